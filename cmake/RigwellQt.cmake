@@ -1,0 +1,16 @@
+# The Qt 6 layer: every view in a src/<subsystem>/qt/ folder goes into one library, rigwell_qt.
+find_package(Qt6 REQUIRED COMPONENTS Core Widgets)
+file(GLOB qt_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/qt/*.cpp)
+file(GLOB qt_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/qt/*.h)
+if(NOT qt_sources)
+  return()
+endif()
+add_library(rigwell_qt STATIC ${qt_sources} ${qt_headers})
+set_target_properties(rigwell_qt PROPERTIES AUTOMOC ON)
+target_include_directories(rigwell_qt PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(rigwell_qt PUBLIC rigwell_platform rigwell_core Qt6::Widgets)
+target_compile_definitions(rigwell_qt PUBLIC
+  RIGWELL_VERSION="${PROJECT_VERSION}"
+  RIGWELL_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  RIGWELL_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  RIGWELL_VERSION_PATCH=${PROJECT_VERSION_PATCH})
