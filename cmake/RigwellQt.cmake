@@ -14,3 +14,10 @@ target_compile_definitions(rigwell_qt PUBLIC
   RIGWELL_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   RIGWELL_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   RIGWELL_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+
+# Help pages beside the executable, in the build tree and in an installed tree alike.
+add_custom_target(rigwell_help_pages ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/help ${CMAKE_BINARY_DIR}/help
+  COMMENT "Copying help pages")
+add_dependencies(rigwell_qt rigwell_help_pages)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION share/rigwell/help)

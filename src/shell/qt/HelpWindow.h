@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+
+class QTextBrowser;
+
+namespace rigwell {
+
+// The program's help: HTML pages shipped beside the executable (help/ in the build tree,
+// ../share/rigwell/help in an installed tree). Context numbers address pages named "<number>.html";
+// the contents page is "index.html".
+class HelpWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+
+    // Folder of the help pages, or an empty text when none is found.
+    static QString helpFolder();
+
+    void showContents();
+    // Shows the topic of a context number; a number without a page shows the contents.
+    void showTopic(std::uint32_t context);
+    QString currentPage() const;
+
+private:
+    void showPage(const QString& fileName);
+
+    QTextBrowser* browser_;
+};
+
+}  // namespace rigwell
