@@ -1,0 +1,62 @@
+#pragma once
+
+#include "receivers/DeviceType.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rigwell {
+
+struct ReceiverIdentity;
+
+// One row of the known device types.
+struct DeviceTypeInfo {
+    DeviceType code;
+    std::array<std::string_view, 2> products;  // exact product texts; empty entries unused
+    std::string_view name;                     // shown after "For:" on the File page
+    DeviceType ruleSet;                        // the device type whose capability rules apply
+};
+
+// Every known device type, in ascending code order.
+std::span<const DeviceTypeInfo> knownDeviceTypes();
+
+// The known row of a code, or nullptr for an unlisted code.
+const DeviceTypeInfo* findDeviceType(DeviceType code);
+
+// Whole-string, case-sensitive match against the product texts; kAnyReceiver when none matches.
+DeviceType deviceTypeOfProduct(std::string_view product);
+
+// "Any Receiver" for 0 and for every unlisted code.
+std::string_view deviceTypeName(DeviceType code);
+
+// The rule set code of a device type; 0 for unlisted codes.
+DeviceType ruleSetOf(DeviceType code);
+
+// Firmware rules. The forms taking a device type are for identification, which asks them on the
+// product just parsed (identity.productDeviceType()) before the identified flag is set; the forms
+// taking only the identity use identity.currentDeviceType().
+
+// Device type 1 needs firmware 2.21 or later (compared in single precision); 7 never supports
+// application files; every other type does.
+bool supportsApplicationFiles(DeviceType type, std::string_view firmwareText);
+bool supportsApplicationFiles(const ReceiverIdentity& identity);
+
+// Z3x to Z9x firmware versions 3.1 to 3.19 are refused.
+bool firmwareRefused(DeviceType type, std::string_view firmwareVersion);
+bool firmwareRefused(const ReceiverIdentity& identity);
+
+// The one message shown for a refused firmware version.
+std::string firmwareRefusedMessage(std::string_view firmwareVersion);
+
+// Device type 1 firmware dated before 10/30 (second firmware field "mm/dd/yy") reports port
+// numbers one too high.
+bool portNumbersNeedShift(DeviceType type, std::string_view firmwareText);
+bool portNumbersNeedShift(const ReceiverIdentity& identity);
+
+// When portNumbersNeedShift(type, identity.firmwareText) holds, lowers the port number (the first
+// digit of the input port text) by one in the input and output port texts. True when a text changed.
+bool applyPortNumberShift(ReceiverIdentity& identity, DeviceType type);
+
+}  // namespace rigwell

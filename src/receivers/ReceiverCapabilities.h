@@ -1,0 +1,62 @@
+#pragma once
+
+#include "receivers/DeviceType.h"
+
+#include <functional>
+#include <memory>
+
+namespace rigwell {
+
+// Lowest and highest coordinate system block (CSIB) version a receiver family takes.
+struct CsibVersionRange {
+    float lowest = 0.0F;
+    float highest = 0.0F;
+
+    friend bool operator==(const CsibVersionRange&, const CsibVersionRange&) = default;
+};
+
+// The rule set of one receiver family: which records an application file may hold and which values
+// each record may take. Pages, the configuration file window and the file reader ask it.
+class ReceiverCapabilities {
+public:
+    // An argument of allows() that means "any".
+    static constexpr int kAny = -1;
+
+    virtual ~ReceiverCapabilities() = default;
+    ReceiverCapabilities(const ReceiverCapabilities&) = delete;
+    ReceiverCapabilities& operator=(const ReceiverCapabilities&) = delete;
+
+    // One question: record type, option kind, value, argument 4, argument 5 (kAny for "any").
+    // Only the questions the program asks have defined answers; any other gets false.
+    virtual bool allows(int recordType, int optionKind, int value, int arg4, int arg5) const = 0;
+
+    // The argument is unused (always 0).
+    virtual CsibVersionRange csibVersionRange(int unused = 0) const = 0;
+
+    // Whether a file of this family can hold records of the type (the page can exist).
+    bool allowsRecord(int recordType) const { return allows(recordType, kAny, kAny, kAny, kAny); }
+
+    // The rule set code (0 for "Any Receiver", 15 for a device type 36 file). Pages choose some
+    // labels by it.
+    int code() const { return code_; }
+
+    // The device type the object was made for.
+    DeviceType deviceType() const { return deviceType_; }
+
+protected:
+    ReceiverCapabilities(int code, DeviceType deviceType) : code_(code), deviceType_(deviceType) {}
+
+private:
+    int code_;
+    DeviceType deviceType_;
+};
+
+// Answers whether the program was started with /internalonly; asked at the moment of each question
+// that depends on it.
+using InternalOnlyQuery = std::function<bool()>;
+
+// A new rule set object for ruleSetOf(type), carrying that rule set's code. An empty query counts
+// as "not /internalonly". Never null.
+std::unique_ptr<ReceiverCapabilities> makeCapabilities(DeviceType type, InternalOnlyQuery internalOnly = {});
+
+}  // namespace rigwell
