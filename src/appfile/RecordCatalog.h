@@ -1,0 +1,185 @@
+#pragma once
+
+#include "appfile/RecordType.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rigwell {
+
+// Every field of every known record, by record; offsets count from the type byte (the File
+// Control record, which has no type byte, counts from its first byte).
+enum class FieldId : std::uint16_t {
+    // File Control (58)
+    FileControlVersion, FileControlDeviceType, FileControlStartFlag, FileControlSettingsFlag,
+    // File Storage (0)
+    FileStorageName, FileStorageYear, FileStorageMonth, FileStorageDay, FileStorageHour, FileStorageMinute,
+    // General Controls (1)
+    GeneralElevationMask, GeneralMeasurementRate, GeneralPdopMask, GeneralFrequencySource,
+    GeneralPositionSource, GeneralRtkMode, GeneralPositionType, GeneralTrackingType,
+    GeneralL2csSignalType, GeneralL5Tracking, GeneralL5SignalType, GeneralL1TrackingType,
+    GeneralGlonassL1TrackingType, GeneralGlonassL2TrackingType, GeneralFirstFloat, GeneralSecondFloat,
+    // Serial Port (2)
+    SerialPortPort, SerialPortBaudRate, SerialPortParity, SerialPortFlowControl, SerialPortChannel,
+    // Reference Node (3)
+    ReferenceKind, ReferenceInstance, ReferenceName, ReferenceLatitude, ReferenceLongitude,
+    ReferenceHeight, ReferenceRtcmStationId, ReferenceCmrStationId,
+    // Operational Alarms (4)
+    AlarmPdopMask, AlarmKinematicLoss,
+    // Data Logging (5)
+    LoggingFileName, LoggingMeasurementRate, LoggingPositionRate, LoggingAutomatic,
+    LoggingAutomaticDeletion, LoggingSecondMeasurementRate, LoggingSecondPositionRate,
+    LoggingFastStatic4, LoggingFastStatic5, LoggingFastStatic6,
+    // SV Enable (6), GLONASS SV Enable (55): one state per slot (element 0 is slot 1)
+    SvEnableState, GlonassSvEnableState,
+    // Output Message (7)
+    OutputMessageType, OutputMessagePort, OutputMessageFrequency, OutputMessageOffset,
+    OutputMessageOption, OutputMessageBandwidth,
+    // Antenna (8)
+    AntennaHeight, AntennaType, AntennaGroup, AntennaMeasurementMethod,
+    // Device Control (9): byte 2 chooses the meaning of bytes 3 to 14
+    DeviceControlDevice, DeviceControlState, DeviceControlEdge,
+    RadioPort, RadioEnabled, RadioMode, RadioTransmitChannel, RadioReceiveChannel, RadioLocalAddress,
+    RadioDestinationAddress, RadioRepeater, RadioTdmPeriod, RadioTdmSlot, RadioTdm,
+    CanPort, CanBusSpeed, CanLocalAddress, CanFunctionInstance, CanEcuInstance,
+    CanDelayVersion, CanDelayPort, CanDelayMilliseconds, DeviceControlSettings,
+    // Static/Kinematic (10)
+    StaticKinematicStartMode,
+    // Timed Activation (14)
+    TimedEnabled, TimedYear, TimedMonth, TimedDay, TimedHour, TimedMinute, TimedSecond, TimedRepeatInterval,
+    // RTCM Input (16)
+    RtcmSeparationRange, RtcmStationId,
+    // Channel Control (17)
+    ChannelGps, ChannelGlonass,
+    // WAAS (22): satellite states for PRN 120 to 138
+    WaasMode, WaasUseRange, WaasRemapMessage0, WaasMaxSatellites, WaasNoEphemeris, WaasSatelliteState,
+    // Test Mode (23)
+    TestModeUnits, TestModeEnabled,
+    // Shutdown (24)
+    ShutdownEnabled,
+    // CMR Input (25)
+    CmrStationId,
+    // NMEA Heading Adjustment (26)
+    HeadingAdjustment, HeadingMinimumSolution,
+    // RTK Network (30)
+    NetworkType, NetworkRadioPort,
+    // Custom Antenna Model (35): blocks of 22 values, north, east, up, then biases 90 to 0 degrees
+    ModelStation, ModelFlags, ModelUse, ModelRinexName, ModelReferenceOffset, ModelAntennaId,
+    ModelFurtherData, ModelL1Block, ModelL2Block, ModelThirdBlock,
+    // Receiver Mode (38)
+    ReceiverDisplayMode, ReceiverAutobase,
+    // Position Mode (40)
+    PositionCutoffLength, PositionForceDual, PositionShortSolution, PositionLongSolution,
+    Count
+};
+
+enum class FieldKind : std::uint8_t { U8, U16, I16, I32, F32, F64, Text, Bytes };
+
+// Tables of the words that the report prints for a value.
+enum class TextTable : std::uint8_t {
+    StartFlag, SettingsFlag,
+    MeasurementRate, FrequencySource, PositionSource, RtkMode, PositionType,
+    GpsL2TrackingType, TrackingType, L2csSignalType, L5Tracking, L5SignalType, L1TrackingType,
+    GlonassL1TrackingType, GlonassL2TrackingType,
+    SerialPortNameQSeries, BaudRate, Parity, FlowControl, Channel,
+    OnOff, LoggingRate, SvState, StartMode, YesNo, TestUnits,
+    MessageType, OutputRate, CmrFormat, RtcmOptionBits, Rt17OptionBits, GsofMessage, CanMessage,
+    MinimumSolution, AntennaMeasurementMethod,
+    DeviceName, ChargerState, EnabledDisabled, Edge, RadioMode, CanPort, CanBusSpeed,
+    NetworkType, NetworkRadioPort, WaasMode, WaasOnOff, WaasSatelliteState,
+    DisplayMode, SolutionType,
+    Count
+};
+
+struct ValueText {
+    int code;
+    const char* text;
+};
+
+// codes in ascending order; other is the text of any other value ("%d" in it is replaced by the
+// value) or nullptr where an undefined value has no text.
+struct ValueTexts {
+    std::span<const ValueText> codes;
+    const char* other;
+};
+
+struct FieldInfo {
+    FieldId id;
+    RecordType type;
+    const char* name;
+    std::uint8_t offset;     // first byte, from the type byte
+    std::uint8_t width;      // bytes per element
+    std::uint8_t count;      // elements (1 but for arrays of values)
+    FieldKind kind;
+    bool converted;          // the record set converts it between file and host order
+    // The field exists only when the byte at conditionOffset holds conditionValue (-1: always).
+    int conditionOffset;
+    int conditionValue;
+    int texts;               // TextTable of its value words, -1 for none
+};
+
+struct RecordInfo {
+    RecordType type;
+    const char* name;            // as the report heads it, e.g. "General Controls record"
+    std::uint8_t lengthByte;     // the standard length byte; 0 for 58, 15, 39 and 35 (as read)
+    std::uint16_t imageSize;     // bytes held in a slot (0: header plus data block, 15 and 39)
+    std::uint16_t fileSize;      // bytes written to a file (23 for General Controls)
+    std::uint8_t instances;      // slots: 1, or the table size of a multi-instance type
+    bool defaultsBeforeRead;     // the reader fills the slot with the defaults before copying
+    // Reader defaults in file order, imageSize bytes; empty for all zeros. The File Storage
+    // defaults carry the name only; the reader stamps the current local time into them.
+    std::span<const std::uint8_t> readerDefaults;
+};
+
+// The record catalog: the layout, reader defaults and value words of every known record type,
+// written once. The record set's byte-order conversion, the report and the pages all read it.
+class RecordCatalog {
+public:
+    // All known record types in the container's write order, the File Control record first.
+    static std::span<const RecordInfo> records();
+    // nullptr for a type code the program does not know (59 and unknown records).
+    static const RecordInfo* record(RecordType type);
+    // A type code that a file may carry as a known record (58 and 59 are internal codes).
+    static bool isKnownInFile(RecordType type);
+
+    static const FieldInfo& field(FieldId id);
+    // The fields of one record type in byte order (overlapping meanings of one byte included).
+    static std::vector<const FieldInfo*> fields(RecordType type);
+
+    // Converts the marked fields of a record image between file order (big-endian) and host order
+    // in place; the same call goes either way. firstByte is the record offset at which image
+    // starts (4 for a Reference Node extension). Fields that do not fit the image are left alone.
+    static void convertByteOrder(RecordType type, std::span<std::uint8_t> image, int firstByte = 0);
+
+    // Host-form field access on a record image as the record set hands it out. Converted fields are
+    // read in host order, unconverted multi-byte fields (Output Message bandwidth) big-endian. An
+    // element outside the image reads 0 and does not write (false).
+    static std::int64_t integer(FieldId id, std::span<const std::uint8_t> image, int element = 0);
+    static bool setInteger(FieldId id, std::span<std::uint8_t> image, std::int64_t value, int element = 0);
+    static double real(FieldId id, std::span<const std::uint8_t> image);
+    static bool setReal(FieldId id, std::span<std::uint8_t> image, double value);
+    // Text fields: up to the first NUL or the field's end. The setter cuts to the field and puts
+    // a NUL behind a shorter text, zeroing the rest of the field.
+    static std::string text(FieldId id, std::span<const std::uint8_t> image);
+    static bool setText(FieldId id, std::span<std::uint8_t> image, std::string_view value);
+
+    static const ValueTexts& texts(TextTable table);
+    // The word for a value; "" when the table has no text for it.
+    static std::string valueText(TextTable table, int value);
+    // The word of a field's value on an image, by the field's own table.
+    static std::string valueText(FieldId id, std::span<const std::uint8_t> image, int element = 0);
+    // For tables whose codes are bit numbers: the words of the set bits, in bit order.
+    static std::vector<std::string> bitTexts(TextTable table, int value);
+
+    // Output message target names by the File Control record's device type.
+    static std::string portName(int deviceType, int messageType, int port);
+    // The report's serial port target: "A-1", "B-1", "B-2" on device type 6, else the port plus 1.
+    static std::string serialPortName(int deviceType, int port);
+    // Whether an output message type is an NMEA sentence.
+    static bool isNmeaMessage(int messageType);
+};
+
+} // namespace rigwell
