@@ -1,15 +1,18 @@
+#include "platform/QtSettingsStore.h"
+#include "shell/CommandLineFileReader.h"
+#include "shell/HeadlessDialogs.h"
+#include "shell/Startup.h"
+
 #include <iostream>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--version") {
-            std::cout << "Rigwell " << RIGWELL_VERSION << '\n';
-            return 0;
-        }
-    }
-    std::cerr << "Rigwell: the desktop window is not built yet.\n";
-    return 0;
+    rigwell::QtSettingsStore settings;
+    // Until the desktop window exists every message goes to standard error.
+    rigwell::HeadlessDialogs dialogs(std::cerr);
+    rigwell::CommandLineFileReader files;
+    rigwell::Startup startup({dialogs, settings, std::cout, std::cerr, files, RIGWELL_VERSION, true});
+    return startup.run(std::vector<std::string>(argv + 1, argv + argc));
 }

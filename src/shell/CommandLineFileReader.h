@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace rigwell {
+
+// Reads an argument file named by /argsfile=. Tests override read() to serve texts from memory.
+class CommandLineFileReader {
+public:
+    virtual ~CommandLineFileReader() = default;
+
+    // The whole text of the file, or nothing when it cannot be opened.
+    virtual std::optional<std::string> read(const std::string& path) const;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,61 @@
+#include "shell/Startup.h"
+
+#include "shell/CommandLineParser.h"
+#include "shell/Dialogs.h"
+
+#include <algorithm>
+#include <ostream>
+#include <utility>
+
+namespace rigwell {
+
+Startup::Startup(Environment environment) : environment_(std::move(environment)) {}
+
+void Startup::setBatchRunner(Runner runner)
+{
+    batch_ = std::move(runner);
+}
+
+void Startup::setReportRunner(Runner runner)
+{
+    report_ = std::move(runner);
+}
+
+void Startup::setDesktopRunner(Runner runner)
+{
+    desktop_ = std::move(runner);
+}
+
+int Startup::run(const std::vector<std::string>& args)
+{
+    auto given = [&](const char* flag) { return std::find(args.begin(), args.end(), flag) != args.end(); };
+    if (given("--help") || given("-h")) {
+        environment_.out << CommandLineParser::usage();
+        return 0;
+    }
+    if (given("--version")) {
+        environment_.out << kMainWindowTitle << ' ' << environment_.version << '\n';
+        return 0;
+    }
+
+    CommandLineParser parser(environment_.dialogs, environment_.files,
+                             environment_.dialogsWriteToErr ? nullptr : &environment_.err);
+    options_ = parser.parse(args);
+    if (!options_.ok)
+        return 1;
+
+    auto runOrExplain = [&](const Runner& runner, const char* road, int statusWhenMissing) {
+        if (runner)
+            return runner(options_);
+        environment_.err << kMainWindowTitle << ": " << road << " is not built yet.\n";
+        return statusWhenMissing;
+    };
+    // A report or conversion that did not run must not end as a success.
+    if (options_.anyBatchMode())
+        return runOrExplain(batch_, "the batch mode", 1);
+    if (options_.reportOnly)
+        return runOrExplain(report_, "the report mode", 1);
+    return runOrExplain(desktop_, "the desktop window", 0);
+}
+
+}  // namespace rigwell

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The rigwell program's command line, run as a user would: bash rigwell_cmdline.sh BUILD_DIR SRC_DIR
+set -u
+build="$1"
+rigwell="$build/rigwell"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen
+failures=0
+
+# expect NAME STATUS STDOUT-PATTERN STDERR-TEXT ARGS...: exit status exactly, stdout matching the
+# extended regular expression, stderr exactly.
+expect() {
+    local name="$1" status="$2" outPattern="$3" errText="$4"
+    shift 4
+    "$rigwell" "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    if [ "$got" -ne "$status" ]; then
+        echo "FAIL $name: status $got, expected $status" >&2
+        failures=$((failures + 1))
+    fi
+    if [ -n "$outPattern" ]; then
+        if ! grep -Eq -- "$outPattern" "$work/out"; then
+            echo "FAIL $name: stdout does not match /$outPattern/:" >&2
+            cat "$work/out" >&2
+            failures=$((failures + 1))
+        fi
+    elif [ -s "$work/out" ]; then
+        echo "FAIL $name: unexpected stdout:" >&2
+        cat "$work/out" >&2
+        failures=$((failures + 1))
+    fi
+    if [ "$(cat "$work/err")" != "$errText" ]; then
+        echo "FAIL $name: stderr was:" >&2
+        cat "$work/err" >&2
+        echo "expected:" >&2
+        printf '%s\n' "$errText" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+invalid='Rigwell: Invalid command line parameter "/bogus"'
+expect help 0 '^Usage: rigwell \[OPTION\]\.\.\. \[FILE\]$' '' --help
+expect version 0 '^Rigwell [0-9]+\.[0-9]+\.[0-9]+$' '' --version
+expect bogus 1 '' "$invalid
+$invalid" /bogus
+expect capitals-on-the-command-line 1 '' 'Rigwell: Invalid command line parameter "/DCIn_BlobAndConfigOut"
+Rigwell: Invalid command line parameter "/DCIn_BlobAndConfigOut"' /DCIn_BlobAndConfigOut
+expect report-without-cfg 1 '' \
+    'Rigwell: You must specify an input CFG file on the command line to generate a report.' --reportonly
+
+printf '/DCIn_BlobAndConfigOut\r\n/GeoidSubgrid=grid\n' >"$work/args"
+expect argument-file-check 1 '' \
+    'Rigwell: A DC filename to input must be provided for DCIn_BlobAndConfigOut command line option' \
+    "--argsfile=$work/args"
+expect argument-file-missing 0 '' "Rigwell: Unable to open file: \"$work/none\"
+Rigwell: the desktop window is not built yet." "/argsfile=$work/none"
+expect path-as-input-file 0 '' 'Rigwell: the desktop window is not built yet.' /home/ann/Site /editonly
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)" >&2
+    exit 1
+fi
+echo "rigwell command line: all cases passed"
