@@ -1,5 +1,7 @@
 # The Qt 6 layer: every view in a src/<subsystem>/qt/ folder goes into one library, rigwell_qt.
 find_package(Qt6 REQUIRED COMPONENTS Core Widgets)
+# The build time stands in for the program file's time in the About box.
+string(TIMESTAMP RIGWELL_BUILD_EPOCH "%s" UTC)
 file(GLOB qt_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/qt/*.cpp)
 file(GLOB qt_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/qt/*.h)
 if(NOT qt_sources)
@@ -13,7 +15,8 @@ target_compile_definitions(rigwell_qt PUBLIC
   RIGWELL_VERSION="${PROJECT_VERSION}"
   RIGWELL_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   RIGWELL_VERSION_MINOR=${PROJECT_VERSION_MINOR}
-  RIGWELL_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+  RIGWELL_VERSION_PATCH=${PROJECT_VERSION_PATCH}
+  RIGWELL_BUILD_EPOCH=${RIGWELL_BUILD_EPOCH})
 
 # Help pages beside the executable, in the build tree and in an installed tree alike.
 add_custom_target(rigwell_help_pages ALL
