@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/HelpViewer.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -11,7 +13,7 @@ namespace rigwell {
 // The program's help: HTML pages shipped beside the executable (help/ in the build tree,
 // ../share/rigwell/help in an installed tree). Context numbers address pages named "<number>.html";
 // the contents page is "index.html".
-class HelpWindow : public QDialog {
+class HelpWindow : public QDialog, public HelpViewer {
     Q_OBJECT
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
@@ -19,9 +21,9 @@ public:
     // Folder of the help pages, or an empty text when none is found.
     static QString helpFolder();
 
-    void showContents();
+    void showContents() override;
     // Shows the topic of a context number; a number without a page shows the contents.
-    void showTopic(std::uint32_t context);
+    void showTopic(std::uint32_t context) override;
     QString currentPage() const;
 
 private:

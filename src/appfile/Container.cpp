@@ -1,0 +1,569 @@
+#include "appfile/Container.h"
+
+#include "appfile/FileFrameReader.h"
+#include "appfile/RecordCatalog.h"
+#include "shell/Dialogs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace rigwell {
+
+namespace rt = recordtype;
+
+namespace {
+
+constexpr std::uint8_t kStx = 0x02;
+constexpr std::uint8_t kEtx = 0x03;
+constexpr std::uint8_t kApplicationFilePage = 0x64;
+constexpr std::size_t kPageHeader = 3;  // transaction number, page index, last page index
+constexpr std::size_t kFileControlSize = 4;
+constexpr std::size_t kPageOverhead = 9;
+constexpr std::size_t kFrameSpan = 270;  // the frame buffer the length check is made against
+
+constexpr std::uint8_t kSerialPortLength = 6;
+constexpr std::size_t kSerialPortSize = 8;
+constexpr std::size_t kSerialChannelByte = 6;
+constexpr std::uint8_t kChannelTransmitOnly = 2;
+
+constexpr std::size_t kReferenceBaseSize = 4;
+constexpr std::size_t kReferenceExtensionSize = 35;
+constexpr std::uint8_t kReferenceBaseLength = 2;
+constexpr std::size_t kReferenceKindByte = 2;
+constexpr std::size_t kReferenceInstanceByte = 3;
+
+constexpr std::size_t kCustomAntennaModelSize = 197;
+constexpr std::uint8_t kCustomAntennaModelMaxLength = 195;
+
+constexpr std::size_t kOlderAntennaSize = 37;
+constexpr std::size_t kOlderAntennaTaken = 10;
+
+constexpr const char* kReadErrorCaption = "Application file read error";
+
+// Copies at most limit bytes of from into to; what to holds behind them stays.
+void copyOver(std::span<std::uint8_t> to, std::span<const std::uint8_t> from, std::size_t limit)
+{
+    std::size_t n = std::min({to.size(), from.size(), limit});
+    std::copy_n(from.begin(), n, to.begin());
+}
+
+// A byte of the record, 0 when the record is too short to carry it.
+std::uint8_t byteAt(std::span<const std::uint8_t> record, std::size_t i)
+{
+    return i < record.size() ? record[i] : 0;
+}
+
+int coordinateSlot(RecordType type)
+{
+    return type == rt::kCoordinateSystem ? 0 : 1;
+}
+
+void appendPage(std::vector<std::uint8_t>& stream, std::uint8_t transaction, std::size_t index, std::size_t last,
+                const std::uint8_t* data, std::size_t n)
+{
+    const std::size_t start = stream.size();
+    stream.push_back(kStx);
+    stream.push_back(0x00);
+    stream.push_back(kApplicationFilePage);
+    stream.push_back(static_cast<std::uint8_t>(n + kPageHeader));
+    stream.push_back(transaction);
+    stream.push_back(static_cast<std::uint8_t>(index));
+    stream.push_back(static_cast<std::uint8_t>(last));
+    stream.insert(stream.end(), data, data + n);
+    unsigned sum = 0;
+    for (std::size_t i = start + 1; i < stream.size(); ++i)
+        sum += stream[i];
+    stream.push_back(static_cast<std::uint8_t>(sum));
+    stream.push_back(kEtx);
+}
+
+}  // namespace
+
+Container::Container(ApplicationFile& file, Dialogs& dialogs, InternalOnlyQuery internalOnly)
+    : file_(file), dialogs_(dialogs), internalOnly_(std::move(internalOnly))
+{
+    buffer_.reserve(kAssemblyBufferSize);
+}
+
+// --- Writing ----------------------------------------------------------------------------------
+
+bool Container::lengthAcceptable(std::size_t length)
+{
+    // The reader's estimate of the payload, as the file format has always checked it.
+    const long long estimate =
+        static_cast<long long>(length) - static_cast<long long>(kPageOverhead * (length / kFrameSpan + 1));
+    return estimate <= static_cast<long long>(kAssemblyBufferSize);
+}
+
+std::optional<std::vector<std::uint8_t>> Container::writeFile()
+{
+    if (file_.isBusy())
+        return std::nullopt;
+    file_.setBusy(true);
+    auto raw = file_.raw();
+
+    std::vector<std::uint8_t> payload;
+    payload.reserve(kMaxWrittenPayload);
+    if (!raw.isFilled(rt::kFileControl))
+        raw.clearSlot(rt::kFileControl);
+    auto fileControl = raw.image(rt::kFileControl);
+    payload.insert(payload.end(), fileControl.begin(), fileControl.end());
+    appendRecords(payload);
+
+    const std::size_t pages = std::max<std::size_t>(1, (payload.size() + kMaxPagePayload - 1) / kMaxPagePayload);
+    const std::size_t length = payload.size() + pages * kPageOverhead;
+    if (payload.size() > kMaxWrittenPayload || pages > kMaxPages || !lengthAcceptable(length)) {
+        file_.setBusy(false);
+        return std::nullopt;
+    }
+
+    const std::uint8_t transaction = file_.takeTransactionNumber();
+    std::vector<std::uint8_t> stream;
+    stream.reserve(length);
+    for (std::size_t p = 0; p < pages; ++p) {
+        const std::size_t offset = p * kMaxPagePayload;
+        const std::size_t n = std::min(kMaxPagePayload, payload.size() - offset);
+        appendPage(stream, transaction, p, pages - 1, payload.data() + offset, n);
+    }
+    file_.setBusy(false);
+    return stream;
+}
+
+std::optional<std::vector<std::uint8_t>> Container::writeFileImage()
+{
+    auto stream = writeFile();
+    if (!stream)
+        return std::nullopt;
+    std::vector<std::uint8_t> image;
+    image.reserve(stream->size() + 2);
+    image.push_back(static_cast<std::uint8_t>(stream->size() & 0xFF));
+    image.push_back(static_cast<std::uint8_t>(stream->size() >> 8));
+    image.insert(image.end(), stream->begin(), stream->end());
+    return image;
+}
+
+void Container::appendRecords(std::vector<std::uint8_t>& payload) const
+{
+    const auto raw = file_.raw();
+    auto append = [&payload](std::span<const std::uint8_t> bytes) {
+        payload.insert(payload.end(), bytes.begin(), bytes.end());
+    };
+
+    for (const RecordInfo& info : RecordCatalog::records()) {
+        const RecordType type = info.type;
+        switch (type) {
+        case rt::kFileControl:
+            break;  // always first, written by the caller
+        case rt::kSerialPort:
+            for (int i = 0; i < ApplicationFile::kSerialPortInstances; ++i) {
+                if (!raw.isPresent(type, i))
+                    continue;
+                if (raw.isFilled(type, i))
+                    append(raw.image(type, i).first(kSerialPortSize));
+                auto secondary = raw.image(type, i, ApplicationFile::SlotPart::Secondary);
+                if (secondary.size() >= kSerialPortSize && secondary[kSerialChannelByte] == kChannelTransmitOnly)
+                    append(secondary.first(kSerialPortSize));
+            }
+            break;
+        case rt::kReferenceNode:
+            for (int i = 0; i < ApplicationFile::kReferenceNodeInstances; ++i) {
+                if (!raw.isPresent(type, i) || !raw.isFilled(type, i))
+                    continue;
+                auto base = raw.image(type, i).first(kReferenceBaseSize);
+                auto extension = raw.image(type, i, ApplicationFile::SlotPart::Extension);
+                const bool withExtension =
+                    base[kReferenceKindByte] == 0 && extension.size() >= kReferenceExtensionSize;
+                payload.push_back(base[0]);
+                payload.push_back(static_cast<std::uint8_t>(
+                    withExtension ? kReferenceBaseLength + kReferenceExtensionSize : kReferenceBaseLength));
+                append(base.subspan(2));
+                if (withExtension)
+                    append(extension.first(kReferenceExtensionSize));
+            }
+            break;
+        case rt::kCoordinateSystem:
+        case rt::kOriginalCoordinateSystem: {
+            const auto* block = raw.coordinateBlock(type);
+            if (!raw.isPresent(type) || block == nullptr)
+                break;
+            for (std::size_t offset = 0; offset < block->size(); offset += kCoordinateRecordData) {
+                const std::size_t n = std::min(kCoordinateRecordData, block->size() - offset);
+                payload.push_back(type);
+                payload.push_back(static_cast<std::uint8_t>(n));
+                payload.insert(payload.end(), block->begin() + static_cast<std::ptrdiff_t>(offset),
+                               block->begin() + static_cast<std::ptrdiff_t>(offset + n));
+            }
+            break;
+        }
+        case rt::kCustomAntennaModel:
+            for (int i = 0; i < ApplicationFile::kCustomAntennaModelInstances; ++i) {
+                if (!raw.isPresent(type, i) || !raw.isFilled(type, i))
+                    continue;
+                auto image = raw.image(type, i);
+                // The held image never claims more than its slot; a length byte beyond it is cut.
+                const std::uint8_t length = std::min(image[1], kCustomAntennaModelMaxLength);
+                payload.push_back(image[0]);
+                payload.push_back(length);
+                append(image.subspan(2, length));
+            }
+            break;
+        default:
+            for (int i = 0; i < info.instances; ++i) {
+                if (!raw.isPresent(type, i) || !raw.isFilled(type, i))
+                    continue;
+                auto image = raw.image(type, i);
+                append(image.first(std::min<std::size_t>(info.fileSize, image.size())));
+            }
+            break;
+        }
+    }
+    for (int i = 0; i < ApplicationFile::kUnknownRecordInstances; ++i) {
+        if (raw.isUnknownPresent(i))
+            append(raw.unknown(i));
+    }
+}
+
+// --- Taking pages -----------------------------------------------------------------------------
+
+PageResult Container::failTransfer()
+{
+    buffer_.clear();
+    if (inTransfer_)
+        file_.setBusy(false);
+    inTransfer_ = false;
+    capabilities_.reset();
+    return PageResult::Failed;
+}
+
+void Container::dropPartialTransfer()
+{
+    if (inTransfer_)
+        failTransfer();
+}
+
+PageResult Container::takePage(const std::uint8_t* payload, std::size_t n)
+{
+    if (n < kPageHeader)
+        return failTransfer();
+    const std::uint8_t transaction = payload[0];
+    const std::uint8_t index = payload[1];
+    const std::uint8_t last = payload[2];
+    const std::uint8_t* data = payload + kPageHeader;
+    std::size_t size = n - kPageHeader;
+
+    auto raw = file_.raw();
+    if (index == 0) {
+        buffer_.clear();
+        if (!inTransfer_)
+            file_.setBusy(true);
+        inTransfer_ = true;
+        if (!mergeMode_)
+            raw.clearPresence();
+        auto fileControl = raw.clearSlot(rt::kFileControl);
+        if (fileControl.size() < kFileControlSize)
+            return failTransfer();
+        const std::uint8_t defaults[kFileControlSize] = {3, 0, 1, 0};
+        std::copy_n(defaults, kFileControlSize, fileControl.begin());
+        if (size < kFileControlSize)
+            return failTransfer();
+        std::copy_n(data, kFileControlSize, fileControl.begin());
+        raw.setPresence(rt::kFileControl, 0, true);
+        data += kFileControlSize;
+        size -= kFileControlSize;
+    } else {
+        if (!inTransfer_ || transaction == 255 || transaction != transactionNumber_ || index != pageIndex_ + 1 ||
+            index > last)
+            return failTransfer();
+    }
+    transactionNumber_ = transaction;
+    pageIndex_ = index;
+
+    if (buffer_.size() + size >= kAssemblyBufferSize)
+        return failTransfer();
+    buffer_.insert(buffer_.end(), data, data + size);
+
+    if (index != last)
+        return PageResult::MorePagesExpected;
+    parse();
+    return PageResult::Complete;
+}
+
+// --- Parsing ----------------------------------------------------------------------------------
+
+void Container::parse()
+{
+    capabilities_.reset();
+    coordinateStarted_[0] = coordinateStarted_[1] = false;
+    std::size_t offset = 0;
+    // Each record is its length byte plus 2 bytes. A record that claims more than the buffer still
+    // holds is dropped: nothing is read past the bytes the file brought.
+    while (offset + 2 <= buffer_.size()) {
+        const std::size_t size = static_cast<std::size_t>(buffer_[offset + 1]) + 2;
+        if (offset + size > buffer_.size())
+            break;
+        parseRecord(std::span<const std::uint8_t>(buffer_).subspan(offset, size));
+        offset += size;
+    }
+    capabilities_.reset();
+    buffer_.clear();
+    inTransfer_ = false;
+    file_.setBusy(false);
+}
+
+bool Container::refused(int recordType, int optionKind, int value) const
+{
+    return capabilities_ && !capabilities_->allows(recordType, optionKind, value, ReceiverCapabilities::kAny,
+                                                   ReceiverCapabilities::kAny);
+}
+
+void Container::parseRecord(std::span<const std::uint8_t> record)
+{
+    const RecordType type = record[0];
+    switch (type) {
+    case rt::kFileStorage:
+        takeFileStorage(record);
+        return;
+    case rt::kSerialPort:
+        takeSerialPort(record);
+        return;
+    case rt::kReferenceNode:
+        takeReferenceNode(record);
+        return;
+    case rt::kOutputMessage:
+        takeInstance(type, record);
+        return;
+    case rt::kDeviceControl:
+        if (!refused(type, 0, byteAt(record, 2)))
+            takeInstance(type, record);
+        return;
+    case rt::kCustomAntennaModel:
+        if (!refused(type, ReceiverCapabilities::kAny, ReceiverCapabilities::kAny))
+            takeInstance(type, record);
+        return;
+    case rt::kCoordinateSystem:
+    case rt::kOriginalCoordinateSystem:
+        takeCoordinateSystem(type, record);
+        return;
+    case rt::kChannelControl:
+        return;  // recognised, never kept
+    default:
+        break;
+    }
+    if (RecordCatalog::isKnownInFile(type))
+        takeSingle(type, record);
+    else
+        takeUnknown(record);
+}
+
+void Container::takeSingle(RecordType type, std::span<const std::uint8_t> record)
+{
+    const RecordInfo* info = RecordCatalog::record(type);
+    if (info == nullptr)
+        return;
+    auto raw = file_.raw();
+    std::span<std::uint8_t> slot;
+    if (info->defaultsBeforeRead) {
+        slot = raw.clearSlot(type);
+        copyOver(slot, info->readerDefaults, info->readerDefaults.size());
+    } else {
+        slot = raw.slot(type);  // a short record keeps the slot's earlier bytes behind its end
+    }
+    if (slot.size() < 2)
+        return;
+    // An Antenna record of the older, longer form brings only its height.
+    const std::size_t limit =
+        type == rt::kAntenna && record.size() == kOlderAntennaSize ? kOlderAntennaTaken : info->fileSize;
+    copyOver(slot, record, limit);
+    slot[1] = info->lengthByte;
+    raw.setPresence(type, 0, true);
+    raw.countRecord();
+}
+
+void Container::takeFileStorage(std::span<const std::uint8_t> record)
+{
+    auto raw = file_.raw();
+    const RecordInfo* info = RecordCatalog::record(rt::kFileStorage);
+    auto slot = raw.clearSlot(rt::kFileStorage);
+    if (info == nullptr || slot.size() < 15)
+        return;
+    copyOver(slot, info->readerDefaults, info->readerDefaults.size());
+    const LocalDateTime now = file_.now();
+    slot[10] = static_cast<std::uint8_t>(std::clamp(now.year - 1900, 0, 255));
+    slot[11] = static_cast<std::uint8_t>(now.month);
+    slot[12] = static_cast<std::uint8_t>(now.day);
+    slot[13] = static_cast<std::uint8_t>(now.hour);
+    slot[14] = static_cast<std::uint8_t>(now.minute);
+    copyOver(slot, record, info->fileSize);
+    slot[1] = info->lengthByte;
+    raw.setPresence(rt::kFileStorage, 0, true);
+    raw.countRecord();
+
+    // From here to the end of the parse, the rules of the file's device type filter records.
+    const auto fileControl = raw.image(rt::kFileControl);
+    capabilities_ = makeCapabilities(fileControl.size() > 1 ? fileControl[1] : kAnyReceiver, internalOnly_);
+}
+
+void Container::takeSerialPort(std::span<const std::uint8_t> record)
+{
+    using Part = ApplicationFile::SlotPart;
+    const RecordType type = rt::kSerialPort;
+    const std::uint8_t port = byteAt(record, 2);
+    if (port >= ApplicationFile::kSerialPortInstances || refused(type, 0, port))
+        return;
+    const std::uint8_t channel = record.size() > kSerialChannelByte ? record[kSerialChannelByte] : 0;
+
+    auto raw = file_.raw();
+    auto holdsPort = [&](int i, Part part) {
+        auto image = raw.image(type, i, part);
+        return image.size() > 2 && image[2] == port;
+    };
+    int instance = -1;
+    for (int i = 0; i < ApplicationFile::kSerialPortInstances && instance < 0; ++i) {
+        if (raw.isPresent(type, i) && (holdsPort(i, Part::Main) || holdsPort(i, Part::Secondary)))
+            instance = i;
+    }
+    for (int i = 0; i < ApplicationFile::kSerialPortInstances && instance < 0; ++i) {
+        if (!raw.isPresent(type, i))
+            instance = i;
+    }
+    if (instance < 0)
+        return;  // every instance holds another port
+
+    const bool wasPresent = raw.isPresent(type, instance);
+    if (!wasPresent) {
+        raw.clearSlot(type, instance, Part::Main);
+        raw.clearSlot(type, instance, Part::Secondary);
+    }
+    auto target = raw.slot(type, instance, channel == kChannelTransmitOnly ? Part::Secondary : Part::Main);
+    auto other = raw.slot(type, instance, channel == kChannelTransmitOnly ? Part::Main : Part::Secondary);
+    if (target.size() < kSerialPortSize || other.size() < kSerialPortSize)
+        return;
+    copyOver(target, record, kSerialPortSize);
+    target[1] = kSerialPortLength;
+    if (channel == 0 || !wasPresent) {
+        std::copy_n(target.begin(), kSerialPortSize, other.begin());
+        other[kSerialChannelByte] = 0;
+    }
+    raw.setPresence(type, instance, true);
+    raw.countRecord();
+}
+
+void Container::takeReferenceNode(std::span<const std::uint8_t> record)
+{
+    const RecordType type = rt::kReferenceNode;
+    const std::uint8_t instance = byteAt(record, kReferenceInstanceByte);
+    if (record.size() <= kReferenceInstanceByte || instance >= ApplicationFile::kReferenceNodeInstances)
+        return;
+    auto raw = file_.raw();
+    auto base = raw.slot(type, instance);
+    if (base.size() < kReferenceBaseSize)
+        return;
+    copyOver(base, record, kReferenceBaseSize);
+    base[1] = kReferenceBaseLength;
+    if (record[kReferenceKindByte] == 0 && record.size() > kReferenceBaseSize) {
+        auto extension = raw.clearSlot(type, instance, ApplicationFile::SlotPart::Extension);
+        copyOver(extension, record.subspan(kReferenceBaseSize), kReferenceExtensionSize);
+        base[1] = static_cast<std::uint8_t>(base[1] + kReferenceExtensionSize);
+    }
+    raw.setPresence(type, instance, true);
+    raw.countRecord();
+}
+
+// Output Message, Device Control and Custom Antenna Model records: the first free instance.
+void Container::takeInstance(RecordType type, std::span<const std::uint8_t> record)
+{
+    const RecordInfo* info = RecordCatalog::record(type);
+    if (info == nullptr)
+        return;
+    auto raw = file_.raw();
+    for (int i = 0; i < info->instances; ++i) {
+        if (raw.isPresent(type, i))
+            continue;
+        auto slot = raw.clearSlot(type, i);
+        if (slot.size() < 2)
+            return;
+        copyOver(slot, record, slot.size());
+        if (type == rt::kCustomAntennaModel) {
+            // The slot holds 197 bytes; a longer record is cut and its length byte says so.
+            if (record.size() > kCustomAntennaModelSize)
+                slot[1] = kCustomAntennaModelMaxLength;
+        } else {
+            slot[1] = info->lengthByte;
+        }
+        raw.setPresence(type, i, true);
+        raw.countRecord();
+        return;
+    }
+    // The instance table is full: the record is dropped.
+}
+
+void Container::takeCoordinateSystem(RecordType type, std::span<const std::uint8_t> record)
+{
+    auto raw = file_.raw();
+    bool& started = coordinateStarted_[coordinateSlot(type)];
+    if (!started) {
+        if (!raw.startCoordinateBlock(type))
+            return;
+        started = true;
+        raw.setPresence(type, 0, true);
+        raw.countRecord();
+    }
+    raw.appendCoordinateData(type, record.subspan(2));
+}
+
+void Container::takeUnknown(std::span<const std::uint8_t> record)
+{
+    auto raw = file_.raw();
+    int instance = -1;
+    for (int i = 0; i < ApplicationFile::kUnknownRecordInstances && instance < 0; ++i) {
+        if (!raw.isUnknownPresent(i))
+            instance = i;
+    }
+    if (instance < 0) {
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      "Error: There are more than the allowed: %d unknown record types. Remainder will be dropped",
+                      ApplicationFile::kUnknownRecordInstances);
+        dialogs_.inform(text, MessageIcon::Error, kReadErrorCaption);
+        return;
+    }
+    if (!raw.storeUnknown(instance, record)) {
+        dialogs_.inform("Error: Ran out of memory loading this file.", MessageIcon::Error, kReadErrorCaption);
+        return;
+    }
+    raw.setUnknownPresence(instance, true);
+    raw.countRecord();
+}
+
+// --- Reading from disk ------------------------------------------------------------------------
+
+bool Container::readImage(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 2)
+        return false;
+    const std::size_t length = static_cast<std::size_t>(bytes[0]) | (static_cast<std::size_t>(bytes[1]) << 8);
+    if (!lengthAcceptable(length))
+        return false;
+    const auto pages = bytes.subspan(2, std::min(length, bytes.size() - 2));
+
+    FileFrameReader reader(*this);
+    for (std::size_t offset = 0; offset < pages.size(); offset += kFileChunk)
+        reader.feedBytes(pages.data() + offset, std::min(kFileChunk, pages.size() - offset));
+    // A file that stops inside a transfer must not leave the record set busy.
+    dropPartialTransfer();
+    return reader.lastPacketType() == kApplicationFilePage;
+}
+
+bool Container::readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::vector<std::uint8_t> bytes(2 + 0xFFFF);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return readImage(bytes);
+}
+
+}  // namespace rigwell

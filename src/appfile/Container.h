@@ -1,0 +1,98 @@
+#pragma once
+
+#include "appfile/ApplicationFile.h"
+#include "comm/PageSink.h"
+#include "receivers/ReceiverCapabilities.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rigwell {
+
+class Dialogs;
+
+// The application file container: turns the record set into the page stream that is both saved
+// and sent to a receiver (writeFile), and takes the pages of a file from a receiver or from disk
+// back into the record set (takePage, readFile).
+//
+// A file on disk is L (16 bits, little-endian) followed by L bytes of pages; each page is one
+// packet of type 0x64 whose payload is the transaction number, the page index, the last page
+// index and at most 245 bytes of the file's payload (the File Control record, then the records).
+class Container : public PageSink {
+public:
+    static constexpr std::size_t kMaxPagePayload = 245;
+    static constexpr std::size_t kMaxPages = 256;
+    // The assembly buffer: the byte that would fill it fails the transfer.
+    static constexpr std::size_t kAssemblyBufferSize = 32000;
+    // The writer refuses a payload (File Control record included) above this.
+    static constexpr std::size_t kMaxWrittenPayload = 32000;
+    static constexpr std::size_t kCoordinateRecordData = 246;
+    static constexpr std::size_t kFileChunk = 550;
+
+    Container(ApplicationFile& file, Dialogs& dialogs, InternalOnlyQuery internalOnly = {});
+
+    // --- Writing ------------------------------------------------------------------------------
+    // The page stream of the record set (its size is L); nothing when the record set is busy or
+    // the file would be larger than a reader takes (see docs/formats/appfile.md). A failed write
+    // takes no transaction number.
+    std::optional<std::vector<std::uint8_t>> writeFile();
+    // The file as it is stored on disk: L, little-endian, then the page stream.
+    std::optional<std::vector<std::uint8_t>> writeFileImage();
+
+    // --- Reading ------------------------------------------------------------------------------
+    // One checksum-correct 0x64 packet: payload is transaction number, page index, last page
+    // index, then the page's part of the file.
+    PageResult takePage(const std::uint8_t* payload, std::size_t n) override;
+    void dropPartialTransfer() override;
+
+    // Reads a file from disk; true when it held a complete application file.
+    bool readFile(const std::string& path);
+    // The same for a file's bytes already in memory (L, then the pages).
+    bool readImage(std::span<const std::uint8_t> bytes);
+
+    // The length check of a file on disk, made before any page is looked at.
+    static bool lengthAcceptable(std::size_t length);
+
+    // The merge mode of the batch flow that adds coordinate system records to a file: page 0 then
+    // keeps the presence state instead of clearing it.
+    void setMergeMode(bool on) { mergeMode_ = on; }
+
+    bool transferInProgress() const { return inTransfer_; }
+
+private:
+    PageResult failTransfer();
+    void parse();
+    void parseRecord(std::span<const std::uint8_t> record);
+    void takeSingle(RecordType type, std::span<const std::uint8_t> record);
+    void takeFileStorage(std::span<const std::uint8_t> record);
+    void takeSerialPort(std::span<const std::uint8_t> record);
+    void takeReferenceNode(std::span<const std::uint8_t> record);
+    void takeInstance(RecordType type, std::span<const std::uint8_t> record);
+    void takeCoordinateSystem(RecordType type, std::span<const std::uint8_t> record);
+    void takeUnknown(std::span<const std::uint8_t> record);
+    bool refused(int recordType, int optionKind, int value) const;
+
+    void appendRecords(std::vector<std::uint8_t>& payload) const;
+
+    ApplicationFile& file_;
+    Dialogs& dialogs_;
+    InternalOnlyQuery internalOnly_;
+    bool mergeMode_ = false;
+
+    // The running transfer.
+    bool inTransfer_ = false;
+    std::uint8_t transactionNumber_ = 0;
+    std::uint8_t pageIndex_ = 0;
+    std::vector<std::uint8_t> buffer_;  // capacity kAssemblyBufferSize, reserved once
+
+    // The running parse.
+    std::unique_ptr<ReceiverCapabilities> capabilities_;  // from the File Storage record on
+    bool coordinateStarted_[2] = {false, false};          // types 15 and 39
+};
+
+}  // namespace rigwell

@@ -1,0 +1,264 @@
+#include "appfile/FileFlows.h"
+
+#include "receivers/DeviceTypes.h"
+#include "receivers/ReceiverIdentity.h"
+#include "shell/CommandLineOptions.h"
+#include "shell/Dialogs.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace rigwell {
+
+namespace rt = recordtype;
+
+namespace {
+
+constexpr std::uint8_t kCurrentVersion = 3;
+constexpr std::size_t kLargestFile = 2 + 0xFFFF;  // L and the most bytes L can announce
+constexpr std::size_t kStoredNameLength = 8;
+
+std::string quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string twoDecimals(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// Ensures the name ends in an extension; "cfg" for a name that has none.
+std::string withExtension(const std::string& name)
+{
+    return name.find('.') == std::string::npos ? name + "." + FileFlows::kDefaultExtension : name;
+}
+
+// Holds the prompt's guard while a question is on show.
+class PromptGuard {
+public:
+    explicit PromptGuard(bool& open) : open_(open) { open_ = true; }
+    ~PromptGuard() { open_ = false; }
+    PromptGuard(const PromptGuard&) = delete;
+    PromptGuard& operator=(const PromptGuard&) = delete;
+
+private:
+    bool& open_;
+};
+
+}  // namespace
+
+FileFlows::FileFlows(ApplicationFile& file, Container& container, Dialogs& dialogs, FileSystem& fileSystem,
+                     CommandLineOptions& options, const ReceiverIdentity& lastIdentified, FileFlowHost* host)
+    : file_(file),
+      container_(container),
+      dialogs_(dialogs),
+      fileSystem_(fileSystem),
+      options_(options),
+      lastIdentified_(lastIdentified),
+      host_(host)
+{
+}
+
+bool FileFlows::quickCheck(std::span<const std::uint8_t> firstBytes)
+{
+    return firstBytes.size() >= 5 && firstBytes[2] == 0x02 && firstBytes[4] == 0x64;
+}
+
+void FileFlows::splitPath(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        directory_.clear();
+        fileName_ = path;
+    } else {
+        directory_ = path.substr(0, slash + 1);
+        fileName_ = path.substr(slash + 1);
+    }
+}
+
+void FileFlows::setPath(const std::string& path)
+{
+    splitPath(path);
+    hasFileName_ = !fileName_.empty();
+}
+
+bool FileFlows::open()
+{
+    std::string path;
+    if (!options_.inputFile.empty()) {
+        path = options_.inputFile;
+        options_.inputFile.clear();
+    } else if (options_.reportOnly || options_.cfgIn) {
+        path = options_.cfgFile;
+    } else {
+        FileDialogRequest request;
+        request.filter = kFilter;
+        request.defaultExtension = kDefaultExtension;
+        request.directory = directory_;
+        request.hideReadOnly = true;
+        request.pathMustExist = true;
+        request.fileMustExist = true;
+        auto chosen = dialogs_.openFile(request);
+        if (!chosen)
+            return false;
+        path = *chosen;
+    }
+    return openPath(path);
+}
+
+bool FileFlows::openPath(const std::string& path)
+{
+    splitPath(path);
+    if (!readPath(path))
+        return false;
+    return checkVersion();
+}
+
+void FileFlows::stampFromFile(const std::string& path)
+{
+    std::string name = fileName_.substr(0, fileName_.find_last_of('.'));
+    name = name.substr(0, kStoredNameLength);
+
+    const auto created = fileSystem_.creationStamp(path);
+    const LocalDateTime when = created ? *created : file_.now();
+
+    FileStorageImage image{};
+    image[0] = rt::kFileStorage;
+    image[1] = 13;
+    std::copy(name.begin(), name.end(), image.begin() + 2);
+    image[10] = static_cast<std::uint8_t>(std::clamp(when.year - 1900, 0, 255));
+    image[11] = static_cast<std::uint8_t>(when.month);
+    image[12] = static_cast<std::uint8_t>(when.day);
+    image[13] = static_cast<std::uint8_t>(when.hour);
+    image[14] = static_cast<std::uint8_t>(when.minute);
+    // Without the file's own time the record no longer says when the file was made.
+    file_.writeFileStorage(image, !created.has_value());
+}
+
+bool FileFlows::readPath(const std::string& path)
+{
+    const auto bytes = fileSystem_.readPrefix(path, kLargestFile);
+    if (!bytes) {
+        dialogs_.inform("Unable to open " + quoted(path) + ".", MessageIcon::Error);
+        return false;
+    }
+    const bool qualifies = quickCheck(*bytes);
+    if (qualifies)
+        stampFromFile(path);
+    if (!qualifies || !container_.readImage(*bytes)) {
+        dialogs_.inform(quoted(path) + " is not a valid application file.", MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool FileFlows::checkVersion()
+{
+    const std::string storedName = file_.storedName();
+    const bool receiversOwn = storedName == "current" || storedName == "defaults";
+
+    PresenceState saved;
+    file_.savePresence(saved);
+    FileControlImage fileControl{kCurrentVersion, 0, 1, 0};
+    if (!file_.readFileControl(fileControl))
+        fileControl = {kCurrentVersion, 0, 1, 0};
+
+    if (options_.applyOnly) {
+        fileControl[2] = 1;
+        file_.writeFileControl(fileControl);
+        saved.type[rt::kFileStorage] = false;
+        file_.setModified(false);
+    }
+
+    if (!supportsApplicationFiles(lastIdentified_)) {
+        dialogs_.inform("Unsupported file type.", MessageIcon::Error);
+        return false;
+    }
+
+    if (fileControl[0] < kCurrentVersion) {
+        if (!receiversOwn) {
+            const std::string question = "Application file \"" + storedName +
+                                         "\" was created using the Application File Interface version " +
+                                         twoDecimals(fileControl[0]) + ".\nEditing the file will update it to version " +
+                                         twoDecimals(kCurrentVersion) +
+                                         " and cause unsupported records to be discarded.\n" +
+                                         "\nDo you want to continue?";
+            if (!dialogs_.askYesNo(question, MessageIcon::None))
+                return false;
+        }
+        fileControl[0] = kCurrentVersion;
+        file_.writeFileControl(fileControl);
+        file_.setModified(!receiversOwn);
+    }
+
+    file_.restorePresence(saved);
+    return true;
+}
+
+bool FileFlows::save(bool forceDialog)
+{
+    if (host_ != nullptr)
+        host_->storeCurrentPage();
+    if (forceDialog || !hasFileName_) {
+        FileDialogRequest request;
+        request.filter = kFilter;
+        request.defaultExtension = kDefaultExtension;
+        request.directory = directory_;
+        request.fileName = file_.storedName();
+        request.overwritePrompt = true;
+        request.pathMustExist = true;
+        auto chosen = dialogs_.saveFile(request);
+        if (!chosen)
+            return false;
+        splitPath(*chosen);
+        // What the dialog's default extension does for a typed name, so that the file on disk and
+        // the window's file name stay one and the same.
+        fileName_ = withExtension(fileName_);
+    }
+
+    const auto image = container_.writeFileImage();
+    if (!image || !fileSystem_.replaceFile(path(), *image))
+        return false;
+
+    hasFileName_ = true;
+    fileName_ = withExtension(fileName_);  // a name set without the dialog
+    if (host_ != nullptr)
+        host_->captionChanged();
+    file_.setModified(false);
+    return true;
+}
+
+FileFlows::PromptAnswer FileFlows::promptSaveChanges()
+{
+    if (promptOpen_)
+        return PromptAnswer::Stay;
+    PromptGuard guard(promptOpen_);
+    if (host_ != nullptr)
+        host_->storeCurrentPage();
+    if (!file_.isModified())
+        return PromptAnswer::GoOn;
+
+    MessageRequest request;
+    request.text = hasFileName_ ? "Application file \"" + fileName_ + "\" has been modified.\n\n" +
+                                      "Do you want to save the changes?"
+                                : "Would you like to save this application file?";
+    request.icon = MessageIcon::Question;
+    request.buttons = MessageButtons::YesNoCancel;
+    // Without a display nobody can answer: keep the window and lose nothing.
+    request.defaultAnswer = MessageAnswer::Cancel;
+    switch (dialogs_.message(request)) {
+    case MessageAnswer::Yes:
+        return save(false) ? PromptAnswer::GoOn : PromptAnswer::Stay;
+    case MessageAnswer::No:
+        if (host_ != nullptr)
+            host_->dismiss();
+        return PromptAnswer::GoOn;
+    default:
+        return PromptAnswer::Stay;
+    }
+}
+
+}  // namespace rigwell

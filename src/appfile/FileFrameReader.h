@@ -1,0 +1,43 @@
+#pragma once
+
+#include "comm/PageSink.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace rigwell {
+
+// The receive state machine in file mode: frames a file's bytes exactly as the port's receive path
+// does (STX, length, checksum, ETX, a 270-byte frame buffer) and hands every checksum-correct
+// application file packet (0x64) to the page sink. A file on disk is no receiver, so no other
+// packet type is acted on and no exchange is ended; other packets are only remembered as the last
+// packet type, which is how the caller tells that the file ended in a complete transfer.
+class FileFrameReader {
+public:
+    static constexpr std::size_t kFrameBuffer = 270;
+    static constexpr std::size_t kMaxFeed = 550;
+
+    explicit FileFrameReader(PageSink& pages) : pages_(pages) {}
+
+    // Processes at most kMaxFeed bytes (a longer count is cut), one byte at a time.
+    void feedBytes(const std::uint8_t* bytes, std::size_t count);
+
+    // Type of the last complete packet; 0 when none (or since the last STX).
+    std::uint8_t lastPacketType() const { return lastPacketType_; }
+
+    void resetReceiver();
+
+private:
+    void feedByte(std::uint8_t b);
+    void dispatch();
+
+    PageSink& pages_;
+    std::array<std::uint8_t, kFrameBuffer> buffer_{};
+    std::size_t count_ = 0;
+    std::size_t expected_ = 0;
+    bool inPacket_ = false;
+    std::uint8_t lastPacketType_ = 0;
+};
+
+}  // namespace rigwell

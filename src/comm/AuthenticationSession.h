@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rigwell {
+
+class AuthenticationDriver;
+class Communications;
+class ExchangeOwner;
+struct ReceiverIdentity;
+
+// What every receiver operation (transmit, the remote file dialog, reset) does around its own
+// request: open the current port and connect as the exchange owner, begin the authentication
+// driver after the connect and advance it with each exchange result, re-authenticate when a request
+// is answered with 25, send requests, and close the port at the end.
+class AuthenticationSession {
+public:
+    enum class Progress { Complete, Waiting, Failed };
+    enum class Refusal {
+        NotPossible,  // the driver cannot re-authenticate: the request's ordinary failure
+        Restarted,    // the handshake runs again; send the request once it is complete
+        Failed,       // it could not go on: the operation shows its interaction error
+    };
+
+    AuthenticationSession(Communications& comm, AuthenticationDriver& driver, const ReceiverIdentity& identity);
+
+    // Becomes the owner, opens the current port and connects (the owner then receives 0 or 10).
+    // False when the port could not be opened (already reported); the owner is cleared again.
+    bool openAndConnect(ExchangeOwner& owner);
+    // After a successful connect: begins the driver and takes its first step. Nothing when it
+    // cannot begin (no receiver identified): the operation shows its start error.
+    bool begin(Progress& progress);
+    // An exchange result while the handshake is not complete; a failure has shown its error text.
+    Progress step(int code);
+    // The operation's request was answered with 25.
+    Refusal reauthenticate();
+    bool complete() const;
+
+    // One frame, then the 2500 ms exchange.
+    void sendRequest(std::uint8_t type, const std::vector<std::uint8_t>& payload = {});
+    // The page stream in writes of 550 bytes and a last one of the rest, then the 2500 ms exchange;
+    // without a stream, or when a write fails, the exchange ends with 16 at once.
+    void sendStream(const std::vector<std::uint8_t>* stream);
+    // ENQ, then the 500 ms exchange; a receiver still talking at the same settings answers ACK.
+    void sendProbe();
+
+    // Through the link's communication message helper.
+    void showError(const std::string& text);
+    void showInformation(const std::string& text);
+
+    // Closes the port and clears the owner (when it is this owner).
+    void finish(ExchangeOwner& owner);
+
+    Communications& comm() { return comm_; }
+    const ReceiverIdentity& identity() const { return identity_; }
+
+private:
+    Communications& comm_;
+    AuthenticationDriver& driver_;
+    const ReceiverIdentity& identity_;
+};
+
+}  // namespace rigwell

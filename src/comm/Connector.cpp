@@ -1,0 +1,145 @@
+#include "comm/Connector.h"
+
+#include "comm/ExchangeEngine.h"
+#include "comm/Frame.h"
+#include "comm/IdentificationParser.h"
+#include "comm/SerialLink.h"
+#include "receivers/ReceiverIdentity.h"
+
+namespace rigwell {
+
+namespace {
+
+constexpr const char* kUnexpectedData =
+    "Unexpected data received.\n\n"
+    "Consistent communication is not possible if the receiver port is being\n"
+    "used to output other data. Retry the operation, or to ensure success,\n"
+    "turn the output off or use a different receiver port.\n\n";
+constexpr const char* kNoResponse =
+    "No response from receiver.\n\n"
+    "Check the receiver is powered up and connected to the selected\n"
+    "computer port, then retry this operation.\n\n";
+constexpr const char* kBluetoothHint = "Make sure your Bluetooth adapter is still connected. \n\n";
+constexpr const char* kSeeHelp = "See the help topic \"Communication Errors\" for more details.";
+
+}  // namespace
+
+Connector::Connector(SerialLink& link, ExchangeEngine& engine, ReceiverIdentity& identity)
+    : link_(link), engine_(engine), identity_(identity)
+{
+}
+
+int Connector::connect()
+{
+    if (!startAttempt()) {
+        engine_.postExchangeEnded(exchange::kReported);
+        return exchange::kReported;
+    }
+    return engine_.runExchange(exchange::kRequestTimeoutMs, true);
+}
+
+bool Connector::startAttempt()
+{
+    const int slot = link_.currentSlot();
+    if (link_.bluetoothMode() && link_.answeredWithoutBreak(slot)) {
+        sendIdentificationRequest();
+    } else {
+        const PortSettings kept = link_.portSettings(slot);
+        if (!link_.setPortSettings(slot, PortSettings{})) {
+            link_.showCommMessage("Couldn't set port parameters.", false);
+            return false;
+        }
+        if (!link_.sendBreak()) {
+            link_.showCommMessage("Couldn't set port break state.", false);
+            link_.setPortSettings(slot, kept);
+            return false;
+        }
+    }
+    connectInProgress_ = true;
+    return true;
+}
+
+void Connector::sendIdentificationRequest()
+{
+    link_.writeBytes(Frame::build(packet::kIdentificationRequest));
+    requestSent_ = true;
+}
+
+bool Connector::nextAttempt()
+{
+    if (link_.bluetoothMode()) {
+        if (!requestResent_) {
+            requestResent_ = true;
+            sendIdentificationRequest();
+            return true;
+        }
+        bluetoothHint_ = true;
+        requestSent_ = false;
+        link_.setBluetoothMode(false);
+    } else if (!breakDone_) {
+        if (requestSent_)
+            return fail();
+        breakDone_ = true;
+    } else {
+        if (requestSent_ || bluetoothHint_)
+            return fail();
+        sendIdentificationRequest();
+        return true;
+    }
+    if (startAttempt())
+        return true;
+    clearFlags();
+    return false;
+}
+
+bool Connector::fail()
+{
+    std::string text = link_.dataReceived() ? kUnexpectedData : kNoResponse;
+    if (!link_.dataReceived() && bluetoothHint_)
+        text += kBluetoothHint;
+    text += kSeeHelp;
+    link_.showCommMessage(text, false);
+    clearFlags();
+    return false;
+}
+
+void Connector::connectSucceeded()
+{
+    link_.setBluetoothMode(requestSent_);
+    link_.setAnsweredWithoutBreak(link_.currentSlot(), requestSent_);
+    clearFlags();
+    link_.notifyPortChanged();
+}
+
+void Connector::clearFlags()
+{
+    requestSent_ = false;
+    bluetoothHint_ = false;
+    requestResent_ = false;
+    breakDone_ = false;
+    connectInProgress_ = false;
+}
+
+int Connector::takeIdentification(const std::uint8_t* payload, std::size_t n)
+{
+    const IdentificationParse parsed = IdentificationParser::parse(payload, n, identity_);
+    if (parsed.refusal != 0)
+        return parsed.refusal;
+    if (parsed.portFollows) {
+        const int slot = link_.currentSlot();
+        PortSettings settings = link_.portSettings(slot);
+        settings.baudCode = identity_.portBaudCode;
+        settings.parity = identity_.portParityCode;
+        if (!link_.setPortSettings(slot, settings))
+            return identification::kPortSettingsRefused;
+    }
+    identity_.identified = true;
+    return 0;
+}
+
+void Connector::reportRefusal(int code)
+{
+    link_.showCommMessage(IdentificationParser::refusalText(code, identity_), false);
+}
+
+}  // namespace rigwell

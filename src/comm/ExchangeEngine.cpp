@@ -1,0 +1,95 @@
+#include "comm/ExchangeEngine.h"
+
+#include "comm/Clock.h"
+#include "comm/ConnectLadder.h"
+#include "comm/ExchangeOwner.h"
+#include "comm/ExchangeWaitHost.h"
+#include "comm/PostQueue.h"
+#include "comm/SerialLink.h"
+#include "receivers/ReceiverIdentity.h"
+
+namespace rigwell {
+
+ExchangeEngine::ExchangeEngine(SerialLink& link, ExchangeWaitHost& host, PostQueue& posts, Clock& clock,
+                               const ReceiverIdentity& identity)
+    : link_(link), host_(host), posts_(posts), clock_(clock), identity_(identity)
+{
+}
+
+int ExchangeEngine::runExchange(std::int64_t timeoutMs, bool negativeAcknowledgeMode)
+{
+    negativeAcknowledgeMode_ = negativeAcknowledgeMode;
+    int code = exchange::kTimeout;
+    for (;;) {
+        const bool connecting = ladder_ && ladder_->connectInProgress();
+        link_.clearDataReceived();
+        ExchangeWait wait(*this, timeoutMs);
+        wait_ = &wait;
+        host_.runModal(wait);
+        wait_ = nullptr;
+        code = wait.code();
+        if (!connecting || !ladder_->connectInProgress())
+            break;
+        if (code == exchange::kTimeout) {
+            if (ladder_->nextAttempt())
+                continue;
+            code = exchange::kReported;
+            break;
+        }
+        if (code == exchange::kSuccess) {
+            ladder_->connectSucceeded();
+            break;
+        }
+        // A refused identification has been reported; trying again would only repeat the refusal
+        // (and its message) and end with the ladder's no-response text.
+        if (code == exchange::kReported) {
+            ladder_->connectRefused();
+            break;
+        }
+    }
+    postExchangeEnded(code);
+    return code;
+}
+
+void ExchangeEngine::finishExchange(int code)
+{
+    if (wait_) {
+        wait_->requestEnd(code);
+        return;
+    }
+    postExchangeEnded(code);
+}
+
+void ExchangeEngine::restartTimeout()
+{
+    if (wait_)
+        wait_->restartTimeout(clock_.nowMs());
+}
+
+int ExchangeEngine::currentDeviceType() const
+{
+    return identity_.currentDeviceType();
+}
+
+void ExchangeEngine::postExchangeEnded(int code)
+{
+    ExchangeOwner* owner = link_.owner();
+    if (!owner)
+        return;
+    posts_.post([owner, alive = owner->lifeToken(), code] {
+        if (!alive.expired())
+            owner->exchangeEnded(code);
+    });
+}
+
+bool ExchangeEngine::transmitQueueEmpty()
+{
+    return link_.transmitQueueEmpty();
+}
+
+void ExchangeEngine::readAvailable()
+{
+    link_.readAvailable();
+}
+
+}  // namespace rigwell

@@ -1,0 +1,78 @@
+#include "comm/ExchangeWait.h"
+
+#include <algorithm>
+
+namespace rigwell {
+
+ExchangeWait::ExchangeWait(Port& port, std::int64_t exchangeTimeoutMs)
+    : port_(port), exchangeTimeoutMs_(exchangeTimeoutMs)
+{
+}
+
+void ExchangeWait::open(std::int64_t nowMs)
+{
+    opened_ = true;
+    pollDue_ = nowMs + kPollMs;
+    minimumDue_ = nowMs + kMinimumDisplayMs;
+    timeoutDue_ = nowMs + kDrainTimeoutMs;
+}
+
+std::int64_t ExchangeWait::nextDueMs() const
+{
+    return std::min({pollDue_, minimumDue_, timeoutDue_});
+}
+
+void ExchangeWait::tick(std::int64_t nowMs)
+{
+    if (!isOpen())
+        return;
+    bool pollFired = false;
+    while (!ended_) {
+        if (!pollFired && pollDue_ <= nowMs) {
+            pollFired = true;
+            pollDue_ = nowMs + kPollMs;
+            if (drainPending_ && port_.transmitQueueEmpty()) {
+                drainPending_ = false;
+                timeoutDue_ = nowMs + exchangeTimeoutMs_;
+            }
+            port_.readAvailable();
+        } else if (minimumDue_ <= nowMs) {
+            minimumDue_ = kNever;
+            minimumPassed_ = true;
+            if (endRequested_)
+                close(requestedCode_);
+        } else if (timeoutDue_ <= nowMs) {
+            timeoutDue_ = kNever;
+            requestEnd(kTimeoutCode);
+        } else {
+            break;
+        }
+    }
+}
+
+void ExchangeWait::requestEnd(int code)
+{
+    if (ended_)
+        return;
+    if (!minimumPassed_) {
+        endRequested_ = true;
+        requestedCode_ = code;
+        return;
+    }
+    close(code);
+}
+
+void ExchangeWait::restartTimeout(std::int64_t nowMs)
+{
+    if (isOpen())
+        timeoutDue_ = nowMs + exchangeTimeoutMs_;
+}
+
+void ExchangeWait::close(int code)
+{
+    ended_ = true;
+    code_ = code;
+    pollDue_ = minimumDue_ = timeoutDue_ = kNever;
+}
+
+}  // namespace rigwell

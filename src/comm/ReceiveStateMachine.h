@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace rigwell {
+
+class HandshakeReplySink;
+class IdentificationSink;
+class PageSink;
+class ReceiveControl;
+
+// Where the bytes being fed come from. From a file only application file pages are taken; nothing
+// there ends an exchange.
+enum class ReceiveSource { Port, File };
+
+// The byte-by-byte receiver of frames and control bytes, with its 270-byte frame buffer. Complete,
+// checksum-correct packets go to the sink of their type; in port mode the result ends the running
+// exchange through ReceiveControl. A packet of a type without a sink counts as an unknown type.
+class ReceiveStateMachine {
+public:
+    static constexpr std::size_t kBufferSize = 270;
+    static constexpr std::size_t kMaxChunk = 550;
+
+    void setControl(ReceiveControl* control) { control_ = control; }
+    void setFilePages(PageSink* sink) { filePages_ = sink; }
+    void setDirectoryPages(PageSink* sink) { directoryPages_ = sink; }
+    void setIdentification(IdentificationSink* sink) { identification_ = sink; }
+    void setHandshake(HandshakeReplySink* sink) { handshake_ = sink; }
+
+    // Processes at most 550 of the n bytes; returns how many were processed.
+    std::size_t feedBytes(const std::uint8_t* bytes, std::size_t n, ReceiveSource source);
+    // The type of the last complete packet, 0 when none.
+    std::uint8_t lastPacketType() const { return lastPacketType_; }
+    // Clears the buffer, the counters, the last packet type and any partly taken transfer.
+    void resetReceiver();
+
+    bool inPacket() const { return inPacket_; }
+
+private:
+    void feedByte(std::uint8_t b);
+    void abandonFrame();
+    void dispatch();
+    void finish(int code);
+    void restartTimeout();
+
+    ReceiveControl* control_ = nullptr;
+    PageSink* filePages_ = nullptr;
+    PageSink* directoryPages_ = nullptr;
+    IdentificationSink* identification_ = nullptr;
+    HandshakeReplySink* handshake_ = nullptr;
+
+    std::array<std::uint8_t, kBufferSize> buffer_{};
+    std::size_t count_ = 0;
+    bool inPacket_ = false;
+    std::size_t expectedLength_ = 0;
+    std::uint8_t lastPacketType_ = 0;
+    ReceiveSource source_ = ReceiveSource::Port;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "comm/ExchangeOwner.h"
+
+#include <string>
+
+namespace rigwell {
+
+class Connector;
+class SerialLink;
+struct ReceiverIdentity;
+
+// The Receiver Details dialog without its window: it connects hidden, and shows the identity's six
+// values once the receiver has identified itself; any failure (already reported) closes it.
+class ReceiverDetails : public ExchangeOwner {
+public:
+    enum class State { Closed, Connecting, Shown };
+
+    struct Values {
+        std::string type;       // "Type:"
+        std::string firmware;   // "Firmware:"
+        std::string boot;       // "Boot:"
+        std::string output;     // "Output:"
+        std::string input;      // "Input:"
+        std::string protocols;  // "Supported Protocols:"
+    };
+
+    ReceiverDetails(SerialLink& link, Connector& connector, const ReceiverIdentity& identity);
+    ~ReceiverDetails() override;
+
+    // Becomes the owner, opens the current port (a failure closes the dialog) and connects.
+    void open();
+    void exchangeEnded(int code) override;
+    // Closes the port and clears the owner.
+    void close();
+
+    State state() const { return state_; }
+    // Empty texts unless the receiver is identified.
+    Values values() const;
+
+private:
+    SerialLink& link_;
+    Connector& connector_;
+    const ReceiverIdentity& identity_;
+    State state_ = State::Closed;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,357 @@
+#include "comm/RemoteFileDialog.h"
+
+#include "comm/AuthenticationSession.h"
+#include "comm/DirectoryPageTaker.h"
+#include "comm/ExchangeEngine.h"
+#include "comm/Frame.h"
+#include "comm/PostQueue.h"
+#include "receivers/ReceiverIdentity.h"
+#include "shell/Dialogs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace rigwell {
+
+namespace {
+
+constexpr const char* kStartError = "Internal Error 20: Could not start auth object.";
+constexpr const char* kDirectoryInteractionError = "Internal Error 28: Weird Auth Object Interaction.";
+constexpr const char* kFileInteractionError = "Internal Error 29: Weird Auth Object Interaction.";
+constexpr const char* kNothingToDelete = "The receiver does not contain any application files that can be deleted.";
+constexpr const char* kActivationUnconfirmed =
+    "File activation sent.\n\n"
+    "It is not possible to confirm the operation's success,\n"
+    "as the receiver's communication settings have changed.\n";
+
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+RemoteFileDialog::RemoteFileDialog(Mode mode, AuthenticationSession& session, const DirectoryPageTaker& directory,
+                                   Dialogs& dialogs, PostQueue& posts)
+    : mode_(mode), session_(session), directory_(directory), dialogs_(dialogs), posts_(posts)
+{
+}
+
+RemoteFileDialog::~RemoteFileDialog()
+{
+    if (!closed())
+        session_.finish(*this);
+}
+
+std::string RemoteFileDialog::caption(Mode mode)
+{
+    switch (mode) {
+    case Mode::Get:
+        return "Get File";
+    case Mode::Activate:
+        return "Activate Remote File";
+    case Mode::Delete:
+        return "Delete Remote File";
+    }
+    return {};
+}
+
+std::string RemoteFileDialog::actionLabel(Mode mode)
+{
+    switch (mode) {
+    case Mode::Get:
+        return "&Get File";
+    case Mode::Activate:
+        return "&Activate File";
+    case Mode::Delete:
+        return "&Delete File";
+    }
+    return {};
+}
+
+std::string RemoteFileDialog::cancelLabel(Mode mode)
+{
+    return mode == Mode::Delete ? "Close" : "Cancel";
+}
+
+std::optional<int> RemoteFileDialog::helpContext(Mode mode)
+{
+    switch (mode) {
+    case Mode::Activate:
+        return 68536;
+    case Mode::Delete:
+        return 68537;
+    case Mode::Get:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::string RemoteFileDialog::listLine(const RemoteFileEntry& e)
+{
+    std::string name = e.name;
+    if (name.size() < 8)
+        name.append(8 - name.size(), ' ');
+    char rest[64];
+    std::snprintf(rest, sizeof rest, "\t%-5d\t%02d-%02d-%02d\t%02d:%02d", static_cast<int>(e.size),
+                  static_cast<int>(e.month), static_cast<int>(e.day), static_cast<int>(e.year % 100),
+                  static_cast<int>(e.hour), static_cast<int>(e.minute));
+    return name + rest;
+}
+
+std::vector<RemoteFileDialog::Line> RemoteFileDialog::listedLines(const RemoteFileDirectory& directory, Mode mode)
+{
+    std::vector<Line> lines;
+    for (const auto& e : directory.entries) {
+        if (e.index & DirectoryPageTaker::kUnlisted)
+            continue;
+        Line line{listLine(e), e.name, e.index};
+        if (mode == Mode::Delete) {
+            const std::string lower = lowerCase(line.text);
+            if (lower.find("defaults") != std::string::npos || lower.find("current") != std::string::npos)
+                continue;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string RemoteFileDialog::frameTitle() const
+{
+    const ReceiverIdentity& id = session_.identity();
+    return (id.identified ? id.product : std::string("Receiver")) + " Directory";
+}
+
+void RemoteFileDialog::open()
+{
+    if (!closed())
+        return;
+    state_ = State::Fetching;
+    directoryPending_ = true;
+    requestPending_ = false;
+    phase_ = Phase::Connecting;
+    if (!session_.openAndConnect(*this))
+        close();
+}
+
+void RemoteFileDialog::select(std::optional<std::size_t> line)
+{
+    selection_ = line && *line < lines_.size() ? line : std::nullopt;
+    if (selection_)
+        focus_ = Focus::List;
+}
+
+void RemoteFileDialog::action()
+{
+    if (!actionEnabled())
+        return;
+    const Line& line = lines_[*selection_];
+    if (mode_ == Mode::Delete &&
+        !dialogs_.askYesNo("Delete application file \"" + line.name + "\" from receiver?", MessageIcon::Question))
+        return;
+    state_ = State::Working;
+    requestIndex_ = line.fileIndex;
+    requestPending_ = true;
+    directoryPending_ = false;
+    probed_ = false;
+    phase_ = Phase::Connecting;
+    // An open failure has been reported; it ends the operation like a failed connect.
+    if (!session_.openAndConnect(*this))
+        close();
+}
+
+void RemoteFileDialog::cancel()
+{
+    close();
+}
+
+void RemoteFileDialog::exchangeEnded(int code)
+{
+    switch (phase_) {
+    case Phase::Idle:
+        return;
+    case Phase::Connecting:
+        afterConnect(code);
+        return;
+    case Phase::Authenticating:
+        switch (session_.step(code)) {
+        case AuthenticationSession::Progress::Failed:
+            close();
+            return;
+        case AuthenticationSession::Progress::Waiting:
+            return;
+        case AuthenticationSession::Progress::Complete:
+            authenticated();
+            return;
+        }
+        return;
+    case Phase::Directory:
+        directoryResult(code);
+        return;
+    case Phase::File:
+    case Phase::Probe:
+        fileResult(code);
+        return;
+    }
+}
+
+void RemoteFileDialog::afterConnect(int code)
+{
+    if (code != exchange::kSuccess) {
+        close();
+        return;
+    }
+    phase_ = Phase::Authenticating;
+    AuthenticationSession::Progress progress{};
+    if (!session_.begin(progress)) {
+        session_.showError(kStartError);
+        close();
+        return;
+    }
+    if (progress == AuthenticationSession::Progress::Failed)
+        close();
+    else if (progress == AuthenticationSession::Progress::Complete)
+        authenticated();
+}
+
+void RemoteFileDialog::authenticated()
+{
+    if (directoryPending_) {
+        phase_ = Phase::Directory;
+        session_.sendRequest(packet::kDirectoryRequest);
+        return;
+    }
+    if (requestPending_) {
+        static constexpr std::uint8_t kRequests[] = {packet::kGetFile, packet::kActivateFile, packet::kDeleteFile};
+        phase_ = Phase::File;
+        session_.sendRequest(kRequests[static_cast<int>(mode_)],
+                             {static_cast<std::uint8_t>(requestIndex_ >> 8), static_cast<std::uint8_t>(requestIndex_)});
+    }
+}
+
+void RemoteFileDialog::directoryResult(int code)
+{
+    if (code == exchange::kSuccess) {
+        directoryPending_ = false;
+        session_.finish(*this);
+        phase_ = Phase::Idle;
+        lines_ = listedLines(directory_.directory(), mode_);
+        selection_.reset();
+        if (mode_ == Mode::Delete && lines_.empty()) {
+            dialogs_.inform(kNothingToDelete, MessageIcon::Error);
+            close();
+            return;
+        }
+        state_ = State::Shown;
+        return;
+    }
+    if (code == exchange::kNakModeOn) {
+        switch (session_.reauthenticate()) {
+        case AuthenticationSession::Refusal::Restarted:
+            phase_ = Phase::Authenticating;
+            return;
+        case AuthenticationSession::Refusal::Failed:
+            session_.showError(kDirectoryInteractionError);
+            close();
+            return;
+        case AuthenticationSession::Refusal::NotPossible:
+            break;
+        }
+    }
+    if (code == exchange::kDirectoryRefused)
+        session_.showError("Invalid receiver directory format.");
+    else if (code >= exchange::kRefused)
+        session_.showError("Couldn't get receiver directory.");
+    close();
+}
+
+void RemoteFileDialog::fileResult(int code)
+{
+    if (code == exchange::kTimeout) {
+        if (mode_ == Mode::Activate && !probed_) {
+            probed_ = true;
+            phase_ = Phase::Probe;
+            session_.sendProbe();
+            return;
+        }
+        if (mode_ == Mode::Activate) {
+            session_.showInformation(kActivationUnconfirmed);
+            close();
+            return;
+        }
+        session_.showError("");
+        backToShown();
+        return;
+    }
+    if (code == exchange::kSuccess) {
+        switch (mode_) {
+        case Mode::Get:
+            session_.finish(*this);
+            if (onFileFetched)
+                posts_.post(onFileFetched);
+            close();
+            return;
+        case Mode::Activate:
+            if (probed_) {
+                session_.showError("");
+                backToShown();
+                return;
+            }
+            session_.showInformation("Application file successfully activated.");
+            close();
+            return;
+        case Mode::Delete:
+            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*selection_));
+            selection_.reset();
+            focus_ = Focus::Cancel;
+            session_.showInformation("Application file deleted.");
+            backToShown();
+            return;
+        }
+    }
+    if (code == exchange::kNakModeOn) {
+        switch (session_.reauthenticate()) {
+        case AuthenticationSession::Refusal::Restarted:
+            phase_ = Phase::Authenticating;
+            return;
+        case AuthenticationSession::Refusal::Failed:
+            session_.showError(kFileInteractionError);
+            close();
+            return;
+        case AuthenticationSession::Refusal::NotPossible:
+            break;
+        }
+    }
+    if (code == exchange::kFileRefused) {
+        session_.showError("Requested file is not a valid application file.");
+    } else if (code >= exchange::kRefused) {
+        static constexpr const char* kFailures[] = {"Unable to get requested file.", "Application file activation failed.",
+                                                    "Application file deletion failed."};
+        session_.showError(kFailures[static_cast<int>(mode_)]);
+    }
+    backToShown();
+}
+
+void RemoteFileDialog::backToShown()
+{
+    probed_ = false;
+    requestPending_ = false;
+    session_.finish(*this);
+    phase_ = Phase::Idle;
+    state_ = State::Shown;
+}
+
+void RemoteFileDialog::close()
+{
+    session_.finish(*this);
+    phase_ = Phase::Idle;
+    state_ = State::Closed;
+    directoryPending_ = false;
+    requestPending_ = false;
+    probed_ = false;
+}
+
+}  // namespace rigwell

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "comm/ExchangeOwner.h"
+#include "comm/RemoteFileDirectory.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rigwell {
+
+class AuthenticationSession;
+class Dialogs;
+class DirectoryPageTaker;
+class PostQueue;
+
+// The Get File / Activate Remote File / Delete Remote File dialog without its window. It opens
+// hidden, fetches the receiver's directory and is shown with one line per listed file; the action
+// button then gets, activates or deletes the selected file, each time over a new connect.
+class RemoteFileDialog : public ExchangeOwner {
+public:
+    enum class Mode { Get, Activate, Delete };
+    enum class State { Closed, Fetching, Shown, Working };
+    enum class Phase { Idle, Connecting, Authenticating, Directory, File, Probe };
+    enum class Focus { List, Action, Cancel };
+
+    // One list line: the text shown and the file index it carries.
+    struct Line {
+        std::string text;
+        std::string name;
+        std::uint16_t fileIndex = 0;
+    };
+
+    static constexpr int kTabStops[3] = {60, 89, 110};  // dialog units
+
+    RemoteFileDialog(Mode mode, AuthenticationSession& session, const DirectoryPageTaker& directory,
+                     Dialogs& dialogs, PostQueue& posts);
+    ~RemoteFileDialog() override;
+
+    static std::string caption(Mode mode);
+    static std::string actionLabel(Mode mode);
+    static std::string cancelLabel(Mode mode);
+    static std::optional<int> helpContext(Mode mode);
+    // Name padded to 8, tab, size "%-5d", tab, "mm-dd-yy", tab, "hh:mm".
+    static std::string listLine(const RemoteFileEntry& entry);
+    // The listed lines of a directory: entries with the top bit of the index set are left out, and
+    // in delete mode those whose line mentions "defaults" or "current" (case ignored).
+    static std::vector<Line> listedLines(const RemoteFileDirectory& directory, Mode mode);
+
+    Mode mode() const { return mode_; }
+    // The product of the identified receiver (or "Receiver") followed by " Directory".
+    std::string frameTitle() const;
+
+    // Opens hidden, becomes the owner and connects; the directory request is pending.
+    void open();
+    void exchangeEnded(int code) override;
+    // The action button: only while a line is selected.
+    void action();
+    // The Cancel (Close) button.
+    void cancel();
+
+    State state() const { return state_; }
+    bool visible() const { return state_ == State::Shown || state_ == State::Working; }
+    bool closed() const { return state_ == State::Closed; }
+    const std::vector<Line>& lines() const { return lines_; }
+    std::optional<std::size_t> selection() const { return selection_; }
+    void select(std::optional<std::size_t> line);
+    bool actionEnabled() const { return selection_.has_value() && state_ == State::Shown; }
+    Focus focus() const { return focus_; }
+
+    // Posted once a fetched file is in the record set: the main window opens it.
+    std::function<void()> onFileFetched;
+
+private:
+    void afterConnect(int code);
+    void authenticated();
+    void directoryResult(int code);
+    void fileResult(int code);
+    void close();
+    void backToShown();
+
+    Mode mode_;
+    AuthenticationSession& session_;
+    const DirectoryPageTaker& directory_;
+    Dialogs& dialogs_;
+    PostQueue& posts_;
+
+    State state_ = State::Closed;
+    Phase phase_ = Phase::Idle;
+    std::vector<Line> lines_;
+    std::optional<std::size_t> selection_;
+    Focus focus_ = Focus::List;
+    bool directoryPending_ = false;
+    bool requestPending_ = false;
+    bool probed_ = false;
+    std::uint16_t requestIndex_ = 0;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,260 @@
+#include "comm/SerialLink.h"
+
+#include "comm/Clock.h"
+#include "comm/ExchangeOwner.h"
+#include "comm/ReceiveStateMachine.h"
+#include "comm/SerialPortSystem.h"
+#include "shell/Dialogs.h"
+#include "shell/SettingsStore.h"
+
+#include <algorithm>
+
+namespace rigwell {
+
+namespace {
+
+constexpr const char* kSection = "Ports";
+constexpr const char* kCurrentValue = "Current";
+// Beside "Current": the device itself, so that it is current again when the list has gaps.
+constexpr const char* kCurrentPathValue = "CurrentPath";
+// Further devices to list, separated by ";" (the receiver simulator's pseudo-terminals).
+constexpr const char* kExtraValue = "Extra";
+
+std::string portNameOf(const std::string& path)
+{
+    constexpr std::string_view dev = "/dev/";
+    if (path.compare(0, dev.size(), dev) == 0 && path.size() > dev.size())
+        return path.substr(dev.size());
+    return path;
+}
+
+std::vector<std::string> splitList(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            items.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+SerialLink::SerialLink(SerialPortSystem& system, Clock& clock, Dialogs& dialogs, SettingsStore& settings)
+    : system_(system), clock_(clock), dialogs_(dialogs), settings_(settings)
+{
+    for (int i = 0; i < kSlotCount; ++i) {
+        slots_[i].portIndex = i;
+        slots_[i].name = "COM" + std::to_string(i + 1);
+    }
+    const int saved = settings_.integer(kSection, kCurrentValue, 0);
+    current_ = validSlot(saved) ? saved : 0;
+    savedPath_ = settings_.string(kSection, kCurrentPathValue);
+}
+
+SerialLink::~SerialLink()
+{
+    saveCurrentPort();
+    for (auto& s : slots_)
+        s.device.reset();
+}
+
+void SerialLink::saveCurrentPort()
+{
+    settings_.writeInteger(kSection, kCurrentValue, slots_[current_].portIndex);
+    settings_.writeString(kSection, kCurrentPathValue, slots_[current_].path);
+}
+
+void SerialLink::enumeratePorts(const PortEnumeration& options)
+{
+    std::vector<std::string> candidates;
+    if (options.includeSystemPorts)
+        candidates = system_.candidatePorts();
+    const std::size_t systemCount = candidates.size();
+    std::vector<std::string> extras = options.extraPorts;
+    for (auto& p : splitList(settings_.string(kSection, kExtraValue)))
+        extras.push_back(std::move(p));
+    for (auto& p : extras)
+        if (std::find(candidates.begin(), candidates.end(), p) == candidates.end())
+            candidates.push_back(std::move(p));
+
+    int taken = 0;
+    for (std::size_t i = 0; i < candidates.size() && taken < kSlotCount; ++i) {
+        // A port that exists but is busy is listed too: every candidate is one the system (or the
+        // user) names as a serial port.
+        const bool probe = i < systemCount || options.probeExtraPorts;
+        if (probe && system_.probe(candidates[i]) == PortProbe::Absent)
+            continue;
+        PortSlot& s = slots_[taken++];
+        s.portIndex = static_cast<int>(i);
+        s.path = candidates[i];
+        s.name = portNameOf(candidates[i]);
+        if (taken == kSlotCount && options.showLimitMessage)
+            dialogs_.inform("20 com port registry entries were found. Only first 20 validated will be available to Rigwell",
+                            MessageIcon::Information);
+    }
+    portsFound_ = taken;
+
+    for (int i = 0; i < taken; ++i) {
+        if (!savedPath_.empty() && slots_[i].path == savedPath_) {
+            current_ = i;
+            return;
+        }
+    }
+    if (current_ >= taken)
+        selectPort(0);
+}
+
+void SerialLink::selectPort(int slot)
+{
+    if (!validSlot(slot))
+        return;
+    current_ = slot;
+    bluetoothMode_ = slots_[slot].answeredWithoutBreak;
+    notifyPortChanged();
+}
+
+void SerialLink::notifyPortChanged()
+{
+    if (onPortChanged)
+        onPortChanged();
+}
+
+PortSettings SerialLink::portSettings(int slot) const
+{
+    return validSlot(slot) ? slots_[slot].settings : PortSettings{};
+}
+
+bool SerialLink::setPortSettings(int slot, const PortSettings& settings)
+{
+    if (!validSlot(slot))
+        return false;
+    PortSlot& s = slots_[slot];
+    const PortSettings recorded = settings.normalized();
+    if (s.device && !s.device->apply(recorded.lineSettings()))
+        return false;
+    s.settings = recorded;
+    notifyPortChanged();
+    return true;
+}
+
+bool SerialLink::openCurrentPort()
+{
+    PortSlot& s = current();
+    if (s.device)
+        return true;
+    int error = 0;
+    std::unique_ptr<SerialDevice> device = system_.open(s.path, error);
+    if (!device) {
+        showCommMessage("Could not open " + s.name + ". " + replaceAll(systemErrorText(error), "file", "port"), false);
+        return false;
+    }
+    // Settings the device refuses leave the port closed without a message; the connect then fails
+    // at its first port operation and says so.
+    if (!device->apply(s.settings.lineSettings()))
+        return true;
+    device->discardInput();
+    s.device = std::move(device);
+    return true;
+}
+
+void SerialLink::closeCurrentPort()
+{
+    current().device.reset();
+    if (receiver_)
+        receiver_->resetReceiver();
+}
+
+void SerialLink::readAvailable()
+{
+    SerialDevice* device = current().device.get();
+    if (!device)
+        return;
+    const long queued = device->bytesAvailable();
+    if (queued <= 0)
+        return;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(queued));
+    // End of file or an error (a device that went away) reads nothing; the exchange then runs
+    // into its time-out as with a silent receiver.
+    const long got = device->read(bytes.data(), bytes.size());
+    if (got <= 0)
+        return;
+    dataReceived_ = true;
+    const std::size_t n = static_cast<std::size_t>(got);
+    for (std::size_t at = 0; at < n && receiver_; at += kReadChunk)
+        receiver_->feedBytes(bytes.data() + at, std::min(kReadChunk, n - at), ReceiveSource::Port);
+}
+
+int SerialLink::writeBytes(const std::uint8_t* bytes, std::size_t n)
+{
+    SerialDevice* device = current().device.get();
+    if (!device)
+        return kNotOpen;
+    std::size_t done = 0;
+    int stalled = 0;
+    while (done < n) {
+        const long written = device->write(bytes + done, n - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+            stalled = 0;
+            continue;
+        }
+        // A full output queue or a line that went away: retry a while, then give up.
+        if (++stalled > kWriteRetries)
+            return kWriteFailed;
+        clock_.sleepMs(kWriteRetryPauseMs);
+    }
+    return 0;
+}
+
+bool SerialLink::transmitQueueEmpty()
+{
+    SerialDevice* device = current().device.get();
+    return !device || device->outputQueueEmpty();
+}
+
+bool SerialLink::sendBreak()
+{
+    SerialDevice* device = current().device.get();
+    if (!device || !device->setBreak(true))
+        return false;
+    clock_.waitUntilPast(clock_.nowMs() + kBreakMs);
+    device->setBreak(false);
+    device->discardOutput();
+    clock_.waitUntilPast(clock_.nowMs() + kAfterBreakMs);
+    return true;
+}
+
+std::string SerialLink::systemErrorText(int error) const
+{
+    return system_.errorText(error);
+}
+
+void SerialLink::showCommMessage(const std::string& text, bool information)
+{
+    std::string shown = text.empty() ? "Data was corrupted during transfer. Please retry this operation." : text;
+    if (!information)
+        shown = "Communications Error:\n\n" + shown;
+    const std::string caption = owner_ ? std::string(kMainWindowTitle).substr(0, 49) : std::string();
+    dialogs_.inform(shown, information ? MessageIcon::Information : MessageIcon::Error, caption);
+}
+
+void SerialLink::setAnsweredWithoutBreak(int slot, bool answered)
+{
+    if (validSlot(slot))
+        slots_[slot].answeredWithoutBreak = answered;
+}
+
+}  // namespace rigwell

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "comm/PortSlot.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rigwell {
+
+class Clock;
+class Dialogs;
+class ExchangeOwner;
+class ReceiveStateMachine;
+class SerialPortSystem;
+class SettingsStore;
+
+// Which ports enumeratePorts takes.
+struct PortEnumeration {
+    std::vector<std::string> extraPorts;  // named by --port=PATH; "Ports"/"Extra" is added
+    bool includeSystemPorts = true;
+    bool probeExtraPorts = true;   // false: take the extra ports as named, even if they cannot be opened now
+    bool showLimitMessage = true;  // false under the batch and report-only options
+};
+
+// The one serial communication object: 20 port slots, the current port, the exchange owner and the
+// flags that connecting keeps per link and per port. Everything runs on the user interface thread;
+// reading happens only when the exchange engine polls.
+class SerialLink {
+public:
+    static constexpr int kSlotCount = 20;
+    static constexpr std::size_t kReadChunk = 550;
+    static constexpr int kWriteRetries = 50;     // writes in a row that make no progress
+    static constexpr int kWriteRetryPauseMs = 10;
+    static constexpr int kNotOpen = -3;
+    static constexpr int kWriteFailed = -1;
+    static constexpr std::int64_t kBreakMs = 350;
+    static constexpr std::int64_t kAfterBreakMs = 1000;
+
+    // Reads "Ports"/"Current" (and the device path beside it) from the settings.
+    SerialLink(SerialPortSystem& system, Clock& clock, Dialogs& dialogs, SettingsStore& settings);
+    // Writes the current port to the settings and closes any open port.
+    ~SerialLink();
+    SerialLink(const SerialLink&) = delete;
+    SerialLink& operator=(const SerialLink&) = delete;
+
+    // Fills the slots from the system's ports and the extra ones, in that order, at most 20.
+    void enumeratePorts(const PortEnumeration& options = {});
+    // How many slots enumeratePorts filled.
+    int portsFound() const { return portsFound_; }
+    const PortSlot& slot(int index) const { return slots_.at(static_cast<std::size_t>(index)); }
+
+    // Ignored unless 0 <= slot < 20.
+    void selectPort(int slot);
+    int currentSlot() const { return current_; }
+    std::string currentPortName() const { return slots_[current_].name; }
+    // Port index + 1 of the current slot.
+    int comNumber() const { return slots_[current_].portIndex + 1; }
+
+    PortSettings portSettings(int slot) const;
+    // Applies the settings to the slot's open port and records them; a closed port only records.
+    bool setPortSettings(int slot, const PortSettings& settings);
+
+    bool openCurrentPort();
+    // Closes the current port (if open) and resets the receive state.
+    void closeCurrentPort();
+    bool currentPortOpen() const { return slots_[current_].isOpen(); }
+
+    // Reads whatever has arrived and feeds it to the receive state machine in chunks of 550 bytes.
+    void readAvailable();
+    // 0 when every byte was written; -3 when the port is not open; -1 when writes kept failing.
+    int writeBytes(const std::uint8_t* bytes, std::size_t n);
+    int writeBytes(const std::vector<std::uint8_t>& bytes) { return writeBytes(bytes.data(), bytes.size()); }
+    bool transmitQueueEmpty();
+    // The break on the current port: 350 ms of break, the output discarded, then 1000 ms of quiet.
+    bool sendBreak();
+    std::string systemErrorText(int error) const;
+
+    // A communication message: errors get the "Communications Error:" prefix.
+    void showCommMessage(const std::string& text, bool information);
+
+    void setOwner(ExchangeOwner* owner) { owner_ = owner; }
+    ExchangeOwner* owner() const { return owner_; }
+
+    void setReceiver(ReceiveStateMachine* receiver) { receiver_ = receiver; }
+
+    bool bluetoothMode() const { return bluetoothMode_; }
+    void setBluetoothMode(bool on) { bluetoothMode_ = on; }
+    bool answeredWithoutBreak(int slot) const { return slots_.at(static_cast<std::size_t>(slot)).answeredWithoutBreak; }
+    void setAnsweredWithoutBreak(int slot, bool answered);
+    bool dataReceived() const { return dataReceived_; }
+    void clearDataReceived() { dataReceived_ = false; }
+
+    // Asks the main window to refresh its status bar.
+    std::function<void()> onPortChanged;
+    void notifyPortChanged();
+
+    // Writes "Ports"/"Current" and the current device path.
+    void saveCurrentPort();
+
+private:
+    PortSlot& current() { return slots_[current_]; }
+    bool validSlot(int slot) const { return slot >= 0 && slot < kSlotCount; }
+
+    SerialPortSystem& system_;
+    Clock& clock_;
+    Dialogs& dialogs_;
+    SettingsStore& settings_;
+    std::array<PortSlot, kSlotCount> slots_;
+    int current_ = 0;
+    int portsFound_ = 0;
+    std::string savedPath_;
+    ExchangeOwner* owner_ = nullptr;
+    ReceiveStateMachine* receiver_ = nullptr;
+    bool bluetoothMode_ = false;
+    bool dataReceived_ = false;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace rigwell {
+
+class ReceiverDetails;
+
+// Communications > Receiver Details...: connects while hidden and shows the identity's six values
+// once the receiver has identified itself. Any failure has been reported and shows nothing.
+class CReceiverDetailsDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum Value { Type, Firmware, Boot, Output, Input, Protocols, ValueCount };
+
+    CReceiverDetailsDialog(ReceiverDetails& model, QWidget* parent = nullptr);
+
+    // Connects; answers whether the receiver identified itself (the dialog is then filled and can
+    // be shown with exec()).
+    bool connectHidden();
+    // connectHidden, then the dialog until OK; closing closes the port.
+    void run();
+
+    QString value(Value value) const;
+
+    void done(int result) override;
+
+private:
+    void fill();
+
+    ReceiverDetails& model_;
+    QLabel* values_[ValueCount] = {};
+};
+
+}  // namespace rigwell

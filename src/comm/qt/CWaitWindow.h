@@ -1,0 +1,44 @@
+#pragma once
+
+#include "comm/ExchangeWaitHost.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace rigwell {
+
+class Clock;
+
+// The wait window "Communicating With Receiver...": modal, no title bar, a thin border, 138 x 23
+// dialog units, centred over the main window with its top 50 pixels below the main window's top.
+// Escape does not close it. Its timer ticks the exchange's wait on the program's clock until the
+// wait has ended.
+class CWaitWindow : public ExchangeWaitHost {
+public:
+    static constexpr int kWidthUnits = 138;
+    static constexpr int kHeightUnits = 23;
+    static constexpr int kOffsetBelowTop = 50;
+    static constexpr const char* kText = "Communicating With Receiver...";
+
+    // mainWindow gives the window the wait window is owned by and placed over (may give nullptr).
+    CWaitWindow(Clock& clock, std::function<QWidget*()> mainWindow);
+
+    void runModal(ExchangeWait& wait) override;
+
+    // Horizontally centred over the main window's frame, the top 50 pixels below its top edge.
+    static QPoint placement(const QRect& mainWindowFrame, const QSize& size);
+
+    // Called once the window shows (tests look at it, screenshots take it).
+    std::function<void(QDialog& window)> onShown;
+
+private:
+    Clock& clock_;
+    std::function<QWidget*()> mainWindow_;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,14 @@
+#include "editor/Button.h"
+
+namespace rigwell {
+
+bool Button::click()
+{
+    if (!isUsable())
+        return false;
+    if (onClicked)
+        onClicked();
+    return true;
+}
+
+}  // namespace rigwell

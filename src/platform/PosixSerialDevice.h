@@ -1,0 +1,34 @@
+#pragma once
+
+#include "comm/SerialDevice.h"
+
+namespace rigwell {
+
+// An open serial device (or pseudo-terminal) through termios, non-blocking. Settings are read back
+// after they are set: a device that silently keeps other values (a pseudo-terminal accepts no
+// parity and only 8 data bits) has refused them.
+class PosixSerialDevice : public SerialDevice {
+public:
+    // Takes over the descriptor.
+    explicit PosixSerialDevice(int fd);
+    ~PosixSerialDevice() override;
+    PosixSerialDevice(const PosixSerialDevice&) = delete;
+    PosixSerialDevice& operator=(const PosixSerialDevice&) = delete;
+
+    bool apply(const SerialLineSettings& settings) override;
+    bool setBreak(bool on) override;
+    long bytesAvailable() override;
+    long read(std::uint8_t* bytes, std::size_t n) override;
+    long write(const std::uint8_t* bytes, std::size_t n) override;
+    bool outputQueueEmpty() override;
+    void discardInput() override;
+    void discardOutput() override;
+
+    // The baud rate the device is set to (0 when it cannot say).
+    std::uint32_t baudRate() const;
+
+private:
+    int fd_;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,395 @@
+#include "report/EquipmentSections.h"
+
+#include "appfile/RecordCatalog.h"
+#include "report/AntennaCatalog.h"
+#include "report/CoordinateSystemReporter.h"
+#include "report/OutputPortList.h"
+#include "report/ReportContext.h"
+#include "report/ReportFormat.h"
+#include "report/ReportLines.h"
+#include "shell/Dialogs.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
+namespace rigwell {
+namespace {
+
+bool inSet(DeviceType type, std::initializer_list<int> set)
+{
+    return std::find(set.begin(), set.end(), type) != set.end();
+}
+
+std::string words(TextTable table, int value)
+{
+    return RecordCatalog::valueText(table, value);
+}
+
+bool listed(TextTable table, int value)
+{
+    const auto& codes = RecordCatalog::texts(table).codes;
+    return std::any_of(codes.begin(), codes.end(), [&](const ValueText& entry) { return entry.code == value; });
+}
+
+int integer(FieldId id, std::span<const std::uint8_t> image, int element = 0)
+{
+    return static_cast<int>(RecordCatalog::integer(id, image, element));
+}
+
+}  // namespace
+
+bool EquipmentSections::hasBandwidthLimit(DeviceType type)
+{
+    return inSet(type, {0, 15, 20, 22, 23, 25, 33, 34, 35, 36, 37, 50, 58});
+}
+
+void EquipmentSections::line(const std::string& text)
+{
+    context_.lines.addLine(text);
+}
+
+void EquipmentSections::end()
+{
+    context_.lines.addEmptyLine();
+}
+
+void EquipmentSections::outputMessage(int index, const OutputMessageImage& image)
+{
+    int type = image[2];
+    int port = image[3];
+    int rate = image[4];
+    int option = image[6];
+    line("OUTPUT MESSAGE RECORD:");
+    line(ReportFormat::text("Message number: %d", index));
+    line("Message type: " + OutputPortList::messageTypeText(type));
+    if (type == 0) {
+        end();
+        return;
+    }
+    line("Target I/O: " + RecordCatalog::portName(context_.deviceType, type, port));
+    OutputPortChoice choice = OutputPortList(context_.rules, type).choose(port);
+    if (choice.illegal) {
+        for (const auto& text : OutputPortList::illegalPortReportLines(OutputPortList::messageName(type, option), port,
+                                                                        choice.port))
+            line(text);
+    }
+    if (type == 255) {
+        end();
+        return;
+    }
+    line("Frequency: " + words(TextTable::OutputRate, rate));
+    if ((rate >= 4 && rate <= 10) || rate == 255)
+        line(ReportFormat::text("Offset: %d seconds", image[5]));
+
+    switch (type) {
+    case 1:
+    case 2:
+        line("Output flag(s): " + words(TextTable::CmrFormat, option));
+        if (option == 0 && hasBandwidthLimit(context_.deviceType)) {
+            int bandwidth = image[8] * 256 + image[9];
+            line(bandwidth == 0 ? std::string("No Bandwidth Limit applied")
+                                : ReportFormat::text("Bandwidth limit of %d bytes per second", bandwidth));
+        }
+        break;
+    case 3:
+    case 4:
+        line("Output flag(s): ");
+        for (const auto& flag :
+             RecordCatalog::bitTexts(type == 3 ? TextTable::RtcmOptionBits : TextTable::Rt17OptionBits, option))
+            line("  " + flag);
+        break;
+    case 10: line("Output flag(s): " + words(TextTable::GsofMessage, option)); break;
+    case 36: line("Output flag(s): " + words(TextTable::CanMessage, option)); break;
+    default: break;
+    }
+    end();
+}
+
+void EquipmentSections::nmeaHeadingAdjustment(const NmeaHeadingAdjustmentImage& image)
+{
+    double adjustment = RecordCatalog::real(FieldId::HeadingAdjustment, image);
+    line("NMEA Heading Adjustment RECORD:");
+    line("Adjustment (deg): " + ReportFormat::fixed(adjustment, adjustment > 0 ? 8 : 9, 3));
+    line("Min. Required Solution: " + words(TextTable::MinimumSolution, image[6]));
+    end();
+}
+
+void EquipmentSections::antenna(const AntennaImage& image)
+{
+    int typeId = integer(FieldId::AntennaType, image);
+    int groupNumber = image[12];
+    int method = image[13];
+    AntennaCatalog* library = context_.antennas;
+
+    // A lookup the library cannot answer leaves its text empty.
+    std::string group;
+    if (groupNumber == 0) {
+        group = "All";
+    } else if (library != nullptr) {
+        auto groups = library->groupNames();
+        if (static_cast<std::size_t>(groupNumber) <= groups.size())
+            group = groups[static_cast<std::size_t>(groupNumber - 1)];
+    }
+    std::optional<AntennaInfo> found;
+    if (library != nullptr && (groupNumber == 0 || !group.empty()))
+        found = library->antennaByTypeId(typeId, groupNumber == 0 ? std::string() : group);
+
+    std::string methodText;
+    if (method == 255)
+        methodText = words(TextTable::AntennaMeasurementMethod, method);
+    else if (found && static_cast<std::size_t>(method) < std::min<std::size_t>(found->methodNames.size(), 10))
+        methodText = found->methodNames[static_cast<std::size_t>(method)];
+
+    line("ANTENNA RECORD:");
+    line("Antenna type: " + (found ? found->name : std::string()));
+    line("Antenna group: " + group);
+    line("Meaurement method: " + methodText);
+    line("True vertical height (m): " + ReportFormat::signedHeight(RecordCatalog::real(FieldId::AntennaHeight, image)));
+    end();
+}
+
+void EquipmentSections::deviceControl(const DeviceControlImage& image)
+{
+    int device = image[2];
+    line("DEVICE CONTROL RECORD:");
+    line("Device type: " + words(TextTable::DeviceName, device));
+    switch (device) {
+    case 0: line("Device state: " + words(TextTable::ChargerState, image[3])); break;
+    case 1:
+        line("Device state: " + words(TextTable::EnabledDisabled, image[3]));
+        line("Triggering Edge: " + words(TextTable::Edge, image[4]));
+        break;
+    case 2:
+        line("Device state: " + words(TextTable::EnabledDisabled, image[3]));
+        line("Slope: " + words(TextTable::Edge, image[4]));
+        break;
+    case 3:
+    case 4:
+    case 5: line("Device state: " + words(TextTable::EnabledDisabled, image[3])); break;
+    case 6: radio(image); break;
+    case 7:
+        line("Port: " + words(TextTable::CanPort, image[3]));
+        line("Bus Speed: " + words(TextTable::CanBusSpeed, image[4]));
+        line(ReportFormat::text("J1939 Local Address: %d", image[5]));
+        line(ReportFormat::text("Function Instance: %d", image[6]));
+        line(ReportFormat::text("ECU Instance: %d", image[7]));
+        break;
+    case 10:
+        if (image[3] == 1) {
+            line(image[4] != 0
+                     ? ReportFormat::text("CAN delay between packets of %d ms on CAN port %d", image[5], image[4])
+                     : std::string("No CAN delay specified"));
+        } else {
+            line("UNABLE TO INTERPRET THIS LATTER VERSION OF CAN DELAY RECORD!");
+            line(ReportFormat::text("Values are as follows: %d, %d, %d, %d, %d, %d, %d, %d, %d", image[3], image[4],
+                                    image[5], image[6], image[7], image[8], image[9], image[10], image[11]));
+        }
+        break;
+    default: break;
+    }
+    end();
+}
+
+void EquipmentSections::radio(const DeviceControlImage& image)
+{
+    bool rover = image[5] == 0;
+    line("Device state: ");
+    std::string port = ReportFormat::text("Port %d: ", image[3] + 1);
+    if (image[4] == 0) {
+        line(port + "Disabled");
+        return;
+    }
+    line(port + "Enabled");
+    line("Mode: " + words(TextTable::RadioMode, image[5]));
+    line(ReportFormat::text("Transmit Channel: %d", image[6]));
+    if (rover)
+        line(ReportFormat::text("Receive Channel: %d", image[7]));
+    line(ReportFormat::text("Local Address: %d", image[8]));
+    if (rover)
+        line(ReportFormat::text("Destination Address: %d", image[9]));
+    line("Repeater: " + (image[10] != 0 ? ReportFormat::text("%d", image[10]) : std::string("Off")));
+    if (rover) {
+        if (image[14] == 1) {
+            line("Time Division Multiplexing: Enabled");
+            line(ReportFormat::text("Period: %d", image[11]));
+            line(ReportFormat::text("Slot: %d", static_cast<std::int16_t>(integer(FieldId::RadioTdmSlot, image))));
+        } else {
+            line("Time Division Multiplexing: Disabled");
+        }
+    }
+}
+
+void EquipmentSections::coordinateSystem(const std::string& heading, const std::vector<std::uint8_t>& block)
+{
+    std::optional<std::string> text;
+    if (context_.coordinateSystems != nullptr)
+        text = context_.coordinateSystems->coordinateSystemReport(block);
+    if (!text) {
+        context_.dialogs.inform("Internal error: Report has failed to interpret CSIB from Coordinate System",
+                                MessageIcon::None);
+        return;
+    }
+    line(heading);
+    std::size_t start = 0;
+    while (start < text->size()) {
+        std::size_t feed = text->find('\n', start);
+        std::string piece = text->substr(start, feed == std::string::npos ? std::string::npos : feed - start);
+        if (!piece.empty() && piece.back() == '\r')
+            piece.pop_back();
+        line(piece);
+        if (feed == std::string::npos)
+            break;
+        start = feed + 1;
+    }
+    end();
+}
+
+void EquipmentSections::rtkNetwork(const RtkNetworkImage& image)
+{
+    line("RTK NETWORK RECORD:");
+    if (listed(TextTable::NetworkType, image[2]))
+        line("Network Type: " + words(TextTable::NetworkType, image[2]));
+    else
+        line("ERROR: Network Type is not correctly specified");
+    if (listed(TextTable::NetworkRadioPort, image[3]))
+        line("Radio Port: " + words(TextTable::NetworkRadioPort, image[3]));
+    else
+        line("ERROR: Radio Port is not correctly specified");
+    end();
+}
+
+void EquipmentSections::rtcmInput(const RtcmInputImage& image)
+{
+    auto range = static_cast<long>(static_cast<std::int32_t>(RecordCatalog::integer(FieldId::RtcmSeparationRange, image)));
+    auto station = static_cast<std::int16_t>(integer(FieldId::RtcmStationId, image));
+    line("RTCM INPUT RECORD:");
+    line(ReportFormat::text("DGPS/RTK Separation Range (m): %ld", range));
+    line("Station ID: " + (station == -1 ? std::string("Any") : ReportFormat::text("  %u", static_cast<unsigned>(station))));
+    end();
+}
+
+void EquipmentSections::cmrInput(const CmrInputImage& image)
+{
+    line("CMR INPUT RECORD:");
+    line("Station ID: " + (image[2] == 255 ? std::string("Any") : ReportFormat::text("  %u", unsigned{image[2]})));
+    end();
+}
+
+void EquipmentSections::customAntennaModel(int index, const CustomAntennaModelImage& image)
+{
+    bool rover = image[2] != 0;
+    int use = image[4];
+    line("CUSTOM ANTENNA MODEL RECORD:");
+    line(ReportFormat::text("Message number: %d", index));
+    if (rover && (use == 0 || use == 1))
+        line("Apply this model to rover observables.");
+    else if (rover && use == 255)
+        line("Use the default model (not this one) at the rover.");
+    else if (!rover && use == 0)
+        line("Apply model at base to Rover observables only when Antenna IDs match.");
+    else if (!rover && use == 1)
+        line("Apply model at base to Rover observables regardless of a matching Antenna ID.");
+    else if (!rover && use == 255)
+        line("Use the default model (not this one) at the base.");
+    else
+        line(ReportFormat::text("Internal error: Invalid Model Index (%d) / Base/rover (%d) combination", use, image[2]));
+
+    AntennaCatalog* library = context_.antennas;
+    int antennaId = integer(FieldId::ModelAntennaId, image);
+    std::string rinexName = RecordCatalog::text(FieldId::ModelRinexName, image);
+    if (antennaId == 0 && !rover && !rinexName.empty()) {
+        line("Reporting antenna model to receiver as Antenna ID 0 (third party base antenna).");
+        std::optional<AntennaInfo> byRinex;
+        if (library != nullptr)
+            byRinex = library->antennaByRinexName(rinexName);
+        if (!byRinex) {
+            line(ReportFormat::text("Cannot find info for antenna given %s as the antenna name in the appfile.",
+                                    rinexName.c_str()));
+            line("Therefore antenna details below assume that the antenna is actually ID 0.");
+        } else {
+            antennaId = byRinex->typeId;
+            line(ReportFormat::text(
+                "The selected antenna ID was actually %d and antenna details below are for this antenna ID.", antennaId));
+        }
+    }
+    std::optional<AntennaInfo> antenna;
+    if (library != nullptr)
+        antenna = library->antennaByTypeId(antennaId, std::string());
+
+    line("Antenna Details:");
+    line("     Rinex name   : " + rinexName);
+    line("     Veradyn name : " + (antenna ? antenna->name : std::string("Not known")));
+    line(ReportFormat::text("     Veradyn ID   : %d", antennaId));
+    line("     Reference point offset : " +
+         ReportFormat::fixed(static_cast<std::int16_t>(integer(FieldId::ModelReferenceOffset, image)) * 0.1, 0, 1) +
+         " mm");
+    if ((image[3] & 1) != 0)
+        calibrationBlock("\r\nModel Calibration for L1 (mm):", image, 0);
+    if ((image[3] & 2) != 0)
+        calibrationBlock("\r\nModel Calibration for L2 (mm):", image, 1);
+    end();
+}
+
+void EquipmentSections::calibrationBlock(const char* heading, const CustomAntennaModelImage& image, int block)
+{
+    FieldId field = block == 0 ? FieldId::ModelL1Block : FieldId::ModelL2Block;
+    auto value = [&](int element) {
+        return ReportFormat::fixed(static_cast<std::int16_t>(integer(field, image, element)) * 0.1, 0, 1);
+    };
+    line(heading);
+    line("  Offset from mechanical phase center:");
+    line("    North: " + value(0) + "  \tEast: " + value(1) + "  \tUp: " + value(2));
+    line("  Biases:");
+    // Biases follow the offsets for elevations 90, 85 ... 5, 0 degrees, three to a line.
+    for (int row = 0; row < 6; ++row) {
+        int elevation = 90 - row * 15;
+        int element = 3 + row * 3;
+        line(ReportFormat::text("     %2d: ", elevation) + value(element) + ReportFormat::text("  \t%2d: ", elevation - 5) +
+             value(element + 1) + ReportFormat::text("  \t%2d: ", elevation - 10) + value(element + 2));
+    }
+    line("      0: " + value(21));
+}
+
+void EquipmentSections::receiverMode(const ReceiverModeImage& image)
+{
+    line("Receiver Mode RECORD:");
+    line("Display Mode: " + words(TextTable::DisplayMode, image[2]));
+    if (image[3] == 1)
+        line("Autobase turned on");
+    end();
+}
+
+void EquipmentSections::waas(const WaasImage& image)
+{
+    line("WAAS RECORD:");
+    line("Mode: " + words(TextTable::WaasMode, image[2]));
+    line("Use WAAS range for Position: " + words(TextTable::WaasOnOff, image[3]));
+    line("Remap message 0 to message 2: " + words(TextTable::WaasOnOff, image[4]));
+    line(ReportFormat::text("Max# WAAS satellites to trace: %d", image[5]));
+    line("Allow WAAS position with no ephem corrections: " + words(TextTable::WaasOnOff, image[6]));
+    for (int i = 0; i < 19; ++i)
+        line(ReportFormat::text("SV%03d: ", 120 + i) +
+             words(TextTable::WaasSatelliteState, image[static_cast<std::size_t>(7 + i)]));
+    end();
+}
+
+void EquipmentSections::positionMode(const PositionModeImage& image)
+{
+    line("POSITION MODE RECORD:");
+    line("Short Solution Type: " + words(TextTable::SolutionType, image[5]));
+    line("Long Solution Type : " + words(TextTable::SolutionType, image[6]));
+    line(ReportFormat::text("Cutoff Length : %d", static_cast<std::int16_t>(integer(FieldId::PositionCutoffLength, image))));
+    line(image[4] == 1 ? "Force Dual    : Yes" : "Force Dual    : No");
+    end();
+}
+
+void EquipmentSections::unknownRecord(const std::vector<std::uint8_t>& record)
+{
+    line("Unknown RECORD:");
+    line(ReportFormat::text("Type: %d", record.empty() ? 0 : record[0]));
+    line(ReportFormat::text("Length: %d", record.size() < 2 ? 0 : record[1]));
+    end();
+}
+
+}  // namespace rigwell

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rigwell {
+
+class ReceiverCapabilities;
+
+struct OutputPortItem {
+    std::string text;
+    int value = 0;  // the port code stored in byte 3 of the Output Message record
+};
+
+// What becomes of the port an Output Message record names.
+struct OutputPortChoice {
+    std::optional<std::size_t> selected;  // item to select; none for a port above 5
+    int port = 0;                         // the port to keep: the stored one, or the first item's value
+    bool illegal = false;                 // the message cannot be output on the stored port
+};
+
+// The ports an output message may use on a receiver family, and the check of a stored port against
+// them. The Output page lists them; the report writes the check's outcome into its Output sections.
+class OutputPortList {
+public:
+    OutputPortList(const ReceiverCapabilities& rules, int messageType);
+
+    const std::vector<OutputPortItem>& items() const { return items_; }
+    bool serialPortListed() const { return serialPortListed_; }
+
+    OutputPortChoice choose(int storedPort) const;
+
+    // The report's text of a message type: "NMEA-GGA" for NMEA sentences, "Unknown (Type 24)" for
+    // undefined codes.
+    static std::string messageTypeText(int messageType);
+    // The message's name in the illegal-port lines: the type text, with the subtype for GSOF.
+    static std::string messageName(int messageType, int optionByte);
+
+    // The three report lines of an illegal port; messageName as outputMessageName gives it.
+    static std::vector<std::string> illegalPortReportLines(const std::string& messageName, int storedPort,
+                                                           int replacementPort);
+    // The message box of an illegal port outside a report.
+    static std::string illegalPortMessage(int storedPort);
+
+private:
+    const ReceiverCapabilities& rules_;
+    int messageType_;
+    std::vector<OutputPortItem> items_;
+    bool serialPortListed_ = false;
+};
+
+}  // namespace rigwell

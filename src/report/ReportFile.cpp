@@ -1,0 +1,88 @@
+#include "report/ReportFile.h"
+
+#include "report/ReportFileLocation.h"
+#include "shell/Dialogs.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace rigwell {
+namespace {
+
+// A partly written report is removed rather than left behind as if it were complete.
+bool writeWhole(const std::string& path, const std::string& text)
+{
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (out)
+            return true;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return false;
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderOf(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string ReportFile::joinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string ReportFile::withTextExtension(const std::string& fileName)
+{
+    auto dot = fileName.find_last_of('.');
+    if (dot == std::string::npos)
+        return fileName + ".txt";
+    return fileName.substr(0, dot + 1) + "txt";
+}
+
+std::string ReportFile::reportPath(const ReportFileLocation& location)
+{
+    std::string name = location.fileName();
+    return joinPath(location.directory(), name.empty() ? std::string("untitled.txt") : withTextExtension(name));
+}
+
+std::optional<std::string> ReportFile::write(const std::string& text, const std::string& path,
+                                             ReportFileLocation& location, Dialogs& dialogs,
+                                             const std::string& programFolder)
+{
+    if (writeWhole(path, text))
+        return path;
+
+    FileDialogRequest request;
+    request.filter = "Text Files (*.txt)||";
+    request.defaultExtension = "txt";
+    request.directory = programFolder;
+    request.fileName = withTextExtension(fileNameOf(path));
+    request.hideReadOnly = true;
+    request.pathMustExist = true;
+    auto chosen = dialogs.saveFile(request);
+    if (!chosen)
+        return std::nullopt;
+    location.setDirectory(folderOf(*chosen));
+    if (writeWhole(*chosen, text))
+        return chosen;
+    return std::nullopt;
+}
+
+}  // namespace rigwell

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace rigwell {
+
+class Dialogs;
+class ReportFileLocation;
+
+// Where a report file goes and how it is written.
+class ReportFile {
+public:
+    // Beside the application file with the extension "txt", or "untitled.txt" in the window's folder
+    // when the file has no name yet.
+    static std::string reportPath(const ReportFileLocation& location);
+
+    // Writes text to path. When that file cannot be written, offers a Save dialog in the program's
+    // folder; the chosen folder becomes the window's folder. Answers the path written, or nothing when
+    // no file was written (the dialog was cancelled or the chosen file failed too).
+    static std::optional<std::string> write(const std::string& text, const std::string& path,
+                                            ReportFileLocation& location, Dialogs& dialogs,
+                                            const std::string& programFolder);
+
+    static std::string joinPath(const std::string& folder, const std::string& name);
+    // The file name with its extension replaced by "txt", or ".txt" appended when it has none.
+    static std::string withTextExtension(const std::string& fileName);
+};
+
+}  // namespace rigwell

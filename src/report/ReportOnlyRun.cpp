@@ -1,0 +1,80 @@
+#include "report/ReportOnlyRun.h"
+
+#include "appfile/ApplicationFile.h"
+#include "appfile/Container.h"
+#include "appfile/FileFlows.h"
+#include "receivers/ReceiverIdentity.h"
+#include "report/ApplicationFileReport.h"
+#include "report/ReportFileLocation.h"
+#include "shell/CommandLineOptions.h"
+
+#include <ostream>
+
+namespace rigwell {
+namespace {
+
+// The open flow's folder and file name stand in for the configuration file window's.
+class FlowLocation : public ReportFileLocation {
+public:
+    explicit FlowLocation(FileFlows& flows) : flows_(flows) {}
+
+    std::string directory() const override { return flows_.directory(); }
+    std::string fileName() const override { return flows_.fileName(); }
+    void setDirectory(const std::string& directory) override { flows_.setDirectory(directory); }
+
+private:
+    FileFlows& flows_;
+};
+
+// One opened file and everything its report needs.
+struct OpenedFile {
+    explicit OpenedFile(CommandLineOptions& options, const ReportOnlyEnvironment& environment)
+        : file(environment.clock),
+          container(file, environment.dialogs, [&options] { return options.internalOnly; }),
+          flows(file, container, environment.dialogs, environment.fileSystem, options, noReceiver),
+          location(flows)
+    {
+    }
+
+    ApplicationFileReport report(CommandLineOptions& options, const ReportOnlyEnvironment& environment)
+    {
+        ReportServices services{environment.dialogs, environment.viewer, environment.coordinateSystems,
+                                environment.antennas};
+        ReportSettings settings{true, options.noNotepad, environment.programFolder, environment.clock,
+                                [&options] { return options.internalOnly; }};
+        return ApplicationFileReport(file, location, services, settings);
+    }
+
+    ReceiverIdentity noReceiver;
+    ApplicationFile file;
+    Container container;
+    FileFlows flows;
+    FlowLocation location;
+};
+
+}  // namespace
+
+int runReportOnly(CommandLineOptions& options, const ReportOnlyEnvironment& environment)
+{
+    OpenedFile opened(options, environment);
+    if (!opened.flows.open())
+        return 1;
+    ReportOutcome outcome = opened.report(options, environment).run();
+    if (!outcome.path) {
+        environment.err << "Rigwell: the report of \"" << opened.flows.path() << "\" could not be written.\n";
+        return 1;
+    }
+    return 0;
+}
+
+bool reportText(const std::string& path, const ReportOnlyEnvironment& environment, std::string& text)
+{
+    CommandLineOptions options;
+    OpenedFile opened(options, environment);
+    if (!opened.flows.openPath(path))
+        return false;
+    text = opened.report(options, environment).compose().text();
+    return true;
+}
+
+}  // namespace rigwell

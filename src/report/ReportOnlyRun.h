@@ -1,0 +1,38 @@
+#pragma once
+
+#include "appfile/LocalDateTime.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace rigwell {
+
+class AntennaCatalog;
+class CoordinateSystemReporter;
+class Dialogs;
+class FileSystem;
+class TextViewer;
+struct CommandLineOptions;
+
+// What the headless report roads need from outside.
+struct ReportOnlyEnvironment {
+    Dialogs& dialogs;
+    FileSystem& fileSystem;
+    TextViewer& viewer;
+    std::ostream& err;
+    std::string programFolder;
+    CoordinateSystemReporter* coordinateSystems = nullptr;
+    AntennaCatalog* antennas = nullptr;
+    LocalClock clock = systemLocalTime;
+};
+
+// /reportonly: opens the /cfg= file through the open flow, writes its report beside it, starts the
+// viewer unless /nonotepad, and ends. 0 when the report was written; 1 when the file could not be
+// opened (after the open flow's message) or no report file could be written.
+int runReportOnly(CommandLineOptions& options, const ReportOnlyEnvironment& environment);
+
+// The report text of a file, for standard output; the same bytes a report file holds. False when
+// the open flow refused the file (its message went through the dialogs).
+bool reportText(const std::string& path, const ReportOnlyEnvironment& environment, std::string& text);
+
+}  // namespace rigwell

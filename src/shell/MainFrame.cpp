@@ -1,0 +1,239 @@
+#include "shell/MainFrame.h"
+
+#include "comm/PostQueue.h"
+#include "report/ApplicationFileReport.h"
+#include "report/ReportFileLocation.h"
+#include "shell/CommandLineOptions.h"
+
+#include <utility>
+
+namespace rigwell {
+
+namespace {
+
+// The report goes beside the window's file; a folder chosen in the report's Save dialog is kept for
+// the next report of this window.
+class WindowReportLocation : public ReportFileLocation {
+public:
+    explicit WindowReportLocation(const FileLocation& location) : location_(location) {}
+    std::string directory() const override { return directory_.empty() ? location_.directory : directory_; }
+    std::string fileName() const override { return location_.fileName; }
+    void setDirectory(const std::string& directory) override { directory_ = directory; }
+
+private:
+    const FileLocation& location_;
+    std::string directory_;
+};
+
+std::string folderOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+WindowPlacement WindowPlacement::onDesktop(int desktopWidth, int desktopHeight)
+{
+    // Integer arithmetic cuts towards zero, as the conversion to whole pixels does.
+    return {desktopWidth * 15 / 100, desktopHeight * 10 / 100, desktopWidth * 70 / 100, desktopHeight * 70 / 100};
+}
+
+MainFrame::MainFrame(MainFrameServices services)
+    : services_(std::move(services)),
+      container_(file_, services_.dialogs, [this] { return services_.options.internalOnly; }),
+      flows_(file_, container_, services_.dialogs, services_.fileSystem, services_.options, identity_),
+      windowFlows_(flows_),
+      comms_(services_.ports, services_.clock, services_.dialogs, services_.settings, services_.posts,
+             services_.waitHost, identity_),
+      self_(std::make_shared<MainFrame*>(this))
+{
+    comms_.receiver.setFilePages(&container_);
+    std::weak_ptr<MainFrame*> self = self_;
+    // The port-changed notification is posted, so the status bar follows after the event that caused it.
+    comms_.link.onPortChanged = [self, &posts = services_.posts] {
+        posts.post([self] {
+            if (auto frame = self.lock(); frame && *frame != nullptr) {
+                (*frame)->statusText_ = (*frame)->portStatusText();
+                if ((*frame)->onStatusChanged)
+                    (*frame)->onStatusChanged();
+            }
+        });
+    };
+}
+
+MainFrame::~MainFrame()
+{
+    *self_ = nullptr;
+    comms_.link.onPortChanged = nullptr;
+    destroyWindow();
+}
+
+void MainFrame::enumeratePorts()
+{
+    PortEnumeration enumeration;
+    enumeration.extraPorts = services_.options.ports;
+    comms_.link.enumeratePorts(enumeration);
+}
+
+void MainFrame::dispatch()
+{
+    if (!services_.options.inputFile.empty())
+        openConfigurationWindow(OpenMode::FromFile, nullptr);
+    else if (services_.options.editOnly)
+        openConfigurationWindow(OpenMode::New, nullptr);
+}
+
+bool MainFrame::newFile(int deviceType)
+{
+    if (!isEnabled(MainCommand::FileNew))
+        return false;
+    std::unique_ptr<ReceiverCapabilities> capabilities;
+    if (deviceType != 0)
+        capabilities = makeCapabilities(static_cast<DeviceType>(deviceType),
+                                        [this] { return services_.options.internalOnly; });
+    return openConfigurationWindow(OpenMode::New, std::move(capabilities));
+}
+
+bool MainFrame::openFile()
+{
+    if (!isEnabled(MainCommand::FileOpen))
+        return false;
+    return openConfigurationWindow(OpenMode::FromFile, nullptr);
+}
+
+bool MainFrame::openConfigurationWindow(OpenMode mode, std::unique_ptr<ReceiverCapabilities> capabilities)
+{
+    if (window_)
+        return false;
+    const bool fileNamedOnCommandLine =
+        !services_.options.inputFile.empty() || (services_.options.reportOnly && !services_.options.cfgFile.empty());
+
+    ConfigurationWindowServices windowServices{file_,
+                                               services_.options,
+                                               services_.dialogs,
+                                               services_.settings,
+                                               services_.posts,
+                                               windowFlows_};
+    windowServices.help = services_.help;
+    windowServices.transmitter = services_.transmitter;
+    windowServices.modalDialogs = services_.modalDialogs;
+    windowServices.executablePath = services_.executablePath;
+    windowServices.homeFolder = services_.homeFolder;
+    windowServices.folderExists = services_.folderExists;
+    std::weak_ptr<MainFrame*> self = self_;
+    windowServices.windowClosed = [self](bool flag) {
+        if (auto frame = self.lock(); frame && *frame != nullptr)
+            (*frame)->windowClosed(flag);
+    };
+
+    auto window = std::make_unique<ConfigurationFileWindow>(std::move(windowServices), mode, std::move(capabilities));
+    if (!window->isOpened() || services_.options.cfgIn) {
+        window.reset();
+        if (mode == OpenMode::FromFile && fileNamedOnCommandLine)
+            quit();
+        return false;
+    }
+    window_ = std::move(window);
+    window_->show();
+    if (onWindowShown)
+        onWindowShown(*window_);
+    commandsChanged();
+    return true;
+}
+
+void MainFrame::closeFile()
+{
+    if (!window_)
+        return;
+    std::weak_ptr<MainFrame*> self = self_;
+    services_.posts.post([self] {
+        if (auto frame = self.lock(); frame && *frame != nullptr && (*frame)->window_)
+            (*frame)->window_->close();
+    });
+}
+
+bool MainFrame::saveFile()
+{
+    return window_ && window_->save(false);
+}
+
+bool MainFrame::saveFileAs()
+{
+    return window_ && window_->save(true);
+}
+
+void MainFrame::report()
+{
+    if (!window_ || services_.textViewer == nullptr)
+        return;
+    window_->storeCurrentPage();
+    WindowReportLocation location(window_->location());
+    ReportSettings settings;
+    settings.programFolder = folderOf(services_.executablePath);
+    settings.internalOnly = [this] { return services_.options.internalOnly; };
+    ApplicationFileReport report(file_, location, {services_.dialogs, *services_.textViewer}, std::move(settings));
+    report.run();
+}
+
+bool MainFrame::requestExit()
+{
+    if (window_) {
+        if (!window_->isClosed() && !window_->close())
+            return false;
+        destroyWindow();
+        commandsChanged();
+    }
+    return true;
+}
+
+void MainFrame::transmitFile()
+{
+    if (window_)
+        window_->transmit();
+}
+
+void MainFrame::selectPort(int slot)
+{
+    comms_.link.selectPort(slot);
+}
+
+std::string MainFrame::portStatusText() const
+{
+    const SerialLink& link = comms_.link;
+    return MainMenu::portStatusText(link.currentPortName(), link.portSettings(link.currentSlot()).text(),
+                                    link.bluetoothMode());
+}
+
+void MainFrame::windowClosed(bool flag)
+{
+    destroyWindow();
+    commandsChanged();
+    if (services_.options.editOnly || flag)
+        quit();
+}
+
+void MainFrame::destroyWindow()
+{
+    if (!window_)
+        return;
+    if (onWindowDestroying)
+        onWindowDestroying(*window_);
+    // The window is destroyed after it left the member, so that nothing it triggers finds it half gone.
+    auto window = std::move(window_);
+    window.reset();
+}
+
+void MainFrame::quit()
+{
+    if (onQuit)
+        onQuit();
+}
+
+void MainFrame::commandsChanged()
+{
+    if (onCommandsChanged)
+        onCommandsChanged();
+}
+
+}  // namespace rigwell

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "appfile/ApplicationFile.h"
+#include "appfile/Container.h"
+#include "appfile/FileFlows.h"
+#include "comm/Communications.h"
+#include "editor/ConfigurationFileWindow.h"
+#include "editor/ContainerFileFlows.h"
+#include "editor/OpenMode.h"
+#include "receivers/ReceiverIdentity.h"
+#include "shell/MainMenu.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rigwell {
+
+class Clock;
+class Dialogs;
+class ExchangeWaitHost;
+class FileSystem;
+class HelpViewer;
+class ModalDialogs;
+class PostQueue;
+class SerialPortSystem;
+class SettingsStore;
+class TextViewer;
+class WindowTransmitter;
+struct CommandLineOptions;
+
+// Where the main window goes on a desktop of the given size: left at 15 %, top at 10 %, width and
+// height 70 %, each cut to a whole pixel.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    static WindowPlacement onDesktop(int desktopWidth, int desktopHeight);
+    friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
+
+// What the main window works with. The references must outlive it.
+struct MainFrameServices {
+    Dialogs& dialogs;
+    SettingsStore& settings;
+    PostQueue& posts;
+    SerialPortSystem& ports;
+    Clock& clock;
+    ExchangeWaitHost& waitHost;
+    FileSystem& fileSystem;
+    CommandLineOptions& options;
+    HelpViewer* help = nullptr;
+    ModalDialogs* modalDialogs = nullptr;
+    TextViewer* textViewer = nullptr;          // none: File > Report does nothing
+    WindowTransmitter* transmitter = nullptr;  // none: Transmit only stores the page
+    std::string executablePath;
+    std::string homeFolder;
+    std::function<bool(const std::string& folder)> folderExists;
+};
+
+// The main window without its widgets: the program's one record set with its packet receiver, the
+// serial link, the configuration file window it owns (at most one), the enable rules of its menu
+// commands, the port menu and the status bar text. The Qt CMainFrame renders it.
+class MainFrame {
+public:
+    explicit MainFrame(MainFrameServices services);
+    ~MainFrame();
+    MainFrame(const MainFrame&) = delete;
+    MainFrame& operator=(const MainFrame&) = delete;
+
+    // Fills the port slots (the system's ports, then those of --port and the settings).
+    void enumeratePorts();
+
+    // The start-up dispatch of the desktop: a file named on the command line opens in a window (the
+    // program ends when it cannot be opened); otherwise /editonly opens a new "Any Receiver" file.
+    void dispatch();
+
+    bool isEnabled(MainCommand command) const { return MainMenu::enabled(command, window_ != nullptr); }
+
+    // --- File ----------------------------------------------------------------------------------
+    // The File > New entry of a device type (0: "Any Receiver", which gets no capabilities).
+    bool newFile(int deviceType);
+    bool openFile();
+    // Close posts a close request to the window; the others act at once.
+    void closeFile();
+    bool saveFile();
+    bool saveFileAs();
+    void report();
+    // Asks the open window whether it may close; answers whether the program may end.
+    bool requestExit();
+
+    // Opens a configuration file window and shows it when its file was opened. Answers whether a
+    // window is shown.
+    bool openConfigurationWindow(OpenMode mode, std::unique_ptr<ReceiverCapabilities> capabilities);
+    // The open-fetched-file notification: the record set holds what Get File fetched.
+    bool openFetchedFile() { return openConfigurationWindow(OpenMode::FromReceiver, nullptr); }
+
+    ConfigurationFileWindow* configurationWindow() const { return window_.get(); }
+
+    // --- Communications --------------------------------------------------------------------------
+    void transmitFile();
+    // Port > the item of the slot.
+    void selectPort(int slot);
+    // "ttyUSB0:38400,n,8,1,n " for the current port; "(Bluetooth)" at the end in Bluetooth mode.
+    std::string portStatusText() const;
+    // The status bar pane; changes only on a port-changed notification.
+    const std::string& statusText() const { return statusText_; }
+
+    // --- What the views hear ---------------------------------------------------------------------
+    // A configuration file window was shown, or is about to be destroyed (the view lets go first).
+    std::function<void(ConfigurationFileWindow&)> onWindowShown;
+    std::function<void(ConfigurationFileWindow&)> onWindowDestroying;
+    // The enable rules may have changed.
+    std::function<void()> onCommandsChanged;
+    std::function<void()> onStatusChanged;
+    // The main window is to close and the program to end.
+    std::function<void()> onQuit;
+
+    ApplicationFile& applicationFile() { return file_; }
+    ReceiverIdentity& identity() { return identity_; }
+    Communications& communications() { return comms_; }
+    SerialLink& link() { return comms_.link; }
+    Container& container() { return container_; }
+    const CommandLineOptions& options() const { return services_.options; }
+
+private:
+    void windowClosed(bool flag);
+    void destroyWindow();
+    void quit();
+    void commandsChanged();
+
+    MainFrameServices services_;
+    // In the order of construction the program keeps: the record set with its packet receiver,
+    // then the serial link.
+    ApplicationFile file_;
+    ReceiverIdentity identity_;
+    Container container_;
+    FileFlows flows_;
+    ContainerFileFlows windowFlows_;
+    Communications comms_;
+    std::unique_ptr<ConfigurationFileWindow> window_;
+    std::string statusText_;
+    // Posted notifications hold this weakly, so one that arrives after the frame is gone does nothing.
+    std::shared_ptr<MainFrame*> self_;
+};
+
+}  // namespace rigwell

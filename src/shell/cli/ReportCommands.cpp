@@ -1,0 +1,34 @@
+#include "platform/DesktopTextViewer.h"
+#include "platform/PosixFileSystem.h"
+#include "report/ReportOnlyRun.h"
+#include "shell/HeadlessDialogs.h"
+#include "shell/cli/CliCommand.h"
+
+#include <ostream>
+
+namespace rigwell::cli {
+namespace {
+
+int report(const std::vector<std::string>& args, CliStreams& io)
+{
+    if (args.size() != 1) {
+        io.err << "usage: rigwell-cli report FILE\n";
+        return 1;
+    }
+    HeadlessDialogs dialogs(io.err);
+    PosixFileSystem fileSystem;
+    DesktopTextViewer viewer;
+    ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, io.err, executableFolder()};
+    std::string text;
+    if (!reportText(args[0], environment, text))
+        return 1;
+    io.out << text;
+    io.out.flush();
+    return io.out ? 0 : 1;
+}
+
+const CliRegistration registration({"report", "report FILE  write the report of an application file to standard output",
+                                    report});
+
+}  // namespace
+}  // namespace rigwell::cli

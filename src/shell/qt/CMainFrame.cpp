@@ -1,0 +1,280 @@
+#include "shell/qt/CMainFrame.h"
+
+#include "comm/ReceiverDetails.h"
+#include "comm/qt/CReceiverDetailsDialog.h"
+#include "editor/HelpViewer.h"
+#include "editor/qt/CConfigurationFileWindow.h"
+#include "shell/Dialogs.h"
+#include "shell/MainFrame.h"
+#include "shell/qt/AboutBox.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace rigwell {
+
+CMainFrame::CMainFrame(MainFrame& model, HelpViewer* help, QWidget* parent)
+    : QMainWindow(parent), model_(model), help_(help)
+{
+    setWindowTitle(QString::fromLatin1(kMainWindowTitle));
+    setObjectName(QStringLiteral("mainFrame"));
+
+    // The client pane paints nothing: window colour, sunken edge, arrow cursor.
+    auto* pane = new QFrame(this);
+    pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pane->setAutoFillBackground(true);
+    pane->setBackgroundRole(QPalette::Base);
+    pane->setCursor(Qt::ArrowCursor);
+    setCentralWidget(pane);
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("statusPane"));
+    statusBar()->addWidget(status_, 1);
+
+    buildMenus();
+
+    model_.onWindowShown = [this](ConfigurationFileWindow& window) { windowShown(window); };
+    model_.onWindowDestroying = [this](ConfigurationFileWindow&) { windowDestroying(); };
+    model_.onCommandsChanged = [this] { refreshCommands(); };
+    model_.onStatusChanged = [this] { status_->setText(QString::fromStdString(model_.statusText())); };
+    model_.onQuit = [this] {
+        // Queued, so the window that asked has finished its own event first.
+        QTimer::singleShot(0, this, [this] {
+            closing_ = true;
+            close();
+            emit quitRequested();
+        });
+    };
+    refreshCommands();
+}
+
+CMainFrame::~CMainFrame()
+{
+    windowDestroying();
+    model_.onWindowShown = nullptr;
+    model_.onWindowDestroying = nullptr;
+    model_.onCommandsChanged = nullptr;
+    model_.onStatusChanged = nullptr;
+    model_.onQuit = nullptr;
+}
+
+QAction* CMainFrame::addCommand(QMenu* menu, const char* text, MainCommand command, void (CMainFrame::*slot)())
+{
+    QAction* action = menu->addAction(QString::fromLatin1(text));
+    actions_[command] = action;
+    if (slot != nullptr)
+        connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void CMainFrame::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    newMenu_ = file->addMenu(QStringLiteral("&New"));
+    std::map<std::string, QMenu*> groups;
+    for (const NewMenuEntry& entry : MainMenu::newEntries()) {
+        QMenu* into = newMenu_;
+        if (!entry.group.empty()) {
+            auto& group = groups[entry.group];
+            if (group == nullptr)
+                group = newMenu_->addMenu(QString::fromStdString(entry.group));
+            into = group;
+        }
+        if (entry.separatorBefore)
+            into->addSeparator();
+        QAction* action = into->addAction(QString::fromStdString(entry.label));
+        const int deviceType = entry.deviceType;
+        newActions_[deviceType] = action;
+        connect(action, &QAction::triggered, this, [this, deviceType] { model_.newFile(deviceType); });
+    }
+    actions_[MainCommand::FileNew] = newMenu_->menuAction();
+    addCommand(file, "&Open...", MainCommand::FileOpen, &CMainFrame::fileOpen);
+    addCommand(file, "&Close", MainCommand::FileClose, &CMainFrame::fileClose);
+    addCommand(file, "&Save", MainCommand::FileSave, &CMainFrame::fileSave);
+    addCommand(file, "Save &As...", MainCommand::FileSaveAs, &CMainFrame::fileSaveAs);
+    file->addSeparator();
+    addCommand(file, "&Report...", MainCommand::FileReport, &CMainFrame::fileReport);
+    file->addSeparator();
+    addCommand(file, "E&xit", MainCommand::FileExit, &CMainFrame::fileExit);
+
+    QMenu* comm = menuBar()->addMenu(QStringLiteral("Co&mmunications"));
+    addCommand(comm, "&Get File...", MainCommand::GetFile, nullptr);
+    addCommand(comm, "&Transmit File", MainCommand::TransmitFile, &CMainFrame::transmit);
+    addCommand(comm, "&Activate File...", MainCommand::ActivateFile, nullptr);
+    addCommand(comm, "&Delete File...", MainCommand::DeleteFile, nullptr);
+    comm->addSeparator();
+    addCommand(comm, "Recei&ver Details...", MainCommand::ReceiverDetails, &CMainFrame::receiverDetails);
+    addCommand(comm, "&Reset Receiver...", MainCommand::ResetReceiver, nullptr);
+    comm->addSeparator();
+    portMenu_ = comm->addMenu(QStringLiteral("&Port"));
+    actions_[MainCommand::Port] = portMenu_->menuAction();
+    portGroup_ = new QActionGroup(this);
+    portGroup_->setExclusive(true);
+    connect(portMenu_, &QMenu::aboutToShow, this, &CMainFrame::updatePortChecks);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    addCommand(help, "&Contents", MainCommand::HelpContents, &CMainFrame::helpContents);
+    help->addSeparator();
+    addCommand(help, "&About...", MainCommand::HelpAbout, &CMainFrame::helpAbout);
+    connect(file, &QMenu::aboutToShow, this, &CMainFrame::refreshCommands);
+    connect(comm, &QMenu::aboutToShow, this, &CMainFrame::refreshCommands);
+}
+
+void CMainFrame::rebuildPortMenu()
+{
+    for (QAction* action : portGroup_->actions()) {
+        portGroup_->removeAction(action);
+        portMenu_->removeAction(action);
+        delete action;
+    }
+    const SerialLink& link = model_.link();
+    for (int slot = 0; slot < link.portsFound() && slot < SerialLink::kSlotCount; ++slot) {
+        QAction* action = portMenu_->addAction(QString::fromStdString(link.slot(slot).name));
+        action->setCheckable(true);
+        action->setData(slot);
+        portGroup_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, slot] {
+            model_.selectPort(slot);
+            updatePortChecks();
+        });
+    }
+    updatePortChecks();
+}
+
+void CMainFrame::updatePortChecks()
+{
+    const int current = model_.link().currentSlot();
+    for (QAction* action : portGroup_->actions())
+        action->setChecked(action->data().toInt() == current);
+}
+
+void CMainFrame::refreshCommands()
+{
+    for (auto& [command, action] : actions_)
+        action->setEnabled(model_.isEnabled(command));
+    // Not in the menus of this program yet: the receiver operations that have no dialog.
+    for (MainCommand command : {MainCommand::GetFile, MainCommand::ActivateFile, MainCommand::DeleteFile,
+                                MainCommand::ResetReceiver})
+        if (actions_[command]->receivers(SIGNAL(triggered(bool))) == 0)
+            actions_[command]->setEnabled(false);
+}
+
+QAction* CMainFrame::action(MainCommand command) const
+{
+    auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::newAction(int deviceType) const
+{
+    auto it = newActions_.find(deviceType);
+    return it == newActions_.end() ? nullptr : it->second;
+}
+
+QString CMainFrame::statusText() const
+{
+    return status_->text();
+}
+
+void CMainFrame::placeOnDesktop(const QRect& desktop)
+{
+    const WindowPlacement place = WindowPlacement::onDesktop(desktop.width(), desktop.height());
+    setGeometry(desktop.x() + place.x, desktop.y() + place.y, place.width, place.height);
+}
+
+void CMainFrame::windowShown(ConfigurationFileWindow& window)
+{
+    windowDestroying();
+    windowView_ = new CConfigurationFileWindow(window, this);
+    windowView_->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Over the main window's client area, near its top left.
+    windowView_->move(geometry().topLeft() + QPoint(24, 24));
+    windowView_->show();
+    windowView_->raise();
+    windowView_->activateWindow();
+}
+
+void CMainFrame::windowDestroying()
+{
+    if (windowView_ == nullptr)
+        return;
+    windowView_->detach();
+    windowView_->hide();
+    windowView_->deleteLater();
+    windowView_ = nullptr;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!closing_ && !model_.requestExit()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (!closing_) {
+        closing_ = true;
+        emit quitRequested();
+    }
+}
+
+void CMainFrame::fileOpen()
+{
+    model_.openFile();
+}
+
+void CMainFrame::fileClose()
+{
+    model_.closeFile();
+}
+
+void CMainFrame::fileSave()
+{
+    model_.saveFile();
+}
+
+void CMainFrame::fileSaveAs()
+{
+    model_.saveFileAs();
+}
+
+void CMainFrame::fileReport()
+{
+    model_.report();
+}
+
+void CMainFrame::fileExit()
+{
+    if (model_.isEnabled(MainCommand::FileExit))
+        close();
+}
+
+void CMainFrame::transmit()
+{
+    model_.transmitFile();
+}
+
+void CMainFrame::showReceiverDetails()
+{
+    ReceiverDetails details(model_.link(), model_.communications().connector, model_.identity());
+    CReceiverDetailsDialog dialog(details, this);
+    dialog.run();
+}
+
+void CMainFrame::showAbout()
+{
+    AboutBox about(this);
+    about.exec();
+}
+
+void CMainFrame::showContents()
+{
+    if (help_ != nullptr)
+        help_->showContents();
+}
+
+}  // namespace rigwell

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "shell/MainMenu.h"
+
+#include <QMainWindow>
+#include <map>
+#include <memory>
+
+class QActionGroup;
+class QLabel;
+class QMenu;
+
+namespace rigwell {
+
+class CConfigurationFileWindow;
+class ConfigurationFileWindow;
+class HelpViewer;
+class MainFrame;
+
+// The main window: the menu bar, an empty client pane and a one-pane status bar, bound to the
+// MainFrame model. It owns the view of the configuration file window while one is open.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    CMainFrame(MainFrame& model, HelpViewer* help, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Fills the Port submenu from the model's port slots (after enumeratePorts).
+    void rebuildPortMenu();
+    // Sets every command's enabled state from the model's rules.
+    void refreshCommands();
+    // Left 15 %, top 10 %, 70 % of the desktop's width and height.
+    void placeOnDesktop(const QRect& desktop);
+
+    QAction* action(MainCommand command) const;
+    QMenu* newMenu() const { return newMenu_; }
+    QMenu* portMenu() const { return portMenu_; }
+    // The File > New action of a device type, or nullptr.
+    QAction* newAction(int deviceType) const;
+    CConfigurationFileWindow* configurationWindowView() const { return windowView_; }
+    QString statusText() const;
+
+signals:
+    // The program is to end (Exit, or the configuration file window closed under /editonly).
+    void quitRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    QAction* addCommand(QMenu* menu, const char* text, MainCommand command, void (CMainFrame::*slot)());
+    void windowShown(ConfigurationFileWindow& window);
+    void windowDestroying();
+    void showReceiverDetails();
+    void showAbout();
+    void showContents();
+    void updatePortChecks();
+
+    void fileOpen();
+    void fileClose();
+    void fileSave();
+    void fileSaveAs();
+    void fileReport();
+    void fileExit();
+    void transmit();
+    void receiverDetails() { showReceiverDetails(); }
+    void helpContents() { showContents(); }
+    void helpAbout() { showAbout(); }
+
+    MainFrame& model_;
+    HelpViewer* help_;
+    QMenu* newMenu_ = nullptr;
+    QMenu* portMenu_ = nullptr;
+    QActionGroup* portGroup_ = nullptr;
+    QLabel* status_ = nullptr;
+    std::map<MainCommand, QAction*> actions_;
+    std::map<int, QAction*> newActions_;
+    CConfigurationFileWindow* windowView_ = nullptr;
+    bool closing_ = false;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,354 @@
+#include "AppFileBytes.h"
+#include "ExampleFiles.h"
+#include "ScriptedDialogs.h"
+
+#include "appfile/FileFlows.h"
+#include "receivers/ReceiverIdentity.h"
+#include "shell/CommandLineOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace rigwell {
+namespace {
+
+using test::Bytes;
+using test::fileOf;
+using test::payloadOf;
+using test::rec;
+namespace rt = recordtype;
+
+class InMemoryFileSystem : public FileSystem {
+public:
+    std::map<std::string, Bytes> files;
+    std::map<std::string, LocalDateTime> created;
+    bool failWrites = false;
+
+    std::optional<Bytes> readPrefix(const std::string& path, std::size_t maxBytes) override
+    {
+        auto it = files.find(path);
+        if (it == files.end())
+            return std::nullopt;
+        return Bytes(it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(
+                                                                  std::min(maxBytes, it->second.size())));
+    }
+    std::optional<LocalDateTime> creationStamp(const std::string& path) override
+    {
+        auto it = created.find(path);
+        if (it == created.end())
+            return std::nullopt;
+        return it->second;
+    }
+    bool replaceFile(const std::string& path, const Bytes& bytes) override
+    {
+        if (failWrites)
+            return false;
+        files[path] = bytes;
+        return true;
+    }
+};
+
+class RecordingHost : public FileFlowHost {
+public:
+    std::vector<std::string> calls;
+    std::function<void()> onStore;
+    void storeCurrentPage() override
+    {
+        calls.push_back("store");
+        if (onStore)
+            onStore();
+    }
+    void captionChanged() override { calls.push_back("caption"); }
+    void dismiss() override { calls.push_back("dismiss"); }
+};
+
+const LocalDateTime kNow{2025, 3, 4, 5, 6, 7};
+const LocalDateTime kCreated{2023, 11, 12, 13, 14, 0};
+
+Bytes storage(const char* name)
+{
+    Bytes data(13, 0);
+    for (std::size_t i = 0; name[i] != 0 && i < 8; ++i)
+        data[i] = static_cast<std::uint8_t>(name[i]);
+    data[8] = 121;
+    data[9] = 1;
+    data[10] = 2;
+    return rec(0, data);
+}
+
+class FileFlowsTest : public ::testing::Test {
+protected:
+    ApplicationFile file{[] { return kNow; }};
+    test::ScriptedDialogs dialogs;
+    Container container{file, dialogs};
+    InMemoryFileSystem disk;
+    CommandLineOptions options;
+    ReceiverIdentity identity;
+    RecordingHost host;
+    FileFlows flows{file, container, dialogs, disk, options, identity, &host};
+
+    void put(const std::string& path, const Bytes& payload)
+    {
+        disk.files[path] = fileOf(payload);
+        disk.created[path] = kCreated;
+    }
+};
+
+TEST(FileFlowsQuickCheck, NeedsFiveBytesWithStxAndPageType)
+{
+    EXPECT_TRUE(FileFlows::quickCheck(Bytes{9, 0, 0x02, 0x00, 0x64}));
+    EXPECT_FALSE(FileFlows::quickCheck(Bytes{9, 0, 0x02, 0x00}));
+    EXPECT_FALSE(FileFlows::quickCheck(Bytes{9, 0, 0x03, 0x00, 0x64}));
+    EXPECT_FALSE(FileFlows::quickCheck(Bytes{9, 0, 0x02, 0x00, 0x67}));
+}
+
+TEST_F(FileFlowsTest, OpensTheCommandLineFileOnceAndDerivesTheStoredNameFromIt)
+{
+    put("/data/site/roverconfig.v2.cfg", payloadOf({3, 0, 1, 0}, {rec(10, {1})}));
+    options.inputFile = "/data/site/roverconfig.v2.cfg";
+    ASSERT_TRUE(flows.open());
+    EXPECT_TRUE(options.inputFile.empty());
+    EXPECT_EQ(flows.directory(), "/data/site/");
+    EXPECT_EQ(flows.fileName(), "roverconfig.v2.cfg");
+    EXPECT_TRUE(file.isPresent(rt::kStaticKinematic));
+
+    // The file carries no File Storage record: the derived one is held but not part of the file.
+    EXPECT_EQ(file.storedName(), "rovercon");
+    EXPECT_FALSE(file.isPresent(rt::kFileStorage));
+    FileStorageImage fs{};
+    ASSERT_TRUE(file.readFileStorage(fs));
+    EXPECT_EQ((Bytes{fs[10], fs[11], fs[12], fs[13], fs[14]}), (Bytes{123, 11, 12, 13, 14}));
+    EXPECT_FALSE(file.isModified());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // Used once: the next open asks.
+    EXPECT_FALSE(flows.open());
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    const auto& request = dialogs.fileDialogs[0].request;
+    EXPECT_FALSE(dialogs.fileDialogs[0].save);
+    EXPECT_EQ(request.filter, "App Files (*.cfg)|*.cfg|All Files (*.*)|*.*||");
+    EXPECT_EQ(request.defaultExtension, "cfg");
+    EXPECT_EQ(request.directory, "/data/site/");
+    EXPECT_TRUE(request.fileMustExist);
+}
+
+TEST_F(FileFlowsTest, FileStorageRecordOfTheFileReplacesTheDerivedOne)
+{
+    put("/d/x.cfg", payloadOf({3, 0, 1, 0}, {storage("power_up")}));
+    options.reportOnly = true;
+    options.cfgFile = "/d/x.cfg";
+    ASSERT_TRUE(flows.open());
+    EXPECT_EQ(file.storedName(), "power_up");
+    EXPECT_TRUE(file.isPresent(rt::kFileStorage));
+}
+
+TEST_F(FileFlowsTest, WithoutTheFilesTimeTheCurrentTimeIsUsedAndTheFileIsModified)
+{
+    put("/d/x.cfg", payloadOf({3, 0, 1, 0}, {}));
+    disk.created.clear();
+    ASSERT_TRUE(flows.openPath("/d/x.cfg"));
+    FileStorageImage fs{};
+    ASSERT_TRUE(file.readFileStorage(fs));
+    EXPECT_EQ(fs[10], 125);
+    EXPECT_EQ(fs[14], 6);
+    EXPECT_TRUE(file.isModified());
+}
+
+TEST_F(FileFlowsTest, MissingAndInvalidFilesFailWithTheirMessages)
+{
+    disk.files["/d/short.cfg"] = Bytes{1, 0, 2};
+    disk.files["/d/text.cfg"] = Bytes{'h', 'e', 'l', 'l', 'o', '\n'};
+    Bytes broken = fileOf(payloadOf({3, 0, 1, 0}, {}));
+    broken[broken.size() - 2] ^= 0xFF;
+    disk.files["/d/broken.cfg"] = broken;
+    struct Case {
+        const char* path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/d/missing.cfg", "Unable to open \"/d/missing.cfg\"."},
+        {"/d/short.cfg", "\"/d/short.cfg\" is not a valid application file."},
+        {"/d/text.cfg", "\"/d/text.cfg\" is not a valid application file."},
+        {"/d/broken.cfg", "\"/d/broken.cfg\" is not a valid application file."},
+    };
+    for (const auto& c : cases) {
+        dialogs.shown.clear();
+        EXPECT_FALSE(flows.openPath(c.path));
+        ASSERT_EQ(dialogs.shown.size(), 1u) << c.path;
+        EXPECT_EQ(dialogs.shown[0].text, c.message);
+        EXPECT_EQ(dialogs.shown[0].caption, "Rigwell");
+        EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
+    }
+}
+
+TEST_F(FileFlowsTest, OlderVersionAsksBeforeUpdating)
+{
+    put("/d/old.cfg", payloadOf({2, 0, 1, 0}, {storage("oldfile")}));
+    dialogs.answers = {MessageAnswer::No};
+    EXPECT_FALSE(flows.openPath("/d/old.cfg"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Application file \"oldfile\" was created using the Application File Interface version 2.00.\n"
+              "Editing the file will update it to version 3.00 and cause unsupported records to be discarded.\n"
+              "\nDo you want to continue?");
+    EXPECT_EQ(dialogs.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::None);
+
+    dialogs.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(flows.openPath("/d/old.cfg"));
+    FileControlImage fc{};
+    ASSERT_TRUE(file.readFileControl(fc));
+    EXPECT_EQ(fc[0], 3);
+    EXPECT_TRUE(file.isModified());
+    EXPECT_TRUE(file.isPresent(rt::kFileStorage));
+}
+
+TEST_F(FileFlowsTest, ReceiversOwnFilesAreUpdatedSilently)
+{
+    for (const char* name : {"defaults", "current"}) {
+        put("/d/own.cfg", payloadOf({2, 0, 1, 0}, {storage(name)}));
+        dialogs.shown.clear();
+        ASSERT_TRUE(flows.openPath("/d/own.cfg")) << name;
+        EXPECT_TRUE(dialogs.shown.empty()) << name;
+        EXPECT_FALSE(file.isModified()) << name;
+        FileControlImage fc{};
+        ASSERT_TRUE(file.readFileControl(fc));
+        EXPECT_EQ(fc[0], 3);
+    }
+}
+
+TEST_F(FileFlowsTest, ApplyOnlyDropsTheFileStorageRecordAndForcesImmediateUse)
+{
+    put("/d/a.cfg", payloadOf({3, 0, 0, 0}, {storage("stored"), rec(10, {1})}));
+    options.applyOnly = true;
+    ASSERT_TRUE(flows.openPath("/d/a.cfg"));
+    EXPECT_FALSE(file.isPresent(rt::kFileStorage));
+    EXPECT_TRUE(file.isPresent(rt::kStaticKinematic));
+    FileControlImage fc{};
+    ASSERT_TRUE(file.readFileControl(fc));
+    EXPECT_EQ(fc[2], 1);
+    EXPECT_FALSE(file.isModified());
+}
+
+TEST_F(FileFlowsTest, ReceiversWithoutApplicationFilesRefuseTheFile)
+{
+    put("/d/a.cfg", payloadOf({3, 0, 1, 0}, {}));
+    struct Case {
+        const char* product;
+        const char* firmware;
+        bool identified;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"W1", "1.00 01/01/99", true, false},
+        {"K50", "2.20 01/01/99", true, false},
+        {"K50", "2.21 01/01/99", true, true},
+        {"W1", "1.00 01/01/99", false, true},  // nothing identified
+    };
+    for (const auto& c : cases) {
+        identity.setProduct(c.product);
+        identity.setFirmwareText(c.firmware);
+        identity.identified = c.identified;
+        dialogs.shown.clear();
+        EXPECT_EQ(flows.openPath("/d/a.cfg"), c.opens) << c.product << " " << c.firmware;
+        if (!c.opens) {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].text, "Unsupported file type.");
+        }
+    }
+}
+
+TEST_F(FileFlowsTest, SaveAsksForANameThenWritesTheWholeFileAtomically)
+{
+    test::fillEveryRecordType(file);
+    dialogs.paths = {std::string("/out/anyfile")};
+    ASSERT_TRUE(flows.save(false));
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    const auto& request = dialogs.fileDialogs[0].request;
+    EXPECT_TRUE(dialogs.fileDialogs[0].save);
+    EXPECT_EQ(request.fileName, "anyrecv");
+    EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_EQ(flows.directory(), "/out/");
+    EXPECT_EQ(flows.fileName(), "anyfile.cfg");
+    EXPECT_TRUE(flows.hasFileName());
+    EXPECT_FALSE(file.isModified());
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"store", "caption"}));
+
+    ApplicationFile other{[] { return kNow; }};
+    Container reader(other, dialogs);
+    ASSERT_TRUE(disk.files.count("/out/anyfile.cfg"));
+    EXPECT_TRUE(reader.readImage(disk.files["/out/anyfile.cfg"]));
+    EXPECT_EQ(other.storedName(), "anyrecv");
+
+    // With a name, no dialog; a failed write keeps the file modified.
+    file.setModified(true);
+    disk.failWrites = true;
+    EXPECT_FALSE(flows.save(false));
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_TRUE(file.isModified());
+
+    // A forced dialog that is cancelled saves nothing.
+    disk.failWrites = false;
+    disk.files.clear();
+    EXPECT_FALSE(flows.save(true));
+    EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
+    EXPECT_TRUE(disk.files.empty());
+}
+
+TEST_F(FileFlowsTest, SaveChangesPrompt)
+{
+    flows.setPath("/d/work.cfg");
+    struct Case {
+        MessageAnswer answer;
+        bool failWrite;
+        FileFlows::PromptAnswer expected;
+        bool saved;
+        bool dismissed;
+    };
+    const Case cases[] = {
+        {MessageAnswer::Yes, false, FileFlows::PromptAnswer::GoOn, true, false},
+        {MessageAnswer::Yes, true, FileFlows::PromptAnswer::Stay, false, false},
+        {MessageAnswer::No, false, FileFlows::PromptAnswer::GoOn, false, true},
+        {MessageAnswer::Cancel, false, FileFlows::PromptAnswer::Stay, false, false},
+    };
+    for (const auto& c : cases) {
+        disk.files.clear();
+        disk.failWrites = c.failWrite;
+        host.calls.clear();
+        dialogs.shown.clear();
+        file.setModified(true);
+        dialogs.answers = {c.answer};
+        EXPECT_EQ(flows.promptSaveChanges(), c.expected);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, "Application file \"work.cfg\" has been modified.\n\nDo you want to save the changes?");
+        EXPECT_EQ(dialogs.shown[0].buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Question);
+        EXPECT_EQ(disk.files.count("/d/work.cfg") == 1, c.saved);
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "dismiss") == 1, c.dismissed);
+    }
+
+    // Unmodified: nothing to ask.
+    dialogs.shown.clear();
+    file.setModified(false);
+    EXPECT_EQ(flows.promptSaveChanges(), FileFlows::PromptAnswer::GoOn);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(FileFlowsTest, SaveChangesPromptForANewFileAndWhileShown)
+{
+    file.setModified(true);
+    FileFlows::PromptAnswer nested = FileFlows::PromptAnswer::GoOn;
+    host.onStore = [&] {
+        host.onStore = nullptr;
+        nested = flows.promptSaveChanges();
+    };
+    dialogs.answers = {MessageAnswer::Cancel};
+    EXPECT_EQ(flows.promptSaveChanges(), FileFlows::PromptAnswer::Stay);
+    EXPECT_EQ(nested, FileFlows::PromptAnswer::Stay);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Would you like to save this application file?");
+}
+
+}  // namespace
+}  // namespace rigwell

@@ -1,0 +1,289 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "appfile/ApplicationFile.h"
+#include "appfile/Container.h"
+#include "appfile/FileFlows.h"
+#include "appfile/FileSystem.h"
+#include "comm/PendingPostQueue.h"
+#include "editor/ChoiceList.h"
+#include "editor/ConfigurationFileWindow.h"
+#include "editor/ContainerFileFlows.h"
+#include "editor/ModalDialogs.h"
+#include "editor/MultiInstancePage.h"
+#include "editor/PageDialog.h"
+#include "editor/PageKind.h"
+#include "editor/PageRegistry.h"
+#include "editor/RecordPage.h"
+#include "receivers/ReceiverCapabilities.h"
+#include "receivers/ReceiverIdentity.h"
+#include "shell/CommandLineOptions.h"
+#include "shell/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rigwell::test {
+
+inline constexpr LocalDateTime kNow{2024, 3, 5, 14, 7, 0};
+
+class MemoryFileSystem : public FileSystem {
+public:
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    bool failWrites = false;
+
+    std::optional<std::vector<std::uint8_t>> readPrefix(const std::string& path, std::size_t maxBytes) override
+    {
+        auto it = files.find(path);
+        if (it == files.end())
+            return std::nullopt;
+        auto bytes = it->second;
+        if (bytes.size() > maxBytes)
+            bytes.resize(maxBytes);
+        return bytes;
+    }
+    std::optional<LocalDateTime> creationStamp(const std::string& path) override
+    {
+        if (files.count(path) == 0)
+            return std::nullopt;
+        return LocalDateTime{2020, 1, 2, 3, 4, 0};
+    }
+    bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override
+    {
+        if (failWrites)
+            return false;
+        files[path] = bytes;
+        return true;
+    }
+};
+
+// Runs a page dialog with a script of user actions; without one the dialog is cancelled.
+class ScriptedModalDialogs : public ModalDialogs {
+public:
+    std::function<void(PageDialog&)> script;
+    int runs = 0;
+    void run(PageDialog& dialog) override
+    {
+        ++runs;
+        if (script)
+            script(dialog);
+    }
+};
+
+// A stand-in page for a multi-instance type (until the real pages exist): byte 2 of its record is
+// edited by a list "0" … "99", and its title carries that value as the real pages carry a choice.
+class TestMultiPage : public MultiInstancePage {
+public:
+    TestMultiPage(PageHost& host, RecordType type, std::string title) : MultiInstancePage(host, 900, title, type)
+    {
+        record_.assign(slotSize(type), 0);
+        record_[0] = type;
+        record_[1] = static_cast<std::uint8_t>(record_.size() - 2);
+        if (instanceIndex() >= 0 && file().isPresent(type, instanceIndex()))
+            read(record_);
+        value_ = &panel().add<ChoiceList>("value", ControlRect{10, 10, 80, 12});
+        value_->addNumbers(0, 99);
+        value_->onChosen = [this](int position) {
+            record_[2] = static_cast<std::uint8_t>(position);
+            setModified(true);
+            this->host().postRelabel(recordType());
+        };
+    }
+
+    std::string title() const override
+    {
+        return isTemplatePage() ? fixedTitle() : fixedTitle() + " - " + std::to_string(record_[2]);
+    }
+    bool store() override
+    {
+        if (!isModified())
+            return true;
+        bool ok = recordType() == recordtype::kSerialPort
+                      ? file().writePrimary(instanceIndex(), toImage<SerialPortImage>())
+                      : file().writeRecord(recordType(), instanceIndex(), record_);
+        setModified(false);
+        ++stores;
+        return ok;
+    }
+    void refresh() override { value_->select(record_[2]); }
+
+    ChoiceList& valueList() { return *value_; }
+    int stores = 0;
+
+    static std::size_t slotSize(RecordType type)
+    {
+        switch (type) {
+        case recordtype::kSerialPort: return 8;
+        case recordtype::kOutputMessage: return 10;
+        default: return 15;  // Device Control
+        }
+    }
+
+private:
+    template <typename Image>
+    Image toImage() const
+    {
+        Image image{};
+        std::copy(record_.begin(), record_.end(), image.begin());
+        return image;
+    }
+    void read(std::vector<std::uint8_t>& out)
+    {
+        if (recordType() == recordtype::kSerialPort) {
+            SerialPortImage image{};
+            if (file().readPrimary(instanceIndex(), image))
+                out.assign(image.begin(), image.end());
+        } else {
+            file().readRecord(recordType(), instanceIndex(), out);
+        }
+    }
+
+    std::vector<std::uint8_t> record_;
+    ChoiceList* value_ = nullptr;
+};
+
+// A plain single-instance stand-in page (Reference, Display Mode and the like) that counts its calls.
+class TestSinglePage : public RecordPage {
+public:
+    TestSinglePage(PageHost& host, RecordType type, std::uint16_t templateNumber, std::string title)
+        : RecordPage(host, templateNumber, std::move(title), type, 0)
+    {
+    }
+    bool store() override
+    {
+        ++stores;
+        if (isModified() && onStore)
+            onStore(*this);
+        setModified(false);
+        return true;
+    }
+    void reloadShared() override { ++reloads; }
+    ApplicationFile& records() { return file(); }
+
+    std::function<void(TestSinglePage&)> onStore;
+    int stores = 0;
+    int reloads = 0;
+};
+
+// A record set, the container and its flows on an in-memory disk, the scripted dialogs, and a
+// configuration file window opened on them as the main window opens it.
+class EditorFixture : public ::testing::Test {
+protected:
+    EditorFixture() : registry(standardPageRegistry()) {}
+
+    void registerTestKind(RecordType type, const std::string& title)
+    {
+        registry.add(type, [type, title](PageHost& host) { return std::make_unique<TestMultiPage>(host, type, title); });
+    }
+
+    ConfigurationWindowServices services()
+    {
+        ConfigurationWindowServices s{file, options, dialogs, settings, posts, windowFlows};
+        s.pages = &registry;
+        s.modalDialogs = &modal;
+        s.executablePath = "/opt/rigwell/bin/rigwell";
+        s.windowClosed = [this](bool flag) { closedFlags.push_back(flag); };
+        return s;
+    }
+
+    ConfigurationFileWindow& open(OpenMode mode, std::unique_ptr<ReceiverCapabilities> capabilities = nullptr)
+    {
+        window = std::make_unique<ConfigurationFileWindow>(services(), mode, std::move(capabilities));
+        if (window->isOpened())
+            window->show();
+        return *window;
+    }
+
+    ConfigurationFileWindow& openNew(DeviceType type)
+    {
+        return open(OpenMode::New, makeCapabilities(type, [this] { return options.internalOnly; }));
+    }
+
+    // Puts a file on the in-memory disk: the record set as it stands now, written by the container.
+    void writeDiskFile(const std::string& path)
+    {
+        auto image = container.writeFileImage();
+        ASSERT_TRUE(image);
+        disk.files[path] = *image;
+    }
+
+    // Stand-ins for every page kind that has no page of its own yet.
+    void registerStandIns()
+    {
+        for (const PageKind& kind : pageKinds()) {
+            if (registry.has(kind.recordType))
+                continue;
+            RecordType type = kind.recordType;
+            std::string title(kind.title);
+            std::uint16_t templateNumber = kind.templateNumber;
+            if (kind.isMultiInstance())
+                registerTestKind(type, title);
+            else
+                registry.add(type, [type, title, templateNumber](PageHost& host) {
+                    return std::make_unique<TestSinglePage>(host, type, templateNumber, title);
+                });
+        }
+    }
+
+    static int find(const ListBox& list, const std::string& text)
+    {
+        for (int i = 0; i < list.count(); ++i)
+            if (list.items()[static_cast<std::size_t>(i)].text == text)
+                return i;
+        return -1;
+    }
+
+    static std::vector<std::string> texts(const ListBox& list)
+    {
+        std::vector<std::string> out;
+        for (const auto& item : list.items())
+            out.push_back(item.text);
+        return out;
+    }
+
+    // A record set as a fetched file holds it: File Control of the device type, File Storage "name".
+    void prepareFetchedFile(DeviceType type, const std::string& name = "fetched")
+    {
+        file.restorePresence();
+        file.writeFileControl(FileControlImage{3, static_cast<std::uint8_t>(type), 1, 0});
+        FileStorageImage storage{0, 13};
+        std::copy(name.begin(), name.end(), storage.begin() + 2);
+        storage[10] = 124;
+        storage[11] = 3;
+        storage[12] = 5;
+        storage[13] = 14;
+        storage[14] = 7;
+        file.writeFileStorage(storage, false);
+        file.setPresence(recordtype::kFileStorage, 0, true);
+    }
+
+    void addOutputRecord(int index, std::uint8_t messageType)
+    {
+        OutputMessageImage image{7, 8, messageType};
+        file.writeOutputMessage(index, image);
+        file.setPresence(recordtype::kOutputMessage, index, true);
+    }
+
+    ApplicationFile file{[] { return kNow; }};
+    CommandLineOptions options;
+    ScriptedDialogs dialogs;
+    InMemorySettingsStore settings;
+    PendingPostQueue posts;
+    MemoryFileSystem disk;
+    ReceiverIdentity identity;
+    Container container{file, dialogs, [this] { return options.internalOnly; }};
+    FileFlows flows{file, container, dialogs, disk, options, identity};
+    ContainerFileFlows windowFlows{flows};
+    ScriptedModalDialogs modal;
+    PageRegistry registry;
+    std::vector<bool> closedFlags;
+    std::unique_ptr<ConfigurationFileWindow> window;
+};
+
+}  // namespace rigwell::test

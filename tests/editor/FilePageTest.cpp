@@ -1,0 +1,221 @@
+#include "EditorTestSupport.h"
+
+#include "editor/FilePage.h"
+
+#include <gmock/gmock.h>
+
+namespace rigwell::test {
+namespace {
+
+namespace rt = recordtype;
+
+class FilePageTest : public EditorFixture {
+protected:
+    FilePage& page() { return *static_cast<FilePage*>(window->pagesOf(window->contentsList())[0]); }
+
+    FilePage& openNewPage(DeviceType type)
+    {
+        openNew(type);
+        return page();
+    }
+
+    FilePage& openFetched(DeviceType type, const std::string& name, bool stored, std::uint8_t startFlag = 1)
+    {
+        prepareFetchedFile(type, name);
+        file.writeFileControl(FileControlImage{3, static_cast<std::uint8_t>(type), startFlag, 0});
+        file.setPresence(rt::kFileStorage, 0, stored);
+        file.setModified(false);
+        open(OpenMode::FromReceiver);
+        return page();
+    }
+
+    struct Boxes {
+        bool applied, stored, as, powerUp, nameEnabled;
+    };
+    static Boxes boxes(FilePage& p)
+    {
+        return {p.appliedBox().isChecked(), p.storedBox().isChecked(), p.asButton().isChecked(),
+                p.powerUpButton().isChecked(), p.nameField().isEffectivelyEnabled()};
+    }
+};
+
+TEST_F(FilePageTest, NewFileIsAppliedOnlyAndOneBoxAlwaysStaysChecked)
+{
+    FilePage& p = openNewPage(0);
+    auto b = boxes(p);
+    EXPECT_TRUE(b.applied);
+    EXPECT_FALSE(b.stored || b.as || b.powerUp || b.nameEnabled);
+    EXPECT_FALSE(p.asButton().isEnabled());
+    EXPECT_FALSE(p.isModified());
+
+    // Unchecking "Applied immediately" alone would apply nothing: storing is checked instead.
+    p.appliedBox().click();
+    b = boxes(p);
+    EXPECT_FALSE(b.applied);
+    EXPECT_TRUE(b.stored && b.as && b.nameEnabled);
+    EXPECT_EQ(p.nameField().text(), "untitled");
+
+    // And the reverse.
+    p.storedBox().click();
+    b = boxes(p);
+    EXPECT_TRUE(b.applied);
+    EXPECT_FALSE(b.stored || b.as || b.nameEnabled);
+
+    p.storedBox().click();
+    p.appliedBox().click();
+    ASSERT_TRUE(p.store());
+    FileControlImage control{};
+    file.readFileControl(control);
+    EXPECT_EQ(control[2], 0);
+    EXPECT_TRUE(file.isPresent(rt::kFileStorage));
+    EXPECT_EQ(file.storedName(), "untitled");
+    EXPECT_EQ(window->location().fileName, "untitled.cfg");
+}
+
+TEST_F(FilePageTest, PowerUpAndAsSwapTheName)
+{
+    FilePage& p = openNewPage(0);
+    p.storedBox().click();
+    p.powerUpButton().click();
+    EXPECT_EQ(p.nameField().text(), "power_up");
+    EXPECT_FALSE(p.nameField().isEnabled());
+    EXPECT_FALSE(p.asButton().isChecked());
+
+    p.asButton().click();
+    EXPECT_EQ(p.nameField().text(), "untitled");
+    EXPECT_TRUE(p.nameField().isEnabled());
+    EXPECT_FALSE(p.powerUpButton().isChecked());
+}
+
+TEST_F(FilePageTest, StoredPowerUpNameInCapitalsOpensAsPowerUpFile)
+{
+    FilePage& p = openFetched(0, "POWER_UP", true);
+    auto b = boxes(p);
+    EXPECT_TRUE(b.stored && b.powerUp);
+    EXPECT_FALSE(b.as || b.nameEnabled);
+    EXPECT_FALSE(p.isModified());
+}
+
+TEST_F(FilePageTest, RefusedStoringLeavesOnlyAppliedAndReset)
+{
+    // Device type 2 files cannot be stored in the receiver; a file read with start flag 0 would do
+    // nothing at all there, so the page applies it.
+    FilePage& p = openFetched(2, "k20", false, 0);
+    EXPECT_TRUE(p.appliedBox().isChecked());
+    for (Control* c : std::vector<Control*>{&p.appliedBox(), &p.storedBox(), &p.asButton(), &p.nameField(),
+                                            &p.powerUpButton()})
+        EXPECT_FALSE(c->isEffectivelyEnabled()) << c->id();
+    EXPECT_TRUE(p.resetBox().isUsable());
+
+    p.resetBox().click();
+    window->contentsList().click(0);
+    ASSERT_TRUE(p.store());
+    FileControlImage control{};
+    file.readFileControl(control);
+    EXPECT_EQ(control[2], 1);
+    EXPECT_EQ(control[3], 1);
+    EXPECT_FALSE(file.isPresent(rt::kFileStorage));
+}
+
+TEST_F(FilePageTest, PowerUpIsOfferedOnlyWhereTheRulesAllowIt)
+{
+    FilePage& p = openNewPage(6);
+    p.storedBox().click();
+    EXPECT_TRUE(p.asButton().isEnabled());
+    EXPECT_FALSE(p.powerUpButton().isEnabled());
+}
+
+TEST_F(FilePageTest, ApplyOnlyDisablesStoringAndKeepsAppliedChecked)
+{
+    options.applyOnly = true;
+    FilePage& p = openFetched(0, "site", false, 1);
+    EXPECT_FALSE(p.storedBox().isEffectivelyEnabled());
+    EXPECT_FALSE(p.appliedBox().isEffectivelyEnabled());
+    EXPECT_FALSE(p.powerUpButton().isEffectivelyEnabled());
+    EXPECT_FALSE(p.appliedBox().click());
+    EXPECT_TRUE(p.appliedBox().isChecked());
+}
+
+TEST_F(FilePageTest, NameFieldValidation)
+{
+    FilePage& p = openNewPage(0);
+    p.storedBox().click();
+    TextField& name = p.nameField();
+
+    name.type("ab-c");
+    EXPECT_FALSE(name.leave());
+    EXPECT_EQ(dialogs.lastText(), std::string("Filename must contain only the following characters: ") +
+                                      FilePage::kNameCharacters);
+    EXPECT_EQ(dialogs.shown.back().caption, "Data error");
+    EXPECT_TRUE(name.hasFocus());
+    EXPECT_EQ(p.name(), "untitled");
+
+    EXPECT_FALSE(name.type("site_12345"));  // refused beyond 8 characters
+    EXPECT_EQ(name.text(), "site_123");
+    EXPECT_TRUE(name.leave());
+    EXPECT_EQ(p.name(), "site_123");
+
+    name.type("");
+    EXPECT_TRUE(name.leave());
+    EXPECT_EQ(p.name(), "untitled");
+    EXPECT_EQ(name.text(), "untitled");
+}
+
+TEST_F(FilePageTest, FileFromDiskKeepsItsFileNameWhenTheStoredNameChanges)
+{
+    prepareFetchedFile(0, "base");
+    writeDiskFile("/data/base.cfg");
+    options.inputFile = "/data/base.cfg";
+    open(OpenMode::FromFile);
+    FilePage& p = page();
+    ASSERT_TRUE(p.storedBox().isChecked());
+    p.nameField().type("other");
+    p.nameField().leave();
+    ASSERT_TRUE(p.store());
+    EXPECT_EQ(file.storedName(), "other");
+    EXPECT_EQ(window->location().fileName, "base.cfg");
+}
+
+TEST_F(FilePageTest, ModifiedLabel)
+{
+    FileStorageImage storage{0, 13, 'a'};
+    EXPECT_EQ(FilePage::modifiedText(storage), "Invalid Date: 00-00-1900 or Time: 00:00");
+    storage[10] = 124, storage[11] = 2, storage[12] = 30, storage[13] = 9, storage[14] = 5;
+    EXPECT_EQ(FilePage::modifiedText(storage), "Invalid Date: 02-30-2024 or Time: 09:05");
+    storage[12] = 29;
+    EXPECT_EQ(FilePage::modifiedText(storage), "February 29, 2024 09:05AM");
+    storage[13] = 0;
+    EXPECT_EQ(FilePage::modifiedText(storage), "February 29, 2024 12:05AM");
+
+    FilePage& p = openNewPage(0);
+    EXPECT_EQ(p.modifiedLabel().text(), "March 05, 2024 02:07PM");
+}
+
+TEST_F(FilePageTest, DeviceTypeName)
+{
+    struct Case {
+        DeviceType type;
+        const char* name;
+    };
+    for (const Case& c : {Case{6, "Q Series (Q1/Q2/Q3)"}, Case{36, "Z5x"}, Case{3, "K10"}, Case{0, "Any Receiver"}}) {
+        prepareFetchedFile(c.type);
+        open(OpenMode::FromReceiver);
+        EXPECT_EQ(page().deviceLabel().text(), c.name) << c.type;
+    }
+}
+
+TEST_F(FilePageTest, SaveRefreshesTheModifiedTime)
+{
+    FileStorageImage old{0, 13, 's', 'i', 't', 'e', 0, 0, 0, 0, 100, 1, 1, 1, 1};
+    prepareFetchedFile(0, "site");
+    file.writeFileStorage(old, false);
+    open(OpenMode::FromReceiver);
+    ASSERT_EQ(page().modifiedLabel().text(), "January 01, 2000 01:01AM");
+    dialogs.paths.push_back("/data/site.cfg");
+    ASSERT_TRUE(window->save());
+    posts.runPending();
+    EXPECT_EQ(page().modifiedLabel().text(), "March 05, 2024 02:07PM");
+}
+
+}  // namespace
+}  // namespace rigwell::test
