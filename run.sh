@@ -1,7 +1,45 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Rigwell and starts it with the given arguments.
+# ./run.sh --simulate [ARGS...]: starts the receiver simulator rigwell-rxsim on a pseudo-terminal and
+# Rigwell with that device as its current port; the simulator ends when Rigwell ends.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 rigwell_install_packages
 rigwell_build "$RIGWELL_ROOT/build/release" Release -DRIGWELL_BUILD_TESTS=OFF
-exec "$RIGWELL_ROOT/build/release/rigwell" "$@"
+bin="$RIGWELL_ROOT/build/release"
+
+if [ "${1:-}" != "--simulate" ]; then
+    exec "$bin/rigwell" "$@"
+fi
+shift
+
+work="$(mktemp -d)"
+"$bin/rigwell-rxsim" >"$work/path" 2>"$work/rxsim.log" &
+sim=$!
+cleanup() {
+    kill "$sim" 2>/dev/null || true
+    wait "$sim" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The simulator's first line of output is the device path of its pseudo-terminal.
+for _ in $(seq 100); do
+    [ -s "$work/path" ] && break
+    kill -0 "$sim" 2>/dev/null || break
+    sleep 0.1
+done
+device="$(head -n 1 "$work/path" 2>/dev/null || true)"
+if [ -z "$device" ]; then
+    echo "run.sh: the receiver simulator did not start:" >&2
+    cat "$work/rxsim.log" >&2
+    exit 1
+fi
+echo "run.sh: simulated receiver on $device" >&2
+
+# A settings file of this run only, in which the simulator's device is the current port; the user's
+# own saved port stays as it was.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/Veradyn"
+printf '[Ports]\nCurrentPath=%s\n' "$device" >"$XDG_CONFIG_HOME/Veradyn/Rigwell.conf"
+"$bin/rigwell" "--port=$device" "$@"

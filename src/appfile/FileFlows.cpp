@@ -112,9 +112,11 @@ bool FileFlows::open()
 bool FileFlows::openPath(const std::string& path)
 {
     splitPath(path);
-    if (!readPath(path))
+    if (!readPath(path) || !checkVersion())
         return false;
-    return checkVersion();
+    // The window now stands for that file: Save writes it back without asking for a name.
+    hasFileName_ = !fileName_.empty();
+    return true;
 }
 
 void FileFlows::stampFromFile(const std::string& path)

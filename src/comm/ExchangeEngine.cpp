@@ -24,9 +24,11 @@ int ExchangeEngine::runExchange(std::int64_t timeoutMs, bool negativeAcknowledge
         const bool connecting = ladder_ && ladder_->connectInProgress();
         link_.clearDataReceived();
         ExchangeWait wait(*this, timeoutMs);
+        // A view's modal loop may start another exchange from a handler; the outer wait stays current after it.
+        ExchangeWait* const outer = wait_;
         wait_ = &wait;
         host_.runModal(wait);
-        wait_ = nullptr;
+        wait_ = outer;
         code = wait.code();
         if (!connecting || !ladder_->connectInProgress())
             break;

@@ -153,7 +153,9 @@ void RemoteFileDialog::action()
         !dialogs_.askYesNo("Delete application file \"" + line.name + "\" from receiver?", MessageIcon::Question))
         return;
     state_ = State::Working;
+    actionSucceeded_ = false;
     requestIndex_ = line.fileIndex;
+    requestLine_ = *selection_;
     requestPending_ = true;
     directoryPending_ = false;
     probed_ = false;
@@ -278,6 +280,7 @@ void RemoteFileDialog::fileResult(int code)
             return;
         }
         if (mode_ == Mode::Activate) {
+            actionSucceeded_ = true;
             session_.showInformation(kActivationUnconfirmed);
             close();
             return;
@@ -289,6 +292,7 @@ void RemoteFileDialog::fileResult(int code)
     if (code == exchange::kSuccess) {
         switch (mode_) {
         case Mode::Get:
+            actionSucceeded_ = true;
             session_.finish(*this);
             if (onFileFetched)
                 posts_.post(onFileFetched);
@@ -300,13 +304,16 @@ void RemoteFileDialog::fileResult(int code)
                 backToShown();
                 return;
             }
+            actionSucceeded_ = true;
             session_.showInformation("Application file successfully activated.");
             close();
             return;
         case Mode::Delete:
-            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*selection_));
+            if (requestLine_ < lines_.size())
+                lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(requestLine_));
             selection_.reset();
             focus_ = Focus::Cancel;
+            actionSucceeded_ = true;
             session_.showInformation("Application file deleted.");
             backToShown();
             return;

@@ -69,6 +69,8 @@ public:
     void select(std::optional<std::size_t> line);
     bool actionEnabled() const { return selection_.has_value() && state_ == State::Shown; }
     Focus focus() const { return focus_; }
+    // The last action got, activated (or sent the activation of) or deleted its file.
+    bool actionSucceeded() const { return actionSucceeded_; }
 
     // Posted once a fetched file is in the record set: the main window opens it.
     std::function<void()> onFileFetched;
@@ -95,7 +97,9 @@ private:
     bool directoryPending_ = false;
     bool requestPending_ = false;
     bool probed_ = false;
+    bool actionSucceeded_ = false;
     std::uint16_t requestIndex_ = 0;
+    std::size_t requestLine_ = 0;
 };
 
 }  // namespace rigwell

@@ -106,6 +106,11 @@ void SerialLink::enumeratePorts(const PortEnumeration& options)
                             MessageIcon::Information);
     }
     portsFound_ = taken;
+    for (int i = taken; i < kSlotCount; ++i) {
+        slots_[i].portIndex = i;
+        slots_[i].path.clear();
+        slots_[i].name = "COM" + std::to_string(i + 1);
+    }
 
     for (int i = 0; i < taken; ++i) {
         if (!savedPath_.empty() && slots_[i].path == savedPath_) {

@@ -22,8 +22,8 @@ class SettingsStore;
 struct PortEnumeration {
     std::vector<std::string> extraPorts;  // named by --port=PATH; "Ports"/"Extra" is added
     bool includeSystemPorts = true;
-    bool probeExtraPorts = true;   // false: take the extra ports as named, even if they cannot be opened now
     bool showLimitMessage = true;  // false under the batch and report-only options
+    bool probeExtraPorts = true;   // false: take the extra ports as named, even if they cannot be opened now
 };
 
 // The one serial communication object: 20 port slots, the current port, the exchange owner and the

@@ -69,7 +69,7 @@ bool TransmitOperation::startTransmission(std::function<void()> finished)
 {
     if (running())
         return false;
-    toBeStored_ = file_.isPresent(kFileStorage);
+    toBeStored_ = file_.isPresent(recordtype::kFileStorage);
     storedName_ = toBeStored_ ? file_.storedName() : std::string();
     if (toBeStored_ && (storedName_ == "defaults" || storedName_ == "current")) {
         dialogs_.inform(protectedNameText(storedName_), MessageIcon::Error);
@@ -78,6 +78,7 @@ bool TransmitOperation::startTransmission(std::function<void()> finished)
     duplicateTestDone_ = false;
     replaceConfirmed_ = false;
     probed_ = false;
+    succeeded_ = false;
     finished_ = std::move(finished);
     if (connect())
         return true;
@@ -222,7 +223,7 @@ bool TransmitOperation::mayHaveSwitchedPort() const
         return false;
     for (int i = 0; i < ApplicationFile::kSerialPortInstances; ++i) {
         SerialPortImage port{};
-        if (file_.isPresent(kSerialPort, i) && file_.readPrimary(i, port) && port[2] < 4)
+        if (file_.isPresent(recordtype::kSerialPort, i) && file_.readPrimary(i, port) && port[2] < 4)
             return true;
     }
     return false;
@@ -253,16 +254,20 @@ void TransmitOperation::fileResult(int code)
     switch (code) {
     case exchange::kSuccess:
         // After the probe an ACK only says the receiver still talks at the old settings.
-        if (probed_)
+        if (probed_) {
             session_.showError("");
-        else
+        } else {
             session_.showInformation(kTransmitted);
+            succeeded_ = true;
+        }
         break;
     case exchange::kTimeout:
-        if (probed_)
+        if (probed_) {
             session_.showInformation(kUnconfirmed);
-        else
+            succeeded_ = true;
+        } else {
             session_.showError("");
+        }
         break;
     case 12:
         session_.showError(kInvalid);

@@ -38,6 +38,9 @@ public:
     bool running() const { return phase_ != Phase::Idle; }
     bool duplicateTestDone() const { return duplicateTestDone_; }
     bool replaceConfirmed() const { return replaceConfirmed_; }
+    // The last transmission ended with an information message: the receiver took the file (or
+    // may have, after changing its port settings).
+    bool succeeded() const { return succeeded_; }
 
     static std::string protectedNameText(const std::string& name);
     static std::string replaceQuestion(const std::string& name);
@@ -65,6 +68,7 @@ private:
     bool duplicateTestDone_ = false;
     bool replaceConfirmed_ = false;
     bool probed_ = false;
+    bool succeeded_ = false;
 };
 
 }  // namespace rigwell

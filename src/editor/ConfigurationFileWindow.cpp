@@ -315,6 +315,10 @@ void ConfigurationFileWindow::showPage(ChosenIn chosenIn)
             current_ = nullptr;
             displayModeFollowUp();
             if (chosenIn == ChosenIn::Available) {
+                // The user chose the Display Mode page itself: the follow-up has just moved it into
+                // the file and shown it there, so keep that instead of showing nothing.
+                if (chosen != nullptr && available_->positionOf(chosen->serial()) < 0 && current_ == chosen)
+                    return;
                 if (current_ != nullptr) {
                     current_->panel().setShown(false);
                     current_->panel().setEnabled(false);

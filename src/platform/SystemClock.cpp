@@ -1,10 +1,21 @@
 #include "platform/SystemClock.h"
 
+#include <cstdlib>
 #include <thread>
 
 namespace rigwell {
 
 SystemClock::SystemClock(double speed) : speed_(speed > 0 ? speed : 1.0), start_(std::chrono::steady_clock::now()) {}
+
+double SystemClock::speedFromEnvironment()
+{
+    const char* text = std::getenv("RIGWELL_CLOCK_SPEED");
+    if (!text || !*text)
+        return 1.0;
+    char* end = nullptr;
+    const double speed = std::strtod(text, &end);
+    return *end == '\0' && speed >= 1.0 && speed <= 20.0 ? speed : 1.0;
+}
 
 std::int64_t SystemClock::nowMs()
 {

@@ -13,6 +13,11 @@ class SystemClock : public Clock {
 public:
     explicit SystemClock(double speed = 1.0);
 
+    // The speed named by the environment variable RIGWELL_CLOCK_SPEED, a number from 1 to 20, so that
+    // the scripted tests of the command-line tools run their receiver exchanges quickly; 1 (real time)
+    // when the variable is missing or holds anything else.
+    static double speedFromEnvironment();
+
     std::int64_t nowMs() override;
     void sleepMs(std::int64_t ms) override;
 

@@ -27,6 +27,12 @@ bool writeWhole(const std::string& path, const std::string& text)
     return false;
 }
 
+bool isFile(const std::string& path, const std::string& other)
+{
+    std::error_code failed;
+    return !other.empty() && std::filesystem::equivalent(path, other, failed) && !failed;
+}
+
 std::string fileNameOf(const std::string& path)
 {
     auto slash = path.find_last_of('/');
@@ -64,9 +70,9 @@ std::string ReportFile::reportPath(const ReportFileLocation& location)
 
 std::optional<std::string> ReportFile::write(const std::string& text, const std::string& path,
                                              ReportFileLocation& location, Dialogs& dialogs,
-                                             const std::string& programFolder)
+                                             const std::string& programFolder, const std::string& applicationFile)
 {
-    if (writeWhole(path, text))
+    if (!isFile(path, applicationFile) && writeWhole(path, text))
         return path;
 
     FileDialogRequest request;
@@ -80,7 +86,7 @@ std::optional<std::string> ReportFile::write(const std::string& text, const std:
     if (!chosen)
         return std::nullopt;
     location.setDirectory(folderOf(*chosen));
-    if (writeWhole(*chosen, text))
+    if (!isFile(*chosen, applicationFile) && writeWhole(*chosen, text))
         return chosen;
     return std::nullopt;
 }

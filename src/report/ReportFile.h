@@ -17,10 +17,13 @@ public:
 
     // Writes text to path. When that file cannot be written, offers a Save dialog in the program's
     // folder; the chosen folder becomes the window's folder. Answers the path written, or nothing when
-    // no file was written (the dialog was cancelled or the chosen file failed too).
+    // no file was written (the dialog was cancelled or the chosen file failed too). A path that names
+    // applicationFile itself (an application file called "site.txt") counts as one that cannot be
+    // written: the report never replaces the file it describes.
     static std::optional<std::string> write(const std::string& text, const std::string& path,
                                             ReportFileLocation& location, Dialogs& dialogs,
-                                            const std::string& programFolder);
+                                            const std::string& programFolder,
+                                            const std::string& applicationFile = std::string());
 
     static std::string joinPath(const std::string& folder, const std::string& name);
     // The file name with its extension replaced by "txt", or ".txt" appended when it has none.

@@ -1,9 +1,11 @@
 #include "shell/MainFrame.h"
 
 #include "comm/PostQueue.h"
+#include "comm/ResetReceiverDialog.h"
 #include "report/ApplicationFileReport.h"
 #include "report/ReportFileLocation.h"
 #include "shell/CommandLineOptions.h"
+#include "shell/ReceiverOperations.h"
 
 #include <utility>
 
@@ -49,6 +51,9 @@ MainFrame::MainFrame(MainFrameServices services)
       self_(std::make_shared<MainFrame*>(this))
 {
     comms_.receiver.setFilePages(&container_);
+    operations_ = std::make_unique<ReceiverOperations>(ReceiverOperations::Services{
+        comms_, identity_, file_, container_, services_.dialogs, services_.posts, services_.settings,
+        services_.fileSystem, services_.digest});
     std::weak_ptr<MainFrame*> self = self_;
     // The port-changed notification is posted, so the status bar follows after the event that caused it.
     comms_.link.onPortChanged = [self, &posts = services_.posts] {
@@ -116,7 +121,7 @@ bool MainFrame::openConfigurationWindow(OpenMode mode, std::unique_ptr<ReceiverC
                                                services_.posts,
                                                windowFlows_};
     windowServices.help = services_.help;
-    windowServices.transmitter = services_.transmitter;
+    windowServices.transmitter = services_.transmitter ? services_.transmitter : operations_.get();
     windowServices.modalDialogs = services_.modalDialogs;
     windowServices.executablePath = services_.executablePath;
     windowServices.homeFolder = services_.homeFolder;
@@ -191,6 +196,27 @@ void MainFrame::transmitFile()
 {
     if (window_)
         window_->transmit();
+}
+
+std::unique_ptr<RemoteFileDialog> MainFrame::remoteFileDialog(RemoteFileDialog::Mode mode)
+{
+    const MainCommand command = mode == RemoteFileDialog::Mode::Get        ? MainCommand::GetFile
+                                : mode == RemoteFileDialog::Mode::Activate ? MainCommand::ActivateFile
+                                                                           : MainCommand::DeleteFile;
+    if (!isEnabled(command))
+        return nullptr;
+    auto dialog = operations_->remoteFileDialog(mode);
+    std::weak_ptr<MainFrame*> self = self_;
+    dialog->onFileFetched = [self] {
+        if (auto frame = self.lock(); frame && *frame != nullptr)
+            (*frame)->openFetchedFile();
+    };
+    return dialog;
+}
+
+std::unique_ptr<ResetReceiverDialog> MainFrame::resetReceiverDialog(ResetReceiverTimer& timer)
+{
+    return operations_->resetReceiverDialog(timer);
 }
 
 void MainFrame::selectPort(int slot)

@@ -4,6 +4,7 @@
 #include "appfile/Container.h"
 #include "appfile/FileFlows.h"
 #include "comm/Communications.h"
+#include "comm/RemoteFileDialog.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/ContainerFileFlows.h"
 #include "editor/OpenMode.h"
@@ -23,6 +24,10 @@ class FileSystem;
 class HelpViewer;
 class ModalDialogs;
 class PostQueue;
+class ReceiverOperations;
+class ResetReceiverDialog;
+class ResetReceiverTimer;
+class ResponseDigest;
 class SerialPortSystem;
 class SettingsStore;
 class TextViewer;
@@ -54,10 +59,11 @@ struct MainFrameServices {
     HelpViewer* help = nullptr;
     ModalDialogs* modalDialogs = nullptr;
     TextViewer* textViewer = nullptr;          // none: File > Report does nothing
-    WindowTransmitter* transmitter = nullptr;  // none: Transmit only stores the page
-    std::string executablePath;
-    std::string homeFolder;
-    std::function<bool(const std::string& folder)> folderExists;
+    WindowTransmitter* transmitter = nullptr;  // none: the main window's own receiver operations
+    ResponseDigest* digest = nullptr;          // MD5 of the authentication response; none: no response
+    std::string executablePath = {};
+    std::string homeFolder = {};
+    std::function<bool(const std::string& folder)> folderExists = {};
 };
 
 // The main window without its widgets: the program's one record set with its packet receiver, the
@@ -101,6 +107,11 @@ public:
 
     // --- Communications --------------------------------------------------------------------------
     void transmitFile();
+    // A remote file dialog model in the mode, or nothing while its command is disabled. After a Get
+    // it posts the open-fetched-file notification to this window.
+    std::unique_ptr<RemoteFileDialog> remoteFileDialog(RemoteFileDialog::Mode mode);
+    std::unique_ptr<ResetReceiverDialog> resetReceiverDialog(ResetReceiverTimer& timer);
+    ReceiverOperations& receiverOperations() { return *operations_; }
     // Port > the item of the slot.
     void selectPort(int slot);
     // "ttyUSB0:38400,n,8,1,n " for the current port; "(Bluetooth)" at the end in Bluetooth mode.
@@ -140,6 +151,8 @@ private:
     FileFlows flows_;
     ContainerFileFlows windowFlows_;
     Communications comms_;
+    // Outlives the configuration file window, which transmits through it.
+    std::unique_ptr<ReceiverOperations> operations_;
     std::unique_ptr<ConfigurationFileWindow> window_;
     std::string statusText_;
     // Posted notifications hold this weakly, so one that arrives after the frame is gone does nothing.

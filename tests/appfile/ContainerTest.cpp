@@ -403,6 +403,26 @@ TEST_F(ContainerTest, CapabilityRulesFilterOnlyRecordsBehindTheFileStorageRecord
     EXPECT_TRUE(file.isPresent(rt::kSerialPort, 0));
 }
 
+TEST_F(ContainerTest, CapabilityRulesChooseDeviceControlRecordsByTheirDevice)
+{
+    // Device type 4 offers the power output (device 0) only; the 1 PPS (device 2) is refused.
+    auto device = [](std::uint8_t code) {
+        Bytes data(13, 0);
+        data[0] = code;
+        return rec(9, data);
+    };
+    const Bytes storage = rec(0, {'k', '4', 0, 0, 0, 0, 0, 0, 124, 1, 2, 3, 4});
+    ASSERT_TRUE(read(fileOf(payloadOf({3, 4, 1, 0}, {device(2), storage, device(2), device(0)}))));
+    DeviceControlImage first{};
+    DeviceControlImage second{};
+    ASSERT_TRUE(file.readDeviceControl(0, first));
+    ASSERT_TRUE(file.readDeviceControl(1, second));
+    EXPECT_EQ(first[2], 2);  // before the File Storage record: kept
+    EXPECT_EQ(second[2], 0);
+    EXPECT_FALSE(file.isPresent(rt::kDeviceControl, 2));
+    EXPECT_EQ(file.recordCount(), 3);
+}
+
 TEST_F(ContainerTest, CustomAntennaModelLongerThanItsSlotIsCutTo197Bytes)
 {
     Bytes data(230, 0x41);

@@ -111,6 +111,7 @@ TEST_F(FileFlowsTest, OpensTheCommandLineFileOnceAndDerivesTheStoredNameFromIt)
     EXPECT_TRUE(options.inputFile.empty());
     EXPECT_EQ(flows.directory(), "/data/site/");
     EXPECT_EQ(flows.fileName(), "roverconfig.v2.cfg");
+    EXPECT_TRUE(flows.hasFileName());
     EXPECT_TRUE(file.isPresent(rt::kStaticKinematic));
 
     // The file carries no File Storage record: the derived one is held but not part of the file.
@@ -294,6 +295,25 @@ TEST_F(FileFlowsTest, SaveAsksForANameThenWritesTheWholeFileAtomically)
     EXPECT_FALSE(flows.save(true));
     EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
     EXPECT_TRUE(disk.files.empty());
+}
+
+TEST_F(FileFlowsTest, SaveOfAFileTooLargeToReadBackFailsAndKeepsTheOldFile)
+{
+    const Bytes old = fileOf(payloadOf({3, 0, 1, 0}, {storage("keep")}));
+    disk.files["/d/big.cfg"] = old;
+    flows.setPath("/d/big.cfg");
+    // Two 16500-byte coordinate system blocks: a payload no reader takes.
+    for (RecordType type : {rt::kCoordinateSystem, rt::kOriginalCoordinateSystem}) {
+        ASSERT_TRUE(file.writeCoordinateSystem(type, ApplicationFile::makeCoordinateSystemHeader(type, 16500),
+                                               Bytes(16500, 0x5A)));
+        ASSERT_TRUE(file.setPresence(type, 0, true));
+    }
+    host.calls.clear();
+    EXPECT_FALSE(flows.save(false));
+    EXPECT_EQ(disk.files["/d/big.cfg"], old);
+    EXPECT_EQ(disk.files.size(), 1u);
+    EXPECT_TRUE(file.isModified());
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"store"}));
 }
 
 TEST_F(FileFlowsTest, SaveChangesPrompt)

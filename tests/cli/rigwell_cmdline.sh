@@ -53,9 +53,11 @@ printf '/DCIn_BlobAndConfigOut\r\n/GeoidSubgrid=grid\n' >"$work/args"
 expect argument-file-check 1 '' \
     'Rigwell: A DC filename to input must be provided for DCIn_BlobAndConfigOut command line option' \
     "--argsfile=$work/args"
-expect argument-file-missing 0 '' "Rigwell: Unable to open file: \"$work/none\"
-Rigwell: the desktop window is not built yet." "/argsfile=$work/none"
-expect path-as-input-file 0 '' 'Rigwell: the desktop window is not built yet.' /home/ann/Site /editonly
+# A missing argument file is warned about and the rest of the line still counts (here: a report
+# without its /cfg= file, which ends the program without opening a display).
+expect argument-file-missing 1 '' "Rigwell: Unable to open file: \"$work/none\"
+Rigwell: You must specify an input CFG file on the command line to generate a report." \
+    "/argsfile=$work/none" --reportonly
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)" >&2

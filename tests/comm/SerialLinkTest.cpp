@@ -26,7 +26,9 @@ TEST_F(SerialLinkTest, EnumerationTakesUsableAndBusyPortsInOrder)
     ports.candidates = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0", "/dev/ttyUSB1"};
     ports.lines = {{"/dev/ttyS1", &line}, {"/dev/ttyUSB0", &line}, {"/dev/ttyUSB1", &line}, {"/tmp/sim/pts", &line}};
     ports.probes["/dev/ttyUSB0"] = PortProbe::InUse;
-    auto link = makeLink({{"/tmp/sim/pts", "/dev/ttyS1"}});
+    PortEnumeration withExtras;
+    withExtras.extraPorts = {"/tmp/sim/pts", "/dev/ttyS1"};
+    auto link = makeLink(withExtras);
     ASSERT_EQ(link->portsFound(), 4);
     const std::pair<int, std::string> expected[] = {{1, "ttyS1"}, {2, "ttyUSB0"}, {3, "ttyUSB1"}, {4, "/tmp/sim/pts"}};
     for (int i = 0; i < 4; ++i) {
@@ -51,7 +53,9 @@ TEST_F(SerialLinkTest, AtMostTwentyPortsWithTheMessageOnce)
                                    "available to Rigwell"}));
     EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Information);
     dialogs.shown.clear();
-    makeLink({{}, true, false});
+    PortEnumeration quiet;
+    quiet.showLimitMessage = false;
+    makeLink(quiet);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 

@@ -151,7 +151,7 @@ TEST_F(WindowTest, ThreeRecordsAreListedAFourthIsAddedAndAFifthRefused)
     EXPECT_EQ(templatePage->instanceCount(), 4);
 
     w.availableList().click(1);
-    w.add();
+    EXPECT_TRUE(w.addButton().click());
     EXPECT_THAT(texts(w.contentsList()), ElementsAre("File", "Serial - 0", "Serial - 1", "Serial - 2", "Serial - 0"));
     EXPECT_EQ(w.currentPage()->instanceIndex(), 3);
     EXPECT_TRUE(file.isPresent(rt::kSerialPort, 3));
@@ -159,7 +159,7 @@ TEST_F(WindowTest, ThreeRecordsAreListedAFourthIsAddedAndAFifthRefused)
     EXPECT_TRUE(dialogs.shown.empty());
 
     w.availableList().click(1);
-    w.add();
+    w.addButton().click();
     EXPECT_EQ(dialogs.lastText(), "Database limit reached. No more records of this type can be added.");
     EXPECT_EQ(dialogs.shown.back().icon, MessageIcon::Error);
     EXPECT_EQ(dialogs.shown.back().caption, "Rigwell");
@@ -178,7 +178,7 @@ TEST_F(WindowTest, RemoveRenumbersTheRemainingRecordsInListOrder)
     ASSERT_THAT(texts(w.contentsList()), ElementsAre("File", "Output - 10", "Output - 11", "Output - 12"));
 
     w.contentsList().click(2);
-    w.remove();
+    EXPECT_TRUE(w.removeButton().click());
 
     EXPECT_THAT(texts(w.contentsList()), ElementsAre("File", "Output - 10", "Output - 12"));
     EXPECT_EQ(w.contentsList().selection(), 2);
@@ -299,6 +299,22 @@ TEST_F(DisplayModeFollowUpTest, LeavingTheReferencePageForAvailableKeepsTheUsers
     EXPECT_EQ(w.positionLabel().text(), "(not in file)");
     RecordPage* displayMode = w.pageOf(w.contentsList(), find(w.contentsList(), "Display Mode"));
     EXPECT_FALSE(displayMode->panel().isShown());
+}
+
+TEST_F(DisplayModeFollowUpTest, ChoosingDisplayModeItselfShowsItInTheFile)
+{
+    auto& w = openNew(6);
+    w.availableList().doubleClick(find(w.availableList(), "Reference"));
+    w.availableList().click(find(w.availableList(), "Display Mode"));
+
+    // The follow-up moved the chosen page into the file: it is shown there, not lost from view.
+    ASSERT_NE(w.currentPage(), nullptr);
+    EXPECT_EQ(w.currentPage()->recordType(), rt::kReceiverMode);
+    EXPECT_TRUE(w.currentPage()->panel().isShown());
+    EXPECT_EQ(w.contentsList().selection(), find(w.contentsList(), "Display Mode"));
+    EXPECT_EQ(w.availableList().selection(), -1);
+    EXPECT_EQ(w.positionLabel().text(), "(3 of 3)");
+    EXPECT_FALSE(w.removeButton().isEnabled());
 }
 
 // --- Construction, caption, names ----------------------------------------------------------------

@@ -189,6 +189,13 @@ TEST_F(FilePageTest, ModifiedLabel)
 
     FilePage& p = openNewPage(0);
     EXPECT_EQ(p.modifiedLabel().text(), "March 05, 2024 02:07PM");
+
+    // A stored record whose date bytes are all zero opens with the invalid-date text.
+    prepareFetchedFile(0, "zero");
+    file.writeFileStorage(FileStorageImage{0, 13, 'z', 'e', 'r', 'o'}, false);
+    open(OpenMode::FromReceiver);
+    EXPECT_EQ(page().modifiedLabel().text(), "Invalid Date: 00-00-1900 or Time: 00:00");
+    EXPECT_TRUE(page().storedBox().isChecked());
 }
 
 TEST_F(FilePageTest, DeviceTypeName)

@@ -34,7 +34,10 @@ protected:
         sim = std::make_unique<RxSimProcess>(std::move(options));
         ASSERT_FALSE(sim->path().empty()) << sim->log();
         comm = std::make_unique<Communications>(ports, clock, dialogs, settings, posts, host, identity);
-        comm->link.enumeratePorts({{sim->path()}, false, false});
+        PortEnumeration only;
+        only.extraPorts = {sim->path()};
+        only.includeSystemPorts = false;
+        comm->link.enumeratePorts(only);
         ASSERT_EQ(comm->link.portsFound(), 1);
     }
 

@@ -262,5 +262,24 @@ TEST_F(ApplicationFileReportTest, UnwritableFolderOffersASaveDialog)
     EXPECT_TRUE(viewer.started.empty());
 }
 
+TEST_F(ApplicationFileReportTest, ApplicationFileNamedTxtIsNeverReplacedByItsReport)
+{
+    location.name = "site.txt";
+    {
+        std::ofstream(reportPath(), std::ios::binary) << "CFG";
+    }
+    dialogs.paths.push_back(std::nullopt);
+    EXPECT_FALSE(makeReport().run().path.has_value());
+    EXPECT_EQ(contents(reportPath()), "CFG");
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1U);
+    EXPECT_EQ(dialogs.fileDialogs[0].request.fileName, "site.txt");
+
+    // Choosing the application file in the Save dialog does not replace it either.
+    dialogs.paths.push_back(reportPath());
+    EXPECT_FALSE(makeReport().run().path.has_value());
+    EXPECT_EQ(contents(reportPath()), "CFG");
+    EXPECT_TRUE(viewer.started.empty());
+}
+
 }  // namespace
 }  // namespace rigwell::test

@@ -31,6 +31,8 @@ public:
     virtual bool handleControl(SimReceiver&, std::uint8_t /*byte*/) { return false; }
     // A break; true when handled.
     virtual bool handleBreak(SimReceiver&) { return false; }
+    // Every feature sees every break before one handles it (for state that a break resets).
+    virtual void noteBreak(SimReceiver&) {}
 };
 
 std::vector<std::unique_ptr<SimFeature>>& simFeatures();

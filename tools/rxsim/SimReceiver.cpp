@@ -162,6 +162,8 @@ void SimReceiver::onBreak()
     if (behaviour_.silent)
         return;
     for (auto& f : simFeatures())
+        f->noteBreak(*this);
+    for (auto& f : simFeatures())
         if (f->handleBreak(*this))
             return;
 }

@@ -24,11 +24,12 @@ public:
     void run();
 
     QString value(Value value) const;
+    // Shows the model's values (empty while no receiver is identified).
+    void fill();
 
     void done(int result) override;
 
 private:
-    void fill();
 
     ReceiverDetails& model_;
     QLabel* values_[ValueCount] = {};

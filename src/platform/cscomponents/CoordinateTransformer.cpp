@@ -99,9 +99,13 @@ HResult CoordinateTransformer::bind(const IRecord& record)
 
     PJ_CONTEXT* ctx = context_.get();
     std::string methodCode = std::to_string(projection->epsgMethod);
+    ProjObject ellipsoidal(
+        proj_create_ellipsoidal_2D_cs(ctx, PJ_ELLPS2D_LATITUDE_LONGITUDE, "degree", std::numbers::pi / 180.0));
+    if (!ellipsoidal)
+        return kCsibUnknownProjection;
     ProjObject geographic(proj_create_geographic_crs(ctx, "Geodetic", datumName.c_str(), ellipsoidName.c_str(), a,
                                                      inverseFlattening, "Greenwich", 0.0, "degree",
-                                                     std::numbers::pi / 180.0, 0));
+                                                     std::numbers::pi / 180.0, ellipsoidal.get()));
     ProjObject conversion(proj_create_conversion(ctx, "Zone", nullptr, nullptr, projection->epsgMethodName, "EPSG",
                                                  methodCode.c_str(), static_cast<int>(descriptions.size()),
                                                  descriptions.data()));

@@ -233,9 +233,10 @@ HResult DcToIRecord::import(const std::string& path, RecordPtr& record)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return kDcCannotOpen;
-    std::ostringstream content;
-    content << in.rdbuf();
-    std::string text = content.str();
+    // Read one byte past the limit only, so that a huge file (or a device) is refused, not loaded.
+    std::string text(kMaxFileSize + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxFileSize)
         return kDcNoCoordinateSystem;
     return importText(text, record);

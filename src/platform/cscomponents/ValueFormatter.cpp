@@ -125,7 +125,7 @@ std::string ValueFormatter::angle(double radians) const
     std::snprintf(buffer, sizeof buffer, "%02.0f'", minutes);
     std::string secondsText = fixed(seconds, shown_);
     if (seconds < 10.0)
-        secondsText = "0" + secondsText;
+        secondsText.insert(0, 1, '0');
     return text + buffer + secondsText + "\"";
 }
 
@@ -135,7 +135,7 @@ std::string ValueFormatter::format(double value) const
         return "?";
     switch (kind_) {
     case Kind::Angle:
-        return (value < 0 ? "-" : "") + angle(value);
+        return value < 0 ? std::string(1, '-').append(angle(value)) : angle(value);
     case Kind::Latitude:
     case Kind::Longitude:
         return angle(value) + " " + (value < 0 ? negative_ : positive_);

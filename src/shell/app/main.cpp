@@ -6,6 +6,10 @@
 #include "shell/HeadlessDialogs.h"
 #include "shell/Startup.h"
 
+#ifdef RIGWELL_HAVE_QT
+#include "shell/qt/DesktopProgram.h"
+#endif
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -23,5 +27,11 @@ int main(int argc, char** argv)
         rigwell::CommandLineOptions opened = options;
         return rigwell::runReportOnly(opened, {dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder()});
     });
+#ifdef RIGWELL_HAVE_QT
+    // Only the desktop road makes a QApplication: the report and batch modes run without a display.
+    startup.setDesktopRunner([&](const rigwell::CommandLineOptions& options) {
+        return rigwell::runDesktopProgram(argc, argv, options, settings);
+    });
+#endif
     return startup.run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -40,7 +40,7 @@ int details(const std::vector<std::string>& args, CliStreams& io)
         return 1;
     }
     SerialPortDiscovery ports;
-    SystemClock clock;
+    SystemClock clock(SystemClock::speedFromEnvironment());
     HeadlessDialogs dialogs(io.err);
     // The user's current port stays as it is: this command names its own.
     InMemorySettingsStore settings;
@@ -48,7 +48,11 @@ int details(const std::vector<std::string>& args, CliStreams& io)
     ExchangeWaitLoop host(clock);
     ReceiverIdentity identity;
     Communications comm(ports, clock, dialogs, settings, posts, host, identity);
-    comm.link.enumeratePorts({{*port}, false, false, false});
+    PortEnumeration only;
+    only.extraPorts = {*port};
+    only.includeSystemPorts = false;
+    only.probeExtraPorts = false;  // a missing device is to be reported by name
+    comm.link.enumeratePorts(only);
 
     ReceiverDetails dialog(comm.link, comm.connector, identity);
     dialog.open();

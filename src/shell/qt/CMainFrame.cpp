@@ -1,7 +1,11 @@
 #include "shell/qt/CMainFrame.h"
 
 #include "comm/ReceiverDetails.h"
+#include "comm/ResetReceiverDialog.h"
 #include "comm/qt/CReceiverDetailsDialog.h"
+#include "comm/qt/CRemoteFileDialog.h"
+#include "comm/qt/CResetReceiverDialog.h"
+#include "comm/qt/QtResetReceiverTimer.h"
 #include "editor/HelpViewer.h"
 #include "editor/qt/CConfigurationFileWindow.h"
 #include "shell/Dialogs.h"
@@ -15,6 +19,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <set>
 
 namespace rigwell {
 
@@ -69,6 +74,8 @@ QAction* CMainFrame::addCommand(QMenu* menu, const char* text, MainCommand comma
     actions_[command] = action;
     if (slot != nullptr)
         connect(action, &QAction::triggered, this, slot);
+    else
+        unavailable_.insert(command);
     return action;
 }
 
@@ -103,13 +110,13 @@ void CMainFrame::buildMenus()
     addCommand(file, "E&xit", MainCommand::FileExit, &CMainFrame::fileExit);
 
     QMenu* comm = menuBar()->addMenu(QStringLiteral("Co&mmunications"));
-    addCommand(comm, "&Get File...", MainCommand::GetFile, nullptr);
+    addCommand(comm, "&Get File...", MainCommand::GetFile, &CMainFrame::getFile);
     addCommand(comm, "&Transmit File", MainCommand::TransmitFile, &CMainFrame::transmit);
-    addCommand(comm, "&Activate File...", MainCommand::ActivateFile, nullptr);
-    addCommand(comm, "&Delete File...", MainCommand::DeleteFile, nullptr);
+    addCommand(comm, "&Activate File...", MainCommand::ActivateFile, &CMainFrame::activateFile);
+    addCommand(comm, "&Delete File...", MainCommand::DeleteFile, &CMainFrame::deleteFile);
     comm->addSeparator();
     addCommand(comm, "Recei&ver Details...", MainCommand::ReceiverDetails, &CMainFrame::receiverDetails);
-    addCommand(comm, "&Reset Receiver...", MainCommand::ResetReceiver, nullptr);
+    addCommand(comm, "&Reset Receiver...", MainCommand::ResetReceiver, &CMainFrame::resetReceiver);
     comm->addSeparator();
     portMenu_ = comm->addMenu(QStringLiteral("&Port"));
     actions_[MainCommand::Port] = portMenu_->menuAction();
@@ -157,11 +164,9 @@ void CMainFrame::refreshCommands()
 {
     for (auto& [command, action] : actions_)
         action->setEnabled(model_.isEnabled(command));
-    // Not in the menus of this program yet: the receiver operations that have no dialog.
-    for (MainCommand command : {MainCommand::GetFile, MainCommand::ActivateFile, MainCommand::DeleteFile,
-                                MainCommand::ResetReceiver})
-        if (actions_[command]->receivers(SIGNAL(triggered(bool))) == 0)
-            actions_[command]->setEnabled(false);
+    // A receiver operation whose dialog this build does not have stays greyed.
+    for (MainCommand command : unavailable_)
+        actions_[command]->setEnabled(false);
 }
 
 QAction* CMainFrame::action(MainCommand command) const
@@ -263,6 +268,25 @@ void CMainFrame::showReceiverDetails()
     ReceiverDetails details(model_.link(), model_.communications().connector, model_.identity());
     CReceiverDetailsDialog dialog(details, this);
     dialog.run();
+}
+
+void CMainFrame::showRemoteFileDialog(RemoteFileDialog::Mode mode)
+{
+    auto dialogModel = model_.remoteFileDialog(mode);
+    if (!dialogModel)
+        return;
+    // After a Get the model has posted the open-fetched-file notification: the window opens once
+    // the dialog has gone.
+    CRemoteFileDialog dialog(*dialogModel, help_, this);
+    dialog.run();
+}
+
+void CMainFrame::showResetReceiver()
+{
+    QtResetReceiverTimer timer;
+    auto dialogModel = model_.resetReceiverDialog(timer);
+    CResetReceiverDialog dialog(*dialogModel, this);
+    dialog.exec();
 }
 
 void CMainFrame::showAbout()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "comm/RemoteFileDialog.h"
 #include "shell/MainMenu.h"
 
 #include <QMainWindow>
 #include <map>
 #include <memory>
+#include <set>
 
 class QActionGroup;
 class QLabel;
@@ -53,6 +55,8 @@ private:
     void windowShown(ConfigurationFileWindow& window);
     void windowDestroying();
     void showReceiverDetails();
+    void showRemoteFileDialog(RemoteFileDialog::Mode mode);
+    void showResetReceiver();
     void showAbout();
     void showContents();
     void updatePortChecks();
@@ -65,6 +69,10 @@ private:
     void fileExit();
     void transmit();
     void receiverDetails() { showReceiverDetails(); }
+    void getFile() { showRemoteFileDialog(RemoteFileDialog::Mode::Get); }
+    void activateFile() { showRemoteFileDialog(RemoteFileDialog::Mode::Activate); }
+    void deleteFile() { showRemoteFileDialog(RemoteFileDialog::Mode::Delete); }
+    void resetReceiver() { showResetReceiver(); }
     void helpContents() { showContents(); }
     void helpAbout() { showAbout(); }
 
@@ -76,6 +84,7 @@ private:
     QLabel* status_ = nullptr;
     std::map<MainCommand, QAction*> actions_;
     std::map<int, QAction*> newActions_;
+    std::set<MainCommand> unavailable_;
     CConfigurationFileWindow* windowView_ = nullptr;
     bool closing_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
@@ -162,6 +163,8 @@ TEST(Csib, ReadRefusesMalformedBlocks)
         {"length field differs", changed([](Bytes& b) { b.pop_back(); }), kCsibInvalidFormat},
         {"truncated section", changed([&](Bytes& b) { b.resize(b.size() - 3); setLength(b); }), kCsibInvalidFormat},
         {"version 2.0", changed([](Bytes& b) { b[8] = 0x40; b[9] = 0; }), kCsibUnsupported},
+        {"little-endian version field", changed([](Bytes& b) { std::reverse(b.begin() + 8, b.begin() + 16); }),
+         kCsibUnsupported},
         {"unknown section", changed([&](Bytes& b) { b.insert(b.end(), {9, 0, 0}); setLength(b); }), kCsibInvalidFormat},
         {"unknown projection kind", changed([](Bytes& b) {
              // The zone section follows the site section; its payload starts with the kind.

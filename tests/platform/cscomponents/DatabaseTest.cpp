@@ -13,6 +13,7 @@
 #include "platform/cscomponents/WorkAreaDatabase.h"
 #include "platform/cscomponents/ZoneRecord.h"
 
+#include <cstdlib>
 #include <numbers>
 
 namespace rigwell::cs {
@@ -37,8 +38,15 @@ std::string tableSummary(const std::string& path)
     return summary;
 }
 
+// ctest's fixture runs this with RIGWELL_CS_RESEED=1 before the other tests; run otherwise it only
+// makes sure that the shared database is there, so that it never pulls it from under a reader.
 TEST(SeededDatabase, IsFresh)
 {
+    const char* reseed = std::getenv("RIGWELL_CS_RESEED");
+    if (!reseed || std::string(reseed) != "1") {
+        EXPECT_TRUE(std::filesystem::exists(seededDatabase()));
+        return;
+    }
     std::filesystem::remove(test::seededDatabasePath());
     auto outcome = DatabaseSeeder::createSeeded(test::seededDatabasePath());
     ASSERT_TRUE(outcome.ok) << outcome.error;

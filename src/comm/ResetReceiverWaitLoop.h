@@ -1,0 +1,29 @@
+#pragma once
+
+#include "comm/Clock.h"
+#include "comm/ExchangeWaitHost.h"
+#include "comm/ResetReceiverTimer.h"
+
+#include <functional>
+
+namespace rigwell {
+
+// A wait host without a window (like ExchangeWaitLoop) that also runs the reset dialog's timer,
+// so the timer can end the reset's wait when the receiver resets without answering.
+class ResetReceiverWaitLoop : public ExchangeWaitHost, public ResetReceiverTimer {
+public:
+    explicit ResetReceiverWaitLoop(Clock& clock) : clock_(clock) {}
+
+    void runModal(ExchangeWait& wait) override;
+    void start(std::int64_t ms, std::function<void()> fired) override;
+    void stop() override { fired_ = nullptr; }
+
+    bool timerRunning() const { return static_cast<bool>(fired_); }
+
+private:
+    Clock& clock_;
+    std::function<void()> fired_;
+    std::int64_t dueMs_ = 0;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,371 @@
+#include "coordsys/components/CsResultCodes.h"
+#include "coordsys/components/ICoordinateSystemReport.h"
+#include "coordsys/components/ICoordinateTransformer.h"
+#include "coordsys/components/ICsdRegistry.h"
+#include "coordsys/components/ICsib.h"
+#include "coordsys/components/IDcToIRecord.h"
+#include "coordsys/components/IWorkAreaDatabase.h"
+#include "coordsys/components/KindCodes.h"
+#include "coordsys/components/ProgIds.h"
+#include "platform/QtSettingsStore.h"
+#include "platform/cscomponents/CsComponentFactory.h"
+#include "shell/cli/CliCommand.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <numbers>
+#include <optional>
+#include <sstream>
+
+namespace rigwell::cli {
+
+namespace {
+
+using namespace rigwell::cs;
+
+constexpr const char* kUsage =
+    "cs groups | zones GROUP | csib (--zone GROUP ZONE | --dc FILE.dc) OUT.blb [--version V] | show FILE.blb | "
+    "transform FILE.blb LAT LON HEIGHT";
+
+std::string hex(HResult code)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%x", static_cast<unsigned>(code));
+    return buffer;
+}
+
+// The components with the program's settings ("Coordinate Systems"/"Database" and "Geoid Folder"),
+// so that scripts see the database and geoid grids the desktop program uses; paths default to the
+// user's data folder.
+struct Components {
+    const QtSettingsStore settings;
+    CsComponentFactory factory{settings};
+
+    std::shared_ptr<IWorkAreaDatabase> openDatabase(std::ostream& err)
+    {
+        std::shared_ptr<ICsdRegistry> registry;
+        std::shared_ptr<IWorkAreaDatabase> db;
+        if (failed(factory.createAs(kProgIdCsdRegistry, registry)) || failed(factory.createAs(kProgIdWorkAreaDatabase, db))) {
+            err << "rigwell-cli cs: the coordinate system components are not available\n";
+            return nullptr;
+        }
+        auto path = registry->currentDatabasePath();
+        if (!path.ok()) {
+            err << "rigwell-cli cs: cannot create the coordinate system database " << path.value << '\n';
+            return nullptr;
+        }
+        if (HResult r = db->open(path.value); failed(r)) {
+            err << "rigwell-cli cs: cannot open the coordinate system database " << path.value << " (" << hex(r) << ")\n";
+            return nullptr;
+        }
+        return db;
+    }
+};
+
+std::optional<double> number(const std::string& text)
+{
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Bytes> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    // One byte past the CSIB limit at most, so that a huge file or a device is refused, not loaded.
+    Bytes bytes(32768);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > 32767)
+        return std::nullopt;
+    return bytes;
+}
+
+// The version field: big-endian if that reading lies in 1.0 to 20.0, else little-endian if that
+// one does, else 0.
+std::pair<double, bool> versionField(const Bytes& b)
+{
+    if (b.size() < 16)
+        return {0.0, false};
+    std::uint64_t big = 0;
+    std::uint64_t little = 0;
+    for (int i = 0; i < 8; ++i) {
+        big = big << 8 | b[static_cast<std::size_t>(8 + i)];
+        little = little << 8 | b[static_cast<std::size_t>(15 - i)];
+    }
+    double v = std::bit_cast<double>(big);
+    if (v >= 1.0 && v <= 20.0)
+        return {v, false};
+    v = std::bit_cast<double>(little);
+    if (v >= 1.0 && v <= 20.0)
+        return {v, true};
+    return {0.0, false};
+}
+
+RecordPtr readCsib(Components& c, const std::string& path, CliStreams& io)
+{
+    auto bytes = readFile(path);
+    if (!bytes) {
+        io.err << "rigwell-cli cs: cannot read " << path << '\n';
+        return nullptr;
+    }
+    std::shared_ptr<ICsib> csib;
+    RecordPtr record;
+    HResult r = c.factory.createAs(kProgIdCsib, csib);
+    if (succeeded(r))
+        r = csib->setMode(ICsib::kModeReceiver);
+    if (succeeded(r))
+        r = csib->read(*bytes, record);
+    if (failed(r) || !record) {
+        io.err << "rigwell-cli cs: " << path << " is not a CSIB this program reads (" << hex(r) << ")\n";
+        return nullptr;
+    }
+    return record;
+}
+
+int groups(const std::vector<std::string>& args, CliStreams& io)
+{
+    Components c;
+    if (args.size() != 1) {
+        io.err << "Usage: rigwell-cli cs groups\n";
+        return 1;
+    }
+    auto db = c.openDatabase(io.err);
+    if (!db)
+        return 1;
+    for (const auto& g : db->zoneGroups())
+        io.out << g << '\n';
+    return 0;
+}
+
+int zones(const std::vector<std::string>& args, CliStreams& io)
+{
+    Components c;
+    if (args.size() != 2) {
+        io.err << "Usage: rigwell-cli cs zones GROUP\n";
+        return 1;
+    }
+    auto db = c.openDatabase(io.err);
+    if (!db)
+        return 1;
+    auto list = db->zones(args[1]);
+    if (list.empty()) {
+        io.err << "rigwell-cli cs: no zone group \"" << args[1] << "\"\n";
+        return 1;
+    }
+    for (const auto& z : list)
+        io.out << z.name << '\t' << (z.code ? "EPSG:" + std::to_string(z.code) : std::string("-")) << '\n';
+    return 0;
+}
+
+int csib(const std::vector<std::string>& args, CliStreams& io)
+{
+    Components c;
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    double version = 1.0;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != "--version")
+            continue;
+        auto v = i + 1 < rest.size() ? number(rest[i + 1]) : std::nullopt;
+        if (!v || (*v != 1.0 && *v != 1.1 && *v != 1.4 && *v != 10.5)) {
+            io.err << "rigwell-cli cs csib: the version is 1.0, 1.1, 1.4 or 10.5\n";
+            return 1;
+        }
+        version = *v;
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i), rest.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        break;
+    }
+    RecordPtr record;
+    std::string out;
+    if (rest.size() == 4 && rest[0] == "--zone") {
+        auto db = c.openDatabase(io.err);
+        if (!db)
+            return 1;
+        auto zone = db->findZone(rest[1], rest[2]);
+        if (!zone.ok()) {
+            io.err << "rigwell-cli cs: no zone \"" << rest[2] << "\" in the group \"" << rest[1] << "\"\n";
+            return 1;
+        }
+        record = zone.value;
+        out = rest[3];
+    } else if (rest.size() == 3 && rest[0] == "--dc") {
+        std::shared_ptr<IDcToIRecord> importer;
+        HResult r = c.factory.createAs(kProgIdDcToIRecord, importer);
+        if (succeeded(r))
+            r = importer->import(rest[1], record);
+        if (failed(r) || !record) {
+            io.err << "rigwell-cli cs: " << rest[1] << ": no coordinate system could be taken from the DC file ("
+                   << hex(r) << ")\n";
+            return 1;
+        }
+        out = rest[2];
+    } else {
+        io.err << "Usage: rigwell-cli cs csib (--zone GROUP ZONE | --dc FILE.dc) OUT.blb [--version V]\n";
+        return 1;
+    }
+
+    std::shared_ptr<ICsib> writer;
+    bool written = false;
+    HResult r = c.factory.createAs(kProgIdCsib, writer);
+    if (succeeded(r))
+        r = writer->setMode(ICsib::kModeReceiver);
+    if (succeeded(r))
+        r = writer->setVersion(version);
+    if (succeeded(r))
+        r = writer->write(*record, written);
+    if (failed(r) || !written) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Coordinate System is not version (CSIB) %.2f compatible", version);
+        io.err << text << " (" << hex(failed(r) ? r : kCsibNotCompatible) << ")\n";
+        return 1;
+    }
+    auto bytes = writer->bytes();
+    std::string temporary = out + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.value.data()), static_cast<std::streamsize>(bytes.value.size()));
+        file.flush();
+        if (!file) {
+            std::remove(temporary.c_str());
+            io.err << "rigwell-cli cs: cannot write " << out << '\n';
+            return 1;
+        }
+    }
+    if (std::rename(temporary.c_str(), out.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        io.err << "rigwell-cli cs: cannot write " << out << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int show(const std::vector<std::string>& args, CliStreams& io)
+{
+    Components c;
+    if (args.size() != 2) {
+        io.err << "Usage: rigwell-cli cs show FILE.blb\n";
+        return 1;
+    }
+    RecordPtr record = readCsib(c, args[1], io);
+    if (!record)
+        return 1;
+    auto formatter = [&](const char* progId) {
+        std::shared_ptr<IValueFormatter> f;
+        c.factory.createAs(progId, f);
+        return f;
+    };
+    auto angle = formatter(kProgIdAngleFormatter);
+    auto latitude = formatter(kProgIdLatitudeFormatter);
+    auto longitude = formatter(kProgIdLongitudeFormatter);
+    auto integer = formatter(kProgIdIntegerFormatter);
+    auto length = formatter(kProgIdLengthFormatter);
+    auto real = formatter(kProgIdRealFormatter);
+    std::shared_ptr<ICoordinateSystemReport> report;
+    if (!angle || !latitude || !longitude || !integer || !length || !real ||
+        failed(c.factory.createAs(kProgIdReport, report))) {
+        io.err << "rigwell-cli cs: the report component is not available\n";
+        return 1;
+    }
+    std::string warning;
+    if (failed(angle->setLocale(IValueFormatter::kUserDefaultLocale)))
+        warning = "Warning: Data in this report was formatted without regard for regional settings.\n";
+    else
+        for (const auto& f : {latitude, longitude, integer, length, real})
+            f->setLocale(IValueFormatter::kUserDefaultLocale);
+    bool ok = succeeded(angle->setOptions({1, -1, 2})) && succeeded(angle->setPrecision(6, 6)) &&
+              succeeded(latitude->setOptions({-1})) && succeeded(latitude->setHemisphereWords("North", "South")) &&
+              succeeded(latitude->setPrecision(5, 5)) && succeeded(longitude->setOptions({-1})) &&
+              succeeded(longitude->setHemisphereWords("East", "West")) && succeeded(longitude->setPrecision(5, 5)) &&
+              succeeded(length->setPrecision(3, 3)) && succeeded(real->setPrecision(10, 10));
+    ok = ok && succeeded(report->setFormatters({angle, latitude, longitude, length, integer, length, real, length, length,
+                                               length})) &&
+         succeeded(report->setRecord(record));
+    auto text = ok ? report->text(3, 0, "\n") : CsResult<std::string>{kFail, {}};
+    if (!text.ok() || text.value.empty()) {
+        io.err << "Error occurred, unable to load report!\n";
+        return 1;
+    }
+    auto [version, littleEndian] = versionField(*readFile(args[1]));
+    io.out << text.value << warning << '\n';
+    if (version == 0.0) {
+        io.out << "CSIB Version INVALID. All CSIB information above is suspect. GPS receiver may not use this CSIB.\n";
+    } else {
+        char line[64];
+        std::snprintf(line, sizeof line, "CSIB Version: %2.2f\n", version);
+        io.out << line;
+    }
+    io.out << (littleEndian ? "CSIB Format: Little Endian\n" : "CSIB Format: Big Endian\n");
+    return 0;
+}
+
+int transform(const std::vector<std::string>& args, CliStreams& io)
+{
+    Components c;
+    if (args.size() != 5) {
+        io.err << "Usage: rigwell-cli cs transform FILE.blb LAT LON HEIGHT\n";
+        return 1;
+    }
+    auto lat = number(args[2]);
+    auto lon = number(args[3]);
+    auto height = number(args[4]);
+    if (!lat || !lon || !height || std::abs(*lat) > 90.0 || std::abs(*lon) > 360.0) {
+        io.err << "rigwell-cli cs transform: LAT and LON are degrees (-90 to 90, -360 to 360), HEIGHT metres\n";
+        return 1;
+    }
+    RecordPtr record = readCsib(c, args[1], io);
+    if (!record)
+        return 1;
+    std::shared_ptr<ICoordinateTransformer> transformer;
+    HResult r = c.factory.createAs(kProgIdCoordinateTransformer, transformer);
+    if (succeeded(r))
+        r = transformer->bind(*record);
+    std::array<double, 3> point{*lat * std::numbers::pi / 180.0, *lon * std::numbers::pi / 180.0, *height};
+    std::int32_t status = -1;
+    if (succeeded(r))
+        r = transformer->convert(kGeodeticCoordinates, kGridCoordinates, point, status);
+    if (failed(r) || status == ICoordinateTransformer::kStatusOutsideProjection) {
+        io.err << "rigwell-cli cs transform: the point cannot be projected (" << hex(r) << ", status " << status << ")\n";
+        return 1;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "Northing: %.3f\nEasting: %.3f\nHeight: %.3f\n", point[0], point[1], point[2]);
+    io.out << text;
+    if (status == ICoordinateTransformer::kStatusNoGeoidHeight)
+        io.err << "rigwell-cli cs transform: the geoid grid is not available; the height is ellipsoidal\n";
+    return 0;
+}
+
+int run(const std::vector<std::string>& args, CliStreams& io)
+{
+    if (args.empty()) {
+        io.err << "Usage: rigwell-cli " << kUsage << '\n';
+        return 1;
+    }
+    const std::string& what = args[0];
+    if (what == "groups")
+        return groups(args, io);
+    if (what == "zones")
+        return zones(args, io);
+    if (what == "csib")
+        return csib(args, io);
+    if (what == "show")
+        return show(args, io);
+    if (what == "transform")
+        return transform(args, io);
+    io.err << "rigwell-cli cs: unknown subcommand \"" << what << "\"\nUsage: rigwell-cli " << kUsage << '\n';
+    return 1;
+}
+
+const CliRegistration registration{{"cs", kUsage, run}};
+
+}  // namespace
+
+}  // namespace rigwell::cli

@@ -1,0 +1,337 @@
+// rigwell-cli receiver commands: dir, get, transmit, activate, delete and reset, each on the port
+// named with --port, through the same display-free dialog models as the desktop program.
+#include "shell/cli/CliCommand.h"
+
+#include "appfile/ApplicationFile.h"
+#include "appfile/Container.h"
+#include "comm/AuthenticationDriver.h"
+#include "comm/AuthenticationLink.h"
+#include "comm/AuthenticationSession.h"
+#include "comm/Communications.h"
+#include "comm/DirectoryPageTaker.h"
+#include "comm/KeyFile.h"
+#include "comm/PendingPostQueue.h"
+#include "comm/RemoteFileDialog.h"
+#include "comm/ResetReceiverDialog.h"
+#include "comm/ResetReceiverWaitLoop.h"
+#include "comm/TransmitOperation.h"
+#include "platform/OpenSslDigest.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/QtSettingsStore.h"
+#include "platform/SerialPortDiscovery.h"
+#include "platform/SystemClock.h"
+#include "receivers/ReceiverIdentity.h"
+#include "shell/Dialogs.h"
+#include "shell/SettingsStore.h"
+
+#include <cctype>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sys/stat.h>
+
+namespace rigwell::cli {
+
+namespace {
+
+struct ReceiverArguments {
+    std::vector<std::string> positional;
+    std::string port;
+    std::optional<std::string> keyFile;
+    bool yes = false;
+    bool eraseRam = false;
+    bool eraseFiles = false;
+};
+
+// "--name VALUE" or "--name=VALUE"; flags as given. Nothing on anything unknown.
+std::optional<ReceiverArguments> parseArguments(const std::vector<std::string>& args, bool resetFlags)
+{
+    ReceiverArguments a;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const std::string& name, std::string& out) {
+            if (arg == name && i + 1 < args.size()) {
+                out = args[++i];
+                return true;
+            }
+            if (arg.rfind(name + "=", 0) == 0) {
+                out = arg.substr(name.size() + 1);
+                return true;
+            }
+            return false;
+        };
+        std::string text;
+        if (value("--port", a.port))
+            continue;
+        if (value("--key-file", text)) {
+            a.keyFile = text;
+            continue;
+        }
+        if (arg == "--yes")
+            a.yes = true;
+        else if (resetFlags && arg == "--erase-ram")
+            a.eraseRam = true;
+        else if (resetFlags && arg == "--erase-files")
+            a.eraseFiles = true;
+        else if (arg.rfind("--", 0) == 0)
+            return std::nullopt;
+        else
+            a.positional.push_back(arg);
+    }
+    if (a.port.empty())
+        return std::nullopt;
+    return a;
+}
+
+// Messages as the headless dialogs write them ("caption: text" on the error stream); questions are
+// asked on the terminal, or answered Yes with --yes. Without an answer (end of input) a question is
+// answered No: every question here guards a change on the receiver.
+class TerminalDialogs : public Dialogs {
+public:
+    TerminalDialogs(CliStreams& io, bool assumeYes) : io_(io), assumeYes_(assumeYes) {}
+
+    MessageAnswer message(const MessageRequest& request) override
+    {
+        if (!request.caption.empty())
+            io_.err << request.caption << ": ";
+        io_.err << request.text;
+        if (request.buttons != MessageButtons::YesNo && request.buttons != MessageButtons::YesNoCancel) {
+            io_.err << '\n';
+            io_.err.flush();
+            return request.defaultAnswer;
+        }
+        if (assumeYes_) {
+            io_.err << " yes\n";
+            return MessageAnswer::Yes;
+        }
+        io_.err << " [y/N] ";
+        io_.err.flush();
+        std::string answer;
+        if (!std::getline(io_.in, answer)) {
+            io_.err << '\n';
+            return MessageAnswer::No;
+        }
+        for (auto& c : answer)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return answer == "y" || answer == "yes" ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+
+private:
+    CliStreams& io_;
+    bool assumeYes_;
+};
+
+// The key material: the file named by --key-file, else by the setting "Authentication"/"Key File".
+// Without it only receivers that need no authentication can be served.
+AuthenticationKeys loadKeys(const ReceiverArguments& a, CliStreams& io)
+{
+    std::string path;
+    if (a.keyFile) {
+        path = *a.keyFile;
+    } else {
+        const QtSettingsStore settings;
+        path = settings.string(KeyFile::kSettingsSection, KeyFile::kSettingsValue);
+    }
+    if (path.empty())
+        return {};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)))
+        io.err << "rigwell-cli: warning: key file \"" << path
+               << "\" can be read by other users; make it private (chmod 600)\n";
+    PosixFileSystem files;
+    KeyFileResult r = KeyFile::load(files, path);
+    if (!r.keys) {
+        io.err << "rigwell-cli: " << r.error << "; only receivers that need no authentication can be served\n";
+        return {};
+    }
+    return std::move(*r.keys);
+}
+
+// Everything a receiver command works with, on the one port of --port.
+struct ReceiverContext {
+    ReceiverContext(const ReceiverArguments& a, CliStreams& io)
+        : dialogs(io, a.yes), host(clock), comm(ports, clock, dialogs, settings, posts, host, identity),
+          link(comm.link, comm.engine), driver(link, digest, loadKeys(a, io)), session(comm, driver, identity),
+          container(file, dialogs)
+    {
+        PortEnumeration only;
+        only.extraPorts = {a.port};
+        only.includeSystemPorts = false;
+        only.probeExtraPorts = false;  // a missing device is reported by name when it is opened
+        only.showLimitMessage = false;
+        comm.link.enumeratePorts(only);
+        comm.receiver.setDirectoryPages(&directory);
+        comm.receiver.setFilePages(&container);
+        comm.receiver.setHandshake(&driver);
+    }
+    ~ReceiverContext()
+    {
+        comm.link.closeCurrentPort();
+        comm.receiver.setDirectoryPages(nullptr);
+        comm.receiver.setFilePages(nullptr);
+        comm.receiver.setHandshake(nullptr);
+    }
+
+    void run() { posts.runPending(); }
+
+    SerialPortDiscovery ports;
+    SystemClock clock{SystemClock::speedFromEnvironment()};
+    TerminalDialogs dialogs;
+    // The user's current port stays as it is: these commands name their own.
+    InMemorySettingsStore settings;
+    PendingPostQueue posts;
+    ResetReceiverWaitLoop host;
+    ReceiverIdentity identity;
+    Communications comm;
+    AuthenticationLink link;
+    OpenSslDigest digest;
+    AuthenticationDriver driver;
+    AuthenticationSession session;
+    DirectoryPageTaker directory;
+    ApplicationFile file;
+    Container container;
+};
+
+int usage(CliStreams& io, const std::string& text)
+{
+    io.err << "usage: rigwell-cli " << text << '\n';
+    return 1;
+}
+
+// Opens the remote file dialog; nothing when it closed (the reason has been shown).
+std::unique_ptr<RemoteFileDialog> openRemote(ReceiverContext& c, RemoteFileDialog::Mode mode, bool& fetched)
+{
+    auto dialog = std::make_unique<RemoteFileDialog>(mode, c.session, c.directory, c.dialogs, c.posts);
+    dialog->onFileFetched = [&fetched] { fetched = true; };
+    dialog->open();
+    c.run();
+    if (!dialog->visible())
+        return nullptr;
+    return dialog;
+}
+
+int directoryCommand(const std::vector<std::string>& args, CliStreams& io)
+{
+    const auto a = parseArguments(args, false);
+    if (!a || !a->positional.empty())
+        return usage(io, "dir --port PATH");
+    ReceiverContext c(*a, io);
+    bool fetched = false;
+    auto dialog = openRemote(c, RemoteFileDialog::Mode::Get, fetched);
+    if (!dialog)
+        return 1;
+    for (const auto& line : dialog->lines())
+        io.out << line.text << '\n';
+    return 0;
+}
+
+// Runs the action of the mode on the named file.
+int fileAction(ReceiverContext& c, RemoteFileDialog::Mode mode, const std::string& name, CliStreams& io, bool& fetched)
+{
+    auto dialog = openRemote(c, mode, fetched);
+    if (!dialog)
+        return 1;
+    const auto& lines = dialog->lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].name != name)
+            continue;
+        dialog->select(i);
+        dialog->action();
+        c.run();
+        return dialog->actionSucceeded() ? 0 : 1;
+    }
+    io.err << "rigwell-cli: the receiver has no application file \"" << name << "\""
+           << (mode == RemoteFileDialog::Mode::Delete ? " that can be deleted" : "") << '\n';
+    return 1;
+}
+
+int getCommand(const std::vector<std::string>& args, CliStreams& io)
+{
+    const auto a = parseArguments(args, false);
+    if (!a || a->positional.size() != 2)
+        return usage(io, "get --port PATH NAME OUT");
+    ReceiverContext c(*a, io);
+    bool fetched = false;
+    if (fileAction(c, RemoteFileDialog::Mode::Get, a->positional[0], io, fetched) != 0 || !fetched)
+        return 1;
+    const auto image = c.container.writeFileImage();
+    PosixFileSystem files;
+    if (!image || !files.replaceFile(a->positional[1], *image)) {
+        io.err << "rigwell-cli: cannot write \"" << a->positional[1] << "\"\n";
+        return 1;
+    }
+    return 0;
+}
+
+int activateCommand(const std::vector<std::string>& args, CliStreams& io)
+{
+    const auto a = parseArguments(args, false);
+    if (!a || a->positional.size() != 1)
+        return usage(io, "activate --port PATH NAME");
+    ReceiverContext c(*a, io);
+    bool fetched = false;
+    return fileAction(c, RemoteFileDialog::Mode::Activate, a->positional[0], io, fetched);
+}
+
+int deleteCommand(const std::vector<std::string>& args, CliStreams& io)
+{
+    const auto a = parseArguments(args, false);
+    if (!a || a->positional.size() != 1)
+        return usage(io, "delete --port PATH NAME [--yes]");
+    ReceiverContext c(*a, io);
+    bool fetched = false;
+    return fileAction(c, RemoteFileDialog::Mode::Delete, a->positional[0], io, fetched);
+}
+
+int transmitCommand(const std::vector<std::string>& args, CliStreams& io)
+{
+    const auto a = parseArguments(args, false);
+    if (!a || a->positional.size() != 1)
+        return usage(io, "transmit --port PATH FILE [--yes]");
+    ReceiverContext c(*a, io);
+    const std::string& path = a->positional[0];
+    if (!c.container.readFile(path)) {
+        c.dialogs.inform("\"" + path + "\" is not a valid application file.", MessageIcon::Error);
+        return 1;
+    }
+    TransmitOperation transmit(c.session, c.file, c.container, c.directory, c.dialogs);
+    if (!transmit.startTransmission([] {}))
+        return 1;
+    c.run();
+    return transmit.succeeded() ? 0 : 1;
+}
+
+int resetCommand(const std::vector<std::string>& args, CliStreams& io)
+{
+    const auto a = parseArguments(args, true);
+    if (!a || !a->positional.empty())
+        return usage(io, "reset --port PATH [--erase-ram] [--erase-files] [--yes]");
+    ReceiverContext c(*a, io);
+    ResetReceiverDialog dialog(c.session, c.dialogs, c.host);
+    dialog.eraseRam = a->eraseRam;
+    dialog.eraseFiles = a->eraseFiles;
+    dialog.reset();
+    c.run();
+    return dialog.succeeded() ? 0 : 1;
+}
+
+const CliRegistration dirRegistration({"dir", "dir --port PATH    list the application files stored in the receiver (every receiver command takes --key-file PATH)",
+                                       directoryCommand});
+const CliRegistration getRegistration({"get", "get --port PATH NAME OUT    fetch the receiver's file NAME into OUT",
+                                       getCommand});
+const CliRegistration transmitRegistration(
+    {"transmit", "transmit --port PATH FILE [--yes]    send FILE to the receiver (stored and/or applied as it says)",
+     transmitCommand});
+const CliRegistration activateRegistration(
+    {"activate", "activate --port PATH NAME    make the receiver's file NAME the active one", activateCommand});
+const CliRegistration deleteRegistration(
+    {"delete", "delete --port PATH NAME [--yes]    delete the receiver's file NAME", deleteCommand});
+const CliRegistration resetRegistration(
+    {"reset", "reset --port PATH [--erase-ram] [--erase-files] [--yes]    reset the receiver", resetCommand});
+
+}  // namespace
+
+}  // namespace rigwell::cli

@@ -1,0 +1,148 @@
+#include "shell/qt/DesktopProgram.h"
+
+#include "comm/qt/CWaitWindow.h"
+#include "editor/qt/QtModalDialogs.h"
+#include "platform/DesktopTextViewer.h"
+#include "platform/OpenSslDigest.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/SerialPortDiscovery.h"
+#include "platform/SystemClock.h"
+#include "shell/MainFrame.h"
+#include "shell/qt/CMainFrame.h"
+#include "shell/qt/HelpWindow.h"
+#include "shell/qt/QtDialogs.h"
+#include "shell/qt/QtPostQueue.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+namespace rigwell {
+
+namespace {
+
+QIcon programIcon()
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {exeDir + QStringLiteral("/rigwell.svg"),
+                                     exeDir + QStringLiteral("/../share/icons/hicolor/scalable/apps/rigwell.svg")}) {
+        if (QFileInfo::exists(candidate))
+            return QIcon(candidate);
+    }
+    return QIcon::fromTheme(QStringLiteral("rigwell"));
+}
+
+}  // namespace
+
+struct DesktopProgram::Parts {
+    Parts(const CommandLineOptions& given, SettingsStore& settingsStore)
+        : options(given),
+          settings(settingsStore),
+          dialogs([this] { return activeOwner(); }),
+          modal([this] { return activeOwner(); }),
+          wait(clock, [this] { return frame ? static_cast<QWidget*>(frame.get()) : nullptr; })
+    {
+        MainFrameServices services{dialogs, settings, posts, ports, clock, wait, fileSystem, options};
+        services.help = &help;
+        services.modalDialogs = &modal;
+        services.textViewer = &viewer;
+        services.digest = &digest;
+        services.executablePath = QCoreApplication::applicationFilePath().toStdString();
+        services.homeFolder = QDir::homePath().toStdString();
+        services.folderExists = [](const std::string& folder) { return QFileInfo(QString::fromStdString(folder)).isDir(); };
+        model = std::make_unique<MainFrame>(services);
+        frame = std::make_unique<CMainFrame>(*model, &help);
+    }
+
+    ~Parts()
+    {
+        // The window views let go before the models they show.
+        frame.reset();
+        model.reset();
+    }
+
+    QWidget* activeOwner() const
+    {
+        if (QWidget* active = QApplication::activeModalWidget())
+            return active;
+        if (QWidget* active = QApplication::activeWindow())
+            return active;
+        return frame.get();
+    }
+
+    CommandLineOptions options;
+    SettingsStore& settings;
+    QtDialogs dialogs;
+    QtPostQueue posts;
+    SystemClock clock;
+    SerialPortDiscovery ports;
+    PosixFileSystem fileSystem;
+    DesktopTextViewer viewer;
+    OpenSslDigest digest;
+    HelpWindow help;
+    QtModalDialogs modal;
+    CWaitWindow wait;
+    std::unique_ptr<MainFrame> model;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+DesktopProgram::DesktopProgram(const CommandLineOptions& options, SettingsStore& settings)
+    : parts_(std::make_unique<Parts>(options, settings))
+{
+}
+
+DesktopProgram::~DesktopProgram() = default;
+
+MainFrame& DesktopProgram::model()
+{
+    return *parts_->model;
+}
+
+CMainFrame& DesktopProgram::mainWindow()
+{
+    return *parts_->frame;
+}
+
+bool DesktopProgram::start()
+{
+    Parts& p = *parts_;
+    QApplication::setWindowIcon(programIcon());
+    p.frame->setWindowIcon(programIcon());
+    p.model->enumeratePorts();
+    p.frame->rebuildPortMenu();
+    p.model->dispatch();
+    if (HelpWindow::helpFolder().isEmpty())
+        p.dialogs.inform("This version of Rigwell may not have been properly installed.\nOnline help may not be available.",
+                         MessageIcon::Warning);
+    if (p.options.anyBatchMode())
+        return false;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        p.frame->placeOnDesktop(screen->geometry());
+    if (!p.options.editOnly)
+        p.frame->show();
+    return true;
+}
+
+int DesktopProgram::run()
+{
+    QObject::connect(parts_->frame.get(), &CMainFrame::quitRequested, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (!start())
+        return 1;
+    return QApplication::exec();
+}
+
+int runDesktopProgram(int& argc, char** argv, const CommandLineOptions& options, SettingsStore& settings)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Rigwell"));
+    QApplication::setOrganizationName(QStringLiteral("Veradyn"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    DesktopProgram program(options, settings);
+    return program.run();
+}
+
+}  // namespace rigwell

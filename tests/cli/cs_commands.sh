@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# rigwell-cli cs: listing the database, writing CSIBs of zones and DC files, showing and transforming them.
+# Usage: bash cs_commands.sh BUILD_DIR SRC_DIR
+set -u
+build=$1
+src=$2
+cli="$build/rigwell-cli"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/data"   # the database is seeded here on first use
+export XDG_CONFIG_HOME="$work/config"   # the program's settings: none but those written below
+mkdir -p "$XDG_DATA_HOME/Rigwell/geoids"
+cp "$src/examples/dc/RGWDemo.sgd" "$XDG_DATA_HOME/Rigwell/geoids/"
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect STATUS PATTERN COMMAND...: the command ends with STATUS and its output matches PATTERN.
+expect() {
+    local status=$1 pattern=$2
+    shift 2
+    local out
+    out=$("$@" 2>&1)
+    local got=$?
+    [ "$got" -eq "$status" ] || { fail "$* ended with $got, not $status: $out"; return; }
+    grep -Eq -- "$pattern" <<<"$out" || fail "$*: no line matches '$pattern' in: $out"
+}
+
+expect 0 '^UTM North \(WGS 84\)$' "$cli" cs groups
+expect 0 '^UTM South \(WGS 84\)$' "$cli" cs groups
+[ -f "$XDG_DATA_HOME/Rigwell/coordsys.db" ] || fail "the database was not created in the data folder"
+expect 0 '^Zone 60S	EPSG:32760$' "$cli" cs zones "UTM South (WGS 84)"
+expect 1 'no zone group' "$cli" cs zones "No such group"
+
+# One zone of each projection kind that EPSG has in metres: group|zone|latitude|longitude.
+while IFS='|' read -r group zone lat lon; do
+    blb="$work/zone.blb"
+    expect 0 '' "$cli" cs csib --zone "$group" "$zone" "$blb" --version 10.5
+    expect 0 "^Zone: $(sed 's/[][()|.*+?^$\\]/\\&/g' <<<"$zone")\$" "$cli" cs show "$blb"
+    expect 0 '^CSIB Version: 10\.50$' "$cli" cs show "$blb"
+    expect 0 '^Northing: -?[0-9]+\.[0-9]{3}$' "$cli" cs transform "$blb" "$lat" "$lon" 50
+done <<'ZONES'
+Antigua island|Antigua 1943 / British West Indies Grid|17.08|-61.78
+Indonesia|Segara / NEIEZ|0.02|116.8
+Poland|Pulkovo 1942(58) / Poland zone II|52.92|21.47
+Iran|FD58 / Iraq zone|29.7|50.37
+Northern hemisphere|WGS 84 / UPS North (E,N)|75|0
+Germany|DHDN / Soldner Berlin|52.49|13.42
+Canada|NAD83 / BC Albers|54.13|-126.56
+Liechtenstein; Switzerland|CH1903+ / LV95|46.8|8.2
+Europe|ETRS89-extended / LAEA Europe|54.6|4.6
+World|WGS 84 / World Equidistant Cylindrical|10|20
+Namibia|Hartebeesthoek94 / Lo15|-22.9|14.5
+Brazil|SAD69(96) / Brazil Polyconic|-14.3|-49.6
+Antarctica|WGS 84 / Antarctic Polar Stereographic|-75|0
+New Zealand|NZGD49 / New Zealand Map Grid|-40.7|172.5
+Azerbaijan|Pulkovo 1942 / Caspian Sea Mercator|42.16|50.44
+United States (USA)|NAD83 / Michigan Oblique Mercator|45|-86.27
+France|RGF93 v1 / Lambert-93|46.35|0.26
+World between 86°S and 86°N|WGS 84 / NSIDC EASE-Grid 2.0 Global|10|10
+World|WGS 84 / Equal Earth Greenwich|10|10
+ZONES
+
+# A known point: UTM zone 33N at 52N 15E.
+"$cli" cs csib --zone "UTM North (WGS 84)" "Zone 33N" "$work/utm.blb" || fail "csib of Zone 33N"
+out=$("$cli" cs transform "$work/utm.blb" 52 15 100)
+[ "$out" = $'Northing: 5761038.213\nEasting: 500000.000\nHeight: 100.000' ] || fail "transform of 52N 15E gave: $out"
+expect 0 '^CSIB Version: 1\.00$' "$cli" cs show "$work/utm.blb"
+expect 0 '^CSIB Format: Big Endian$' "$cli" cs show "$work/utm.blb"
+
+# The shipped DC files at the versions that hold them, and the refusal where one cannot.
+dc="$src/examples/dc"
+expect 0 '^Site: Brandenburg UTM$' bash -c "'$cli' cs csib --dc '$dc/utm_site.dc' '$work/a.blb' && '$cli' cs show '$work/a.blb'"
+expect 1 '^Coordinate System is not version \(CSIB\) 1\.00 compatible' "$cli" cs csib --dc "$dc/lambert_ground_scale.dc" "$work/b.blb"
+[ ! -e "$work/b.blb" ] || fail "a refused CSIB was written"
+expect 0 '^Scale: 1\.0000630000$' bash -c "'$cli' cs csib --dc '$dc/lambert_ground_scale.dc' '$work/b.blb' --version 1.4 && '$cli' cs show '$work/b.blb'"
+expect 0 '^Northing: ' "$cli" cs transform "$work/b.blb" 45.76 4.84 170
+expect 1 'not version \(CSIB\) 1\.00' "$cli" cs csib --dc "$dc/grid_geoid_site.dc" "$work/c.blb"
+expect 0 '^Geoid Grid File: RGWDemo\.sgd$' bash -c "'$cli' cs csib --dc '$dc/grid_geoid_site.dc' '$work/c.blb' --version 10.5 && '$cli' cs show '$work/c.blb'"
+expect 0 '^Height: 60\.300$' "$cli" cs transform "$work/c.blb" 52.5 13 100
+
+# Junk input fails with a message.
+expect 1 'version is 1\.0, 1\.1, 1\.4 or 10\.5' "$cli" cs csib --zone "UTM North (WGS 84)" "Zone 33N" "$work/x.blb" --version 2
+expect 1 'no zone' "$cli" cs csib --zone "UTM North (WGS 84)" "Zone 99N" "$work/x.blb"
+expect 1 'no coordinate system could be taken' "$cli" cs csib --dc "$work/missing.dc" "$work/x.blb"
+expect 1 'LAT and LON are degrees' "$cli" cs transform "$work/utm.blb" north 15 0
+expect 1 'LAT and LON are degrees' "$cli" cs transform "$work/utm.blb" 95 15 0
+printf 'not a csib' >"$work/junk.blb"
+expect 1 'is not a CSIB' "$cli" cs show "$work/junk.blb"
+expect 1 'cannot read /dev/zero' "$cli" cs show /dev/zero
+expect 1 'unknown subcommand' "$cli" cs frobnicate
+expect 1 'Usage' "$cli" cs
+
+# The database path and the geoid grid folder come from the program's settings when they are set.
+mkdir -p "$XDG_CONFIG_HOME/Veradyn" "$work/empty-geoids"
+printf '[Coordinate%%20Systems]\nDatabase=%s\nGeoid%%20Folder=%s\n' "$work/not-a-folder/x/coordsys.db" \
+    "$work/empty-geoids" >"$XDG_CONFIG_HOME/Veradyn/Rigwell.ini"
+touch "$work/not-a-folder"
+expect 1 "cannot create the coordinate system database $work/not-a-folder/x/coordsys\\.db" "$cli" cs groups
+expect 1 '\(80041a26\)' "$cli" cs csib --dc "$dc/grid_geoid_site.dc" "$work/d.blb" --version 10.5
+expect 0 '' "$cli" cs csib --dc "$dc/utm_site.dc" "$work/d.blb"
+
+[ "$failures" -eq 0 ] && echo "cs_commands: all passed"
+exit $((failures > 0))

@@ -1,0 +1,53 @@
+#include "CommFixture.h"
+#include "comm/ReceiverDetails.h"
+
+#include <gtest/gtest.h>
+
+namespace rigwell::test {
+namespace {
+
+using ReceiverDetailsTest = CommFixture;
+
+TEST_F(ReceiverDetailsTest, ShowsTheSixValuesOnceIdentified)
+{
+    FakeReceiver rx(line);
+    ReceiverDetails details(comm->link, comm->connector, identity);
+    details.open();
+    EXPECT_EQ(details.state(), ReceiverDetails::State::Connecting);  // the outcome is posted
+    posts.runPending();
+    ASSERT_EQ(details.state(), ReceiverDetails::State::Shown);
+    const auto v = details.values();
+    EXPECT_EQ(v.type, "Z60");
+    EXPECT_EQ(v.firmware, "3.30 01/02/20");
+    EXPECT_EQ(v.boot, "1.10 03/04/19");
+    EXPECT_EQ(v.output, "PORT1:38400,n,8,1");
+    EXPECT_EQ(v.input, "PORT1:38400,n,8,1");
+    EXPECT_EQ(v.protocols, "DCOL,NMEA");
+    EXPECT_FALSE(comm->link.currentPortOpen());
+    EXPECT_EQ(comm->link.owner(), nullptr);
+}
+
+TEST_F(ReceiverDetailsTest, AnyFailureClosesItAfterItsOneMessage)
+{
+    FakeReceiver rx(line);
+    rx.reply = "PRODUCT,Z60;";
+    ReceiverDetails details(comm->link, comm->connector, identity);
+    details.open();
+    posts.runPending();
+    EXPECT_EQ(details.state(), ReceiverDetails::State::Closed);
+    EXPECT_EQ(details.values().type, "");
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_FALSE(comm->link.currentPortOpen());
+    EXPECT_EQ(comm->link.owner(), nullptr);
+
+    ports.lines.clear();  // the device is gone: the port cannot be opened
+    dialogs.shown.clear();
+    details.open();
+    posts.runPending();
+    EXPECT_EQ(details.state(), ReceiverDetails::State::Closed);
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
+                                   "Communications Error:\n\nCould not open ttyUSB0. No such port or directory"}));
+}
+
+}  // namespace
+}  // namespace rigwell::test

@@ -1,0 +1,220 @@
+#include "ReceiverOperationsFixture.h"
+
+#include "comm/RemoteFileDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace rigwell::test {
+namespace {
+
+using Mode = RemoteFileDialog::Mode;
+
+const std::string kEmptyError = "Communications Error:\n\nData was corrupted during transfer. Please retry this operation.";
+
+class RemoteFileDialogTest : public ReceiverOperationsFixture {
+protected:
+    RemoteFileDialogTest()
+    {
+        rx.files = {{1, "current", streamOf("current")}, {2, "defaults", streamOf("defaults")},
+                    {5, "Survey", streamOf("Survey")}, {6, "Job1", streamOf("Job1")}};
+    }
+
+    std::unique_ptr<RemoteFileDialog> openDialog(Mode mode)
+    {
+        auto dialog = std::make_unique<RemoteFileDialog>(mode, *session, directory, dialogs, posts);
+        dialog->onFileFetched = [this] { ++fetched; };
+        dialog->open();
+        run();
+        return dialog;
+    }
+
+    void act(RemoteFileDialog& dialog, std::size_t line)
+    {
+        dialog.select(line);
+        ASSERT_TRUE(dialog.actionEnabled());
+        dialog.action();
+        run();
+        EXPECT_FALSE(comm->link.currentPortOpen());
+        EXPECT_EQ(comm->link.owner(), nullptr);
+    }
+
+    int fetched = 0;
+};
+
+TEST_F(RemoteFileDialogTest, LabelsByMode)
+{
+    EXPECT_EQ(RemoteFileDialog::caption(Mode::Get), "Get File");
+    EXPECT_EQ(RemoteFileDialog::caption(Mode::Activate), "Activate Remote File");
+    EXPECT_EQ(RemoteFileDialog::caption(Mode::Delete), "Delete Remote File");
+    EXPECT_EQ(RemoteFileDialog::actionLabel(Mode::Get), "&Get File");
+    EXPECT_EQ(RemoteFileDialog::actionLabel(Mode::Activate), "&Activate File");
+    EXPECT_EQ(RemoteFileDialog::actionLabel(Mode::Delete), "&Delete File");
+    EXPECT_EQ(RemoteFileDialog::cancelLabel(Mode::Get), "Cancel");
+    EXPECT_EQ(RemoteFileDialog::cancelLabel(Mode::Delete), "Close");
+    EXPECT_EQ(RemoteFileDialog::helpContext(Mode::Activate), 68536);
+    EXPECT_EQ(RemoteFileDialog::helpContext(Mode::Delete), 68537);
+    EXPECT_FALSE(RemoteFileDialog::helpContext(Mode::Get));
+}
+
+TEST_F(RemoteFileDialogTest, GetListsTheDirectoryAndFetchesTheSelectedFile)
+{
+    auto dialog = openDialog(Mode::Get);
+    ASSERT_TRUE(dialog->visible()) << dialogs.lastText();
+    EXPECT_EQ(dialog->frameTitle(), "H10 Directory");
+    ASSERT_EQ(dialog->lines().size(), 4u);
+    EXPECT_EQ(dialog->lines()[2].text, "Survey  \t" + std::to_string(rx.files[2].stream.size()) + "   \t03-14-21\t15:09");
+    EXPECT_FALSE(dialog->actionEnabled());
+    EXPECT_FALSE(comm->link.currentPortOpen());
+
+    act(*dialog, 2);
+    EXPECT_TRUE(dialog->closed());
+    EXPECT_EQ(fetched, 1);
+    EXPECT_EQ(file.storedName(), "Survey");
+    EXPECT_EQ(rx.frames.back().first, packet::kGetFile);
+    EXPECT_EQ(rx.frames.back().second, (std::vector<std::uint8_t>{0, 5}));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+}
+
+TEST_F(RemoteFileDialogTest, InvalidPagesAreNotAValidApplicationFile)
+{
+    rx.invalidGetPages = true;
+    auto dialog = openDialog(Mode::Get);
+    act(*dialog, 3);
+    EXPECT_TRUE(dialog->visible());  // the dialog stays
+    EXPECT_EQ(fetched, 0);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Communications Error:\n\nRequested file is not a valid application file."}));
+}
+
+TEST_F(RemoteFileDialogTest, FailuresByModeKeepTheDialog)
+{
+    struct Case {
+        Mode mode;
+        std::vector<std::uint8_t> answer;
+        std::string text;
+    };
+    const auto result = [](std::uint8_t code) { return ScriptedStorageReceiver::frame(packet::kFileResult, {0, code}); };
+    const Case cases[] = {
+        {Mode::Get, result(2), "Communications Error:\n\nUnable to get requested file."},
+        {Mode::Activate, result(3), "Communications Error:\n\nApplication file activation failed."},
+        {Mode::Delete, result(4), "Communications Error:\n\nApplication file deletion failed."},
+        {Mode::Get, {}, kEmptyError},
+        {Mode::Delete, {}, kEmptyError},
+        {Mode::Delete, {kNak}, "Communications Error:\n\nApplication file deletion failed."},  // 25, nothing to redo
+    };
+    static constexpr std::uint8_t kRequest[] = {packet::kGetFile, packet::kActivateFile, packet::kDeleteFile};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        rx.answers[kRequest[static_cast<int>(c.mode)]] = c.answer;
+        dialogs.shown.clear();
+        auto dialog = openDialog(c.mode);
+        dialogs.answers = {MessageAnswer::Yes};
+        act(*dialog, 0);
+        EXPECT_TRUE(dialog->visible());
+        EXPECT_EQ(texts().back(), c.text);
+        rx.answers.clear();
+    }
+}
+
+TEST_F(RemoteFileDialogTest, ActivateSucceedsOrProbesAfterATimeOut)
+{
+    auto dialog = openDialog(Mode::Activate);
+    act(*dialog, 3);
+    EXPECT_TRUE(dialog->closed());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Application file successfully activated."}));
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Information);
+
+    // No answer to the request nor to the probe: the receiver may have changed its settings.
+    dialogs.shown.clear();
+    rx.answers[packet::kActivateFile] = {};
+    rx.answerEnq = false;
+    dialog = openDialog(Mode::Activate);
+    act(*dialog, 3);
+    EXPECT_TRUE(dialog->closed());
+    EXPECT_EQ(rx.enqs, 1);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"File activation sent.\n\n"
+                                                 "It is not possible to confirm the operation's success,\n"
+                                                 "as the receiver's communication settings have changed.\n"}));
+
+    // The probe answered at the old settings although the request was not: the empty error.
+    dialogs.shown.clear();
+    rx.answerEnq = true;
+    dialog = openDialog(Mode::Activate);
+    act(*dialog, 3);
+    EXPECT_TRUE(dialog->visible());
+    EXPECT_EQ(texts(), (std::vector<std::string>{kEmptyError}));
+}
+
+TEST_F(RemoteFileDialogTest, DeleteHidesTheReceiversOwnFilesAndKeepsTheDialogOpen)
+{
+    auto dialog = openDialog(Mode::Delete);
+    ASSERT_EQ(dialog->lines().size(), 2u);
+    EXPECT_EQ(dialog->lines()[0].name, "Survey");
+
+    dialogs.answers = {MessageAnswer::No};
+    act(*dialog, 0);
+    EXPECT_EQ(dialogs.shown[0].text, "Delete application file \"Survey\" from receiver?");
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Question);
+    EXPECT_EQ(rx.count(packet::kDeleteFile), 0);
+
+    act(*dialog, 0);  // no answer queued: Yes
+    EXPECT_EQ(rx.count(packet::kDeleteFile), 1);
+    ASSERT_EQ(dialog->lines().size(), 1u);
+    EXPECT_EQ(dialog->lines()[0].name, "Job1");
+    EXPECT_FALSE(dialog->selection());
+    EXPECT_FALSE(dialog->actionEnabled());
+    EXPECT_EQ(dialog->focus(), RemoteFileDialog::Focus::Cancel);
+    EXPECT_EQ(dialogs.lastText(), "Application file deleted.");
+
+    act(*dialog, 0);  // the last deletable file
+    EXPECT_TRUE(dialog->visible());
+    EXPECT_TRUE(dialog->lines().empty());
+    EXPECT_EQ(rx.files.size(), 2u);
+
+    // Opened again, there is nothing left to delete.
+    dialogs.shown.clear();
+    dialog = openDialog(Mode::Delete);
+    EXPECT_TRUE(dialog->closed());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "The receiver does not contain any application files that can be deleted.");
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(dialogs.shown[0].caption, "Rigwell");
+}
+
+TEST_F(RemoteFileDialogTest, DirectoryFailuresCloseTheDialog)
+{
+    rx.invalidDirectory = true;
+    auto dialog = openDialog(Mode::Get);
+    EXPECT_TRUE(dialog->closed());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Communications Error:\n\nInvalid receiver directory format."}));
+
+    dialogs.shown.clear();
+    rx.answers[packet::kDirectoryRequest] = {};
+    dialog = openDialog(Mode::Get);
+    EXPECT_TRUE(dialog->closed());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Communications Error:\n\nCouldn't get receiver directory."}));
+}
+
+TEST_F(RemoteFileDialogTest, AuthenticatesBeforeTheDirectoryAndAgainBeforeTheRequest)
+{
+    rx.identification = kZ60AuthReply;
+    rx.requireAuthentication = true;
+    auto dialog = openDialog(Mode::Activate);
+    ASSERT_TRUE(dialog->visible()) << dialogs.lastText();
+    EXPECT_EQ(dialog->frameTitle(), "Z60 Directory");
+    act(*dialog, 3);
+    EXPECT_EQ(rx.types(), "B6 B6 B6 66 B6 B6 B6 6D");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Application file successfully activated."}));
+}
+
+TEST_F(RemoteFileDialogTest, NakToRequestAIsServedWithoutAuthentication)
+{
+    rx.identification = kZ60AuthReply;
+    rx.authMode = ScriptedStorageReceiver::AuthMode::NakA;
+    auto dialog = openDialog(Mode::Get);
+    ASSERT_TRUE(dialog->visible()) << dialogs.lastText();
+    EXPECT_EQ(rx.types(), "B6 66");
+    EXPECT_EQ(driver->state(), AuthenticationDriver::RefusedByNak);
+}
+
+}  // namespace
+}  // namespace rigwell::test

@@ -1,0 +1,369 @@
+#include "../../comm/FakeSerial.h"
+
+#include "ScriptedDialogs.h"
+#include "comm/ExchangeWaitLoop.h"
+#include "comm/SimulatedClock.h"
+#include "comm/qt/CWaitWindow.h"
+#include "comm/qt/CReceiverDetailsDialog.h"
+#include "editor/ConfigurationFileWindow.h"
+#include "editor/RecordPage.h"
+#include "editor/qt/CConfigurationFileWindow.h"
+#include "editor/qt/PanelView.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/SerialPortDiscovery.h"
+#include "platform/SystemClock.h"
+#include "shell/CommandLineOptions.h"
+#include "shell/MainFrame.h"
+#include "shell/SettingsStore.h"
+#include "shell/qt/CMainFrame.h"
+#include "shell/qt/QtPostQueue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+using namespace rigwell;
+using rigwell::test::ScriptedDialogs;
+
+namespace {
+
+// The main window on fake serial ports, scripted dialogs and a real disk in a temporary folder.
+struct Desktop {
+    explicit Desktop(CommandLineOptions given = {}, SerialPortSystem* portSystem = nullptr, Clock* realClock = nullptr,
+                     ExchangeWaitHost* waitHost = nullptr)
+        : options(std::move(given))
+    {
+        MainFrameServices services{dialogs,
+                                   settings,
+                                   posts,
+                                   portSystem ? *portSystem : ports,
+                                   realClock ? *realClock : clock,
+                                   waitHost ? *waitHost : loop,
+                                   disk,
+                                   options};
+        services.executablePath = folder.path().toStdString() + "/bin/rigwell";
+        model = std::make_unique<MainFrame>(services);
+        frame = std::make_unique<CMainFrame>(*model, nullptr);
+        frame->resize(800, 600);
+        model->enumeratePorts();
+        frame->rebuildPortMenu();
+    }
+
+    ~Desktop()
+    {
+        frame.reset();
+        model.reset();
+    }
+
+    CConfigurationFileWindow* view() const { return frame->configurationWindowView(); }
+    ConfigurationFileWindow& window() const { return *model->configurationWindow(); }
+
+    QListWidget* list(const char* id) const
+    {
+        return qobject_cast<QListWidget*>(view()->windowView()->widgetOf(id));
+    }
+    QPushButton* button(const char* id) const
+    {
+        return qobject_cast<QPushButton*>(view()->windowView()->widgetOf(id));
+    }
+    QString label(const char* id) const
+    {
+        return qobject_cast<QLabel*>(view()->windowView()->widgetOf(id))->text();
+    }
+    QStringList items(const char* id) const
+    {
+        QStringList out;
+        for (int i = 0; i < list(id)->count(); ++i)
+            out << list(id)->item(i)->text();
+        return out;
+    }
+    // Clicks the row of a list as a user does.
+    void click(const char* id, const QString& text) const
+    {
+        QListWidget* widget = list(id);
+        auto found = widget->findItems(text, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        QRect rect = widget->visualItemRect(found.front());
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    void doubleClick(const char* id, const QString& text) const
+    {
+        QListWidget* widget = list(id);
+        auto found = widget->findItems(text, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        QRect rect = widget->visualItemRect(found.front());
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    QTemporaryDir folder;
+    CommandLineOptions options;
+    ScriptedDialogs dialogs;
+    InMemorySettingsStore settings;
+    QtPostQueue posts;
+    SimulatedClock clock;
+    rigwell::test::FakePortSystem ports;
+    ExchangeWaitLoop loop{clock};
+    PosixFileSystem disk;
+    std::unique_ptr<MainFrame> model;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class CMainFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menusFollowWhetherAWindowIsOpen()
+    {
+        Desktop d;
+        QCOMPARE(d.frame->windowTitle(), QStringLiteral("Rigwell"));
+        QVERIFY(d.frame->newAction(7) == nullptr);  // W1 is not offered
+        QCOMPARE(d.frame->newAction(0)->text(), QStringLiteral("Any Recei&ver..."));
+
+        struct Row {
+            MainCommand command;
+            bool withoutWindow;
+            bool withWindow;
+        };
+        const Row rows[] = {
+            {MainCommand::FileNew, true, false},       {MainCommand::FileOpen, true, false},
+            {MainCommand::FileExit, true, false},      {MainCommand::FileClose, false, true},
+            {MainCommand::FileSave, false, true},      {MainCommand::FileSaveAs, false, true},
+            {MainCommand::FileReport, false, true},    {MainCommand::TransmitFile, false, true},
+            {MainCommand::ReceiverDetails, true, true}, {MainCommand::HelpAbout, true, true},
+            {MainCommand::Port, true, true},
+        };
+        for (const Row& row : rows)
+            QCOMPARE(d.frame->action(row.command)->isEnabled(), row.withoutWindow);
+
+        d.frame->newAction(8)->trigger();
+        QVERIFY(d.view() != nullptr);
+        for (const Row& row : rows)
+            QCOMPARE(d.frame->action(row.command)->isEnabled(), row.withWindow);
+    }
+
+    void newFileShowsTheFilePageSelected()
+    {
+        Desktop d;
+        d.frame->newAction(8)->trigger();
+        QVERIFY(d.view()->isVisible());
+        QCOMPARE(d.items("contents"), QStringList{QStringLiteral("File")});
+        QVERIFY(d.items("available").contains(QStringLiteral("General")));
+        QCOMPARE(d.list("contents")->currentRow(), 0);
+        QCOMPARE(d.label("position"), QStringLiteral("(1 of 1)"));
+        QCOMPARE(d.label("pageTitle"), QStringLiteral("File"));
+        PanelView* page = d.view()->currentPageView();
+        QVERIFY(page != nullptr && page->isVisible());
+        QVERIFY(page->widgetOf("applied") != nullptr);
+        QVERIFY(!d.button("remove")->isEnabled());
+    }
+
+    void addAndRemoveByButtonAndByDoubleClick()
+    {
+        Desktop d;
+        d.frame->newAction(8)->trigger();
+        d.click("available", QStringLiteral("General"));
+        QCOMPARE(d.label("position"), QStringLiteral("(not in file)"));
+        QVERIFY(d.button("add")->isEnabled());
+        QPushButton* add = d.button("add");
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(d.items("contents"), (QStringList{QStringLiteral("File"), QStringLiteral("General")}));
+        QVERIFY(!d.items("available").contains(QStringLiteral("General")));
+        QCOMPARE(d.label("pageTitle"), QStringLiteral("General"));
+        QVERIFY(d.view()->currentPageView()->widgetOf("elevationMask") != nullptr);
+
+        d.doubleClick("contents", QStringLiteral("General"));
+        settle();
+        QCOMPARE(d.items("contents"), QStringList{QStringLiteral("File")});
+        QVERIFY(d.items("available").contains(QStringLiteral("General")));
+
+        d.doubleClick("available", QStringLiteral("General"));
+        settle();
+        QCOMPARE(d.items("contents"), (QStringList{QStringLiteral("File"), QStringLiteral("General")}));
+        QTest::mouseClick(d.button("remove"), Qt::LeftButton);
+        QCOMPARE(d.items("contents"), QStringList{QStringLiteral("File")});
+        // Only one page view is on show at a time, over the page frame.
+        int shown = 0;
+        for (auto* view : d.view()->windowView()->findChildren<PanelView*>())
+            shown += view->isVisible() ? 1 : 0;
+        QCOMPARE(shown, 1);
+    }
+
+    void savesThroughTheSaveDialogAndOpensTheFileAgain()
+    {
+        Desktop d;
+        const std::string file = d.folder.path().toStdString() + "/survey.cfg";
+        d.frame->newAction(8)->trigger();
+        d.click("available", QStringLiteral("General"));
+        QTest::mouseClick(d.button("add"), Qt::LeftButton);
+        d.dialogs.paths.push_back(file);
+        QTest::mouseClick(d.button("save"), Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(QString::fromStdString(file)));
+        QCOMPARE(d.view()->windowTitle(), QString::fromStdString(ConfigurationFileWindow::captionFor(file)));
+
+        // Close, then open it again and move through its pages.
+        QTest::mouseClick(d.button("close"), Qt::LeftButton);
+        settle();
+        QVERIFY(d.view() == nullptr);
+        QVERIFY(d.frame->action(MainCommand::FileOpen)->isEnabled());
+        d.dialogs.paths.push_back(file);
+        d.frame->action(MainCommand::FileOpen)->trigger();
+        QVERIFY(d.view() != nullptr);
+        QCOMPARE(d.items("contents"), (QStringList{QStringLiteral("File"), QStringLiteral("General")}));
+        d.click("contents", QStringLiteral("General"));
+        QCOMPARE(d.label("position"), QStringLiteral("(2 of 2)"));
+        QCOMPARE(d.label("pageTitle"), QStringLiteral("General"));
+        d.click("contents", QStringLiteral("File"));
+        QCOMPARE(d.label("position"), QStringLiteral("(1 of 2)"));
+        QVERIFY(d.view()->currentPageView()->widgetOf("applied")->isVisible());
+    }
+
+    void closeAsksToSaveChangesAndCancelKeepsTheWindow()
+    {
+        Desktop d;
+        d.frame->newAction(8)->trigger();
+        d.click("available", QStringLiteral("General"));
+        QTest::mouseClick(d.button("add"), Qt::LeftButton);
+
+        d.dialogs.answers.push_back(MessageAnswer::Cancel);
+        d.frame->action(MainCommand::FileClose)->trigger();
+        settle();
+        QVERIFY(!d.dialogs.shown.empty());
+        QVERIFY(d.view() != nullptr);
+
+        d.dialogs.answers.push_back(MessageAnswer::No);
+        QTest::mouseClick(d.button("close"), Qt::LeftButton);
+        settle();
+        QVERIFY(d.view() == nullptr);
+        QVERIFY(d.model->configurationWindow() == nullptr);
+        QVERIFY(d.frame->action(MainCommand::FileExit)->isEnabled());
+    }
+
+    void choosingAPortMovesTheCheckMarkAndSetsTheStatusBar()
+    {
+        rigwell::test::FakePortSystem ports;
+        SimulatedClock clock;
+        rigwell::test::FakeLine a(clock), b(clock);
+        ports.candidates = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+        ports.lines = {{"/dev/ttyUSB0", &a}, {"/dev/ttyUSB1", &b}};
+        Desktop d({}, &ports);
+        QList<QAction*> items = d.frame->portMenu()->actions();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[1]->text(), QStringLiteral("ttyUSB1"));
+        QVERIFY(items[0]->isChecked());
+        QCOMPARE(d.frame->statusText(), QString());
+
+        PortSettings fast;
+        fast.baudCode = 5;
+        d.model->link().setPortSettings(1, fast);
+        items[1]->trigger();
+        QVERIFY(items[1]->isChecked() && !items[0]->isChecked());
+        settle();
+        QCOMPARE(d.frame->statusText(), QStringLiteral("ttyUSB1:38400,n,8,1,n "));
+    }
+
+    void withoutPortsThePortMenuIsEmpty()
+    {
+        Desktop d;
+        QVERIFY(d.frame->portMenu()->actions().isEmpty());
+        QCOMPARE(d.model->link().currentSlot(), 0);
+    }
+
+    void editOnlyEndsTheProgramWhenItsWindowCloses()
+    {
+        CommandLineOptions options;
+        options.editOnly = true;
+        Desktop d(options);
+        QSignalSpy quit(d.frame.get(), &CMainFrame::quitRequested);
+        d.model->dispatch();
+        QVERIFY(d.view() != nullptr);
+        QVERIFY(!d.frame->isVisible());
+        QVERIFY(d.button("transmit")->isHidden());
+        d.dialogs.answers.push_back(MessageAnswer::No);  // do not save the new file
+        QTest::mouseClick(d.button("close"), Qt::LeftButton);
+        QTRY_COMPARE(quit.count(), 1);
+    }
+
+    void aFileNamedOnTheCommandLineThatCannotBeOpenedEndsTheProgram()
+    {
+        CommandLineOptions options;
+        options.inputFile = "/nonexistent/folder/missing.cfg";
+        Desktop d(options);
+        QSignalSpy quit(d.frame.get(), &CMainFrame::quitRequested);
+        d.model->dispatch();
+        QVERIFY(d.view() == nullptr);
+        QTRY_COMPARE(quit.count(), 1);
+    }
+
+    void receiverDetailsAgainstTheSimulator()
+    {
+        const QString simulator = QStringLiteral(RIGWELL_BINARY_DIR "/rigwell-rxsim");
+        if (!QFileInfo::exists(simulator))
+            QSKIP("rigwell-rxsim is not built");
+        QProcess sim;
+        sim.start(simulator, {QStringLiteral("--lifetime=60"), QStringLiteral("--product=Z60"),
+                              QStringLiteral("--version=3.30,01/02/20,1.10,03/04/19"),
+                              QStringLiteral("--port=0,38400,19200,8,1,N,"), QStringLiteral("--comm=DCOL,NMEA")});
+        QVERIFY(sim.waitForStarted(5000));
+        QVERIFY(sim.waitForReadyRead(5000));
+        const std::string pty = QString::fromLocal8Bit(sim.readLine()).trimmed().toStdString();
+        QVERIFY(!pty.empty());
+
+        CommandLineOptions options;
+        options.ports = {pty};
+        SerialPortDiscovery system("/nonexistent/sys/class/tty");
+        SystemClock clock;
+        Desktop* desktop = nullptr;
+        CWaitWindow wait(clock, [&desktop] { return desktop ? desktop->frame.get() : nullptr; });
+        bool waitShown = false;
+        wait.onShown = [&](QDialog&) { waitShown = true; };
+        Desktop d(options, &system, &clock, &wait);
+        desktop = &d;
+        QCOMPARE(d.model->link().portsFound(), 1);
+
+        std::map<CReceiverDetailsDialog::Value, QString> seen;
+        // The dialog is modal: read it and close it once it shows.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<CReceiverDetailsDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            for (auto v : {CReceiverDetailsDialog::Type, CReceiverDetailsDialog::Firmware, CReceiverDetailsDialog::Output,
+                           CReceiverDetailsDialog::Protocols})
+                seen[v] = dialog->value(v);
+            dialog->accept();
+        });
+        poll.start(20);
+        d.frame->action(MainCommand::ReceiverDetails)->trigger();
+        poll.stop();
+        sim.kill();
+        sim.waitForFinished(2000);
+
+        QVERIFY2(d.dialogs.shown.empty(), d.dialogs.lastText().c_str());
+        QVERIFY(waitShown);
+        QCOMPARE(seen[CReceiverDetailsDialog::Type], QStringLiteral("Z60"));
+        QCOMPARE(seen[CReceiverDetailsDialog::Firmware], QStringLiteral("3.30 01/02/20"));
+        QCOMPARE(seen[CReceiverDetailsDialog::Output], QStringLiteral("PORT1:19200,n,8,1"));
+        QCOMPARE(seen[CReceiverDetailsDialog::Protocols], QStringLiteral("DCOL,NMEA"));
+        QVERIFY(!d.model->link().currentPortOpen());
+    }
+};
+
+QTEST_MAIN(CMainFrameTest)
+#include "CMainFrameTest.moc"

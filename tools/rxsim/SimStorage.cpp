@@ -1,0 +1,411 @@
+// The receiver's application file storage: a directory of files with indexes, names, dates and
+// sizes, of which "current" and "defaults" are the receiver's own. Received files (pages 0x64) are
+// parsed and stored under their File Storage name, or applied, and answered with ACK or a result
+// 0x70; the directory (0x66), get (0x65), activate (0x6D) and delete (0x68) requests by index.
+#include "SimAuthentication.h"
+#include "SimFeature.h"
+#include "SimReceiver.h"
+#include "SimStorage.h"
+
+#include "appfile/ApplicationFile.h"
+#include "appfile/Container.h"
+#include "appfile/RecordType.h"
+#include "comm/Frame.h"
+#include "shell/Dialogs.h"
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <optional>
+
+namespace rigwell::rxsim {
+
+namespace {
+
+// The container reports unusual records through dialogs; the simulator only logs.
+class SimDialogs : public Dialogs {
+public:
+    MessageAnswer message(const MessageRequest& request) override
+    {
+        if (rx)
+            rx->log("   (file reader: " + request.text + ")");
+        return request.defaultAnswer;
+    }
+    std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+    SimReceiver* rx = nullptr;
+};
+
+struct StoredFile {
+    std::uint16_t index = 0;
+    std::string name;
+    std::uint8_t stamp[5] = {};  // year, month, day, hour, minute as the File Storage record has them
+    std::vector<std::uint8_t> stream;  // the pages as received
+    bool holdsSerialPort = false;
+};
+
+std::vector<std::vector<std::uint8_t>> framesOf(const std::vector<std::uint8_t>& stream)
+{
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (std::size_t i = 0; i + 6 <= stream.size();) {
+        const std::size_t length = stream[i + 3] + 6u;
+        if (i + length > stream.size())
+            break;
+        frames.emplace_back(stream.begin() + static_cast<long>(i), stream.begin() + static_cast<long>(i + length));
+        i += length;
+    }
+    return frames;
+}
+
+class SimStorage : public SimFeature {
+public:
+    std::string usage() const override
+    {
+        return "  --stored=NAME      a valid application file NAME in storage (repeatable)\n"
+               "  --capacity=N       files that fit besides \"current\" and \"defaults\" (default 16)\n"
+               "  --refuse-files     answer every file received with result 2 (file invalid)\n"
+               "  --storage-full     answer every file to be stored with result 3 (storage full)\n"
+               "  --nak-files        answer every file received with NAK\n"
+               "  --ignore-files     never answer a file received\n"
+               "  --switch-port      applying a file with a Serial Port record moves the receiver to other\n"
+               "                     port settings: it answers nothing more until the next break\n"
+               "  --invalid-pages    send fetched files as pages out of sequence\n"
+               "  --bad-directory    send the directory with an entry count of 0\n";
+    }
+
+    bool takeOption(const std::string& arg) override
+    {
+        if (arg.rfind("--stored=", 0) == 0) {
+            const std::string name = arg.substr(9);
+            if (name.empty() || name.size() > 8)
+                return false;
+            extra_.push_back(name);
+        } else if (arg.rfind("--capacity=", 0) == 0) {
+            try {
+                capacity_ = std::stoi(arg.substr(11));
+            } catch (...) {
+                return false;
+            }
+        } else if (arg == "--refuse-files") {
+            refuse_ = true;
+        } else if (arg == "--storage-full") {
+            full_ = true;
+        } else if (arg == "--nak-files") {
+            nak_ = true;
+        } else if (arg == "--ignore-files") {
+            ignore_ = true;
+        } else if (arg == "--switch-port") {
+            switchPort_ = true;
+        } else if (arg == "--invalid-pages") {
+            invalidPages_ = true;
+        } else if (arg == "--bad-directory") {
+            badDirectory_ = true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void start(SimReceiver& rx) override
+    {
+        dialogs_.rx = &rx;
+        for (const char* name : {"current", "defaults"})
+            files_.push_back(make(name));
+        for (const auto& name : extra_)
+            files_.push_back(make(name));
+        instance() = this;
+    }
+
+    void noteBreak(SimReceiver& rx) override
+    {
+        if (switched_)
+            rx.log("   back at the original port settings");
+        switched_ = false;
+    }
+
+    bool handleControl(SimReceiver& rx, std::uint8_t byte) override
+    {
+        if (byte != kEnq)
+            return false;
+        if (switched_) {
+            rx.log("   (at other port settings: not heard)");
+            return true;
+        }
+        answerByte(rx, kAck);
+        return true;
+    }
+
+    bool handleFrame(SimReceiver& rx, std::uint8_t type, const std::vector<std::uint8_t>& payload) override
+    {
+        switch (type) {
+        case packet::kApplicationFilePage:
+        case packet::kDirectoryRequest:
+        case packet::kGetFile:
+        case packet::kActivateFile:
+        case packet::kDeleteFile:
+            break;
+        default:
+            return false;
+        }
+        if (switched_) {
+            rx.log("   (at other port settings: not heard)");
+            return true;
+        }
+        if (type == packet::kApplicationFilePage) {
+            page(rx, payload);
+            return true;
+        }
+        if (!simAuthenticationGate().open()) {
+            rx.log("   (not authenticated)");
+            answerByte(rx, kNak);
+            return true;
+        }
+        if (type == packet::kDirectoryRequest) {
+            directory(rx);
+            return true;
+        }
+        StoredFile* file = find(payload);
+        if (!file) {
+            rx.log("   (no such file)");
+            result(rx, 2);
+            return true;
+        }
+        if (type == packet::kGetFile)
+            send(rx, *file);
+        else if (type == packet::kActivateFile)
+            activate(rx, *file);
+        else
+            remove(rx, file->index);
+        return true;
+    }
+
+    static SimStorage*& instance()
+    {
+        static SimStorage* storage = nullptr;
+        return storage;
+    }
+
+    void eraseFiles(SimReceiver& rx)
+    {
+        std::erase_if(files_, [](const StoredFile& f) { return !isProtected(f.name); });
+        rx.log("   files erased");
+    }
+
+private:
+    static bool isProtected(const std::string& name) { return name == "current" || name == "defaults"; }
+
+    StoredFile make(const std::string& name)
+    {
+        ApplicationFile file;
+        Container container(file, dialogs_);
+        file.setStoredName(name);
+        file.setPresence(recordtype::kFileStorage, 0, true);
+        StoredFile stored;
+        stored.index = nextIndex_++;
+        stored.name = name;
+        stored.stream = container.writeFile().value_or(std::vector<std::uint8_t>{});
+        FileStorageImage image{};
+        if (file.readFileStorage(image))
+            std::copy(image.begin() + 10, image.begin() + 15, stored.stamp);
+        return stored;
+    }
+
+    StoredFile* find(const std::vector<std::uint8_t>& payload)
+    {
+        if (payload.size() != 2)
+            return nullptr;
+        const std::uint16_t index = static_cast<std::uint16_t>(payload[0] << 8 | payload[1]);
+        for (auto& f : files_)
+            if (f.index == index)
+                return &f;
+        return nullptr;
+    }
+
+    void answerByte(SimReceiver& rx, std::uint8_t byte)
+    {
+        rx.after(rx.behaviour().replyDelayMs, [&rx, byte] { rx.sendByte(byte); });
+    }
+
+    void result(SimReceiver& rx, std::uint8_t code)
+    {
+        rx.after(rx.behaviour().replyDelayMs, [&rx, code] { rx.sendFrame(packet::kFileResult, std::vector<std::uint8_t>{0, code}); });
+    }
+
+    void page(SimReceiver& rx, const std::vector<std::uint8_t>& payload)
+    {
+        if (payload.size() >= 3 && payload[1] == 0)
+            incoming_.clear();
+        const auto frame = Frame::build(packet::kApplicationFilePage, payload);
+        incoming_.insert(incoming_.end(), frame->begin(), frame->end());
+        const PageResult taken = reader_.takePage(payload.data(), payload.size());
+        if (taken == PageResult::MorePagesExpected)
+            return;
+        if (taken == PageResult::Failed) {
+            rx.log("   (the pages are not a valid application file)");
+            result(rx, 2);
+            return;
+        }
+        received(rx);
+    }
+
+    void received(SimReceiver& rx)
+    {
+        if (ignore_) {
+            rx.log("   (file not answered)");
+            return;
+        }
+        if (nak_) {
+            answerByte(rx, kNak);
+            return;
+        }
+        if (!simAuthenticationGate().open()) {
+            rx.log("   (not authenticated)");
+            answerByte(rx, kNak);
+            return;
+        }
+        if (refuse_) {
+            result(rx, 2);
+            return;
+        }
+        const bool toStore = incomingFile_.isPresent(recordtype::kFileStorage);
+        FileControlImage control{};
+        const bool toApply = incomingFile_.readFileControl(control) && control[2] != 0;
+        const bool serialPort = incomingFile_.isPresent(recordtype::kSerialPort, -1);
+        if (toStore) {
+            const std::string name = incomingFile_.storedName();
+            auto same = std::find_if(files_.begin(), files_.end(), [&](const StoredFile& f) { return f.name == name; });
+            if (isProtected(name)) {
+                rx.log("   (\"" + name + "\" cannot be overwritten)");
+                result(rx, 2);
+                return;
+            }
+            const auto stored = std::count_if(files_.begin(), files_.end(), [](const StoredFile& f) { return !isProtected(f.name); });
+            if (full_ || (same == files_.end() && stored >= capacity_)) {
+                result(rx, 3);
+                return;
+            }
+            StoredFile file;
+            file.index = same == files_.end() ? nextIndex_++ : same->index;
+            file.name = name;
+            file.stream = incoming_;
+            file.holdsSerialPort = serialPort;
+            FileStorageImage image{};
+            if (incomingFile_.readFileStorage(image))
+                std::copy(image.begin() + 10, image.begin() + 15, file.stamp);
+            if (same == files_.end())
+                files_.push_back(std::move(file));
+            else
+                *same = std::move(file);
+            rx.log("   stored as \"" + name + "\"");
+        }
+        if (toApply && applied(rx, serialPort))
+            return;
+        answerByte(rx, kAck);
+    }
+
+    // True when the receiver has moved to other port settings (and does not answer).
+    bool applied(SimReceiver& rx, bool serialPort)
+    {
+        rx.log("   applied");
+        if (switchPort_ && serialPort) {
+            switched_ = true;
+            rx.log("   moved to the file's port settings");
+            return true;
+        }
+        return false;
+    }
+
+    void directory(SimReceiver& rx)
+    {
+        std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(badDirectory_ ? 0 : std::min<std::size_t>(files_.size(), 255))};
+        for (const auto& f : files_) {
+            bytes.push_back(static_cast<std::uint8_t>(f.index >> 8));
+            bytes.push_back(static_cast<std::uint8_t>(f.index));
+            for (std::size_t i = 0; i < 8; ++i)
+                bytes.push_back(i < f.name.size() ? static_cast<std::uint8_t>(f.name[i]) : 0);
+            bytes.insert(bytes.end(), f.stamp, f.stamp + 5);
+            const std::size_t size = f.stream.size();
+            bytes.push_back(static_cast<std::uint8_t>(size >> 8));
+            bytes.push_back(static_cast<std::uint8_t>(size));
+        }
+        constexpr std::size_t kPerPage = 245;
+        const std::size_t pages = (bytes.size() + kPerPage - 1) / kPerPage;
+        const std::uint8_t transaction = transaction_++;
+        if (transaction_ == 255)
+            transaction_ = 0;
+        for (std::size_t p = 0; p < pages; ++p) {
+            std::vector<std::uint8_t> payload{transaction, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(pages - 1)};
+            const std::size_t end = std::min(bytes.size(), (p + 1) * kPerPage);
+            payload.insert(payload.end(), bytes.begin() + static_cast<long>(p * kPerPage), bytes.begin() + static_cast<long>(end));
+            rx.after(rx.behaviour().replyDelayMs, [&rx, payload] { rx.sendFrame(packet::kDirectoryPage, payload); });
+        }
+    }
+
+    void send(SimReceiver& rx, const StoredFile& file)
+    {
+        auto frames = framesOf(file.stream);
+        if (invalidPages_ && !frames.empty()) {
+            // Page 1 of 2 where page 0 belongs.
+            auto& first = frames.front();
+            first[5] = 1;
+            first[6] = 1;
+            first[first.size() - 2] = Frame::checksum(first.data() + 1, first.size() - 3);
+            frames.resize(1);
+        }
+        for (const auto& f : frames) {
+            const std::vector<std::uint8_t> payload(f.begin() + 4, f.end() - 2);
+            rx.after(rx.behaviour().replyDelayMs, [&rx, payload] { rx.sendFrame(packet::kApplicationFilePage, payload); });
+        }
+    }
+
+    void activate(SimReceiver& rx, const StoredFile& file)
+    {
+        rx.log("   \"" + file.name + "\" is now the active file");
+        if (applied(rx, file.holdsSerialPort))
+            return;
+        answerByte(rx, kAck);
+    }
+
+    void remove(SimReceiver& rx, std::uint16_t index)
+    {
+        auto it = std::find_if(files_.begin(), files_.end(), [&](const StoredFile& f) { return f.index == index; });
+        if (isProtected(it->name)) {
+            rx.log("   (\"" + it->name + "\" cannot be deleted)");
+            result(rx, 2);
+            return;
+        }
+        rx.log("   \"" + it->name + "\" deleted");
+        files_.erase(it);
+        result(rx, 1);
+    }
+
+    SimDialogs dialogs_;
+    ApplicationFile incomingFile_;
+    Container reader_{incomingFile_, dialogs_};
+    std::vector<std::uint8_t> incoming_;
+    std::vector<StoredFile> files_;
+    std::vector<std::string> extra_;
+    std::uint16_t nextIndex_ = 1;
+    std::uint8_t transaction_ = 0;
+    int capacity_ = 16;
+    bool refuse_ = false;
+    bool full_ = false;
+    bool nak_ = false;
+    bool ignore_ = false;
+    bool switchPort_ = false;
+    bool invalidPages_ = false;
+    bool badDirectory_ = false;
+    bool switched_ = false;
+};
+
+const SimFeatureRegistration registration(std::make_unique<SimStorage>());
+
+}  // namespace
+
+void simEraseStoredFiles(SimReceiver& rx)
+{
+    if (SimStorage* storage = SimStorage::instance())
+        storage->eraseFiles(rx);
+}
+
+}  // namespace rigwell::rxsim

@@ -1,0 +1,209 @@
+// Writes pictures of the desktop program's windows: rigwell-screenshots [FOLDER]
+// (default: the folder "screenshots" beside the program). Runs offscreen when there is no display.
+#include "comm/ExchangeWait.h"
+#include "comm/ExchangeWaitLoop.h"
+#include "comm/ReceiverDetails.h"
+#include "comm/SimulatedClock.h"
+#include "comm/ResetReceiverDialog.h"
+#include "comm/qt/CReceiverDetailsDialog.h"
+#include "comm/qt/CRemoteFileDialog.h"
+#include "comm/qt/CResetReceiverDialog.h"
+#include "comm/qt/QtResetReceiverTimer.h"
+#include "comm/qt/CWaitWindow.h"
+#include "editor/ConfigurationFileWindow.h"
+#include "editor/RecordPage.h"
+#include "editor/TrackingSettingsDialog.h"
+#include "editor/qt/CConfigurationFileWindow.h"
+#include "editor/qt/QtModalDialogs.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/SerialPortDiscovery.h"
+#include "platform/SystemClock.h"
+#include "shell/CommandLineOptions.h"
+#include "shell/HeadlessDialogs.h"
+#include "shell/MainFrame.h"
+#include "shell/SettingsStore.h"
+#include "shell/qt/AboutBox.h"
+#include "shell/qt/CMainFrame.h"
+#include "shell/qt/HelpWindow.h"
+#include "shell/qt/QtPostQueue.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QPixmap>
+#include <QProcess>
+#include <QTreeWidget>
+#include <QTimer>
+#include <cstdlib>
+#include <iostream>
+
+using namespace rigwell;
+
+namespace {
+
+QString folder;
+
+void save(QWidget& widget, const QString& name)
+{
+    QCoreApplication::processEvents();
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!widget.grab().save(path))
+        std::cerr << "rigwell-screenshots: could not write " << path.toStdString() << '\n';
+    else
+        std::cout << path.toStdString() << '\n';
+}
+
+QString fileNameOf(const std::string& title)
+{
+    QString name = QString::fromStdString(title).toLower();
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('-');
+    return name;
+}
+
+// The remote file dialog in each mode over rigwell-rxsim (beside this program) with a few stored
+// files; nothing when the simulator is not there.
+void saveRemoteFileDialogs(CMainFrame& owner)
+{
+    const QString simulator = QCoreApplication::applicationDirPath() + QStringLiteral("/rigwell-rxsim");
+    QProcess sim;
+    sim.start(simulator, {QStringLiteral("--lifetime=60"), QStringLiteral("--product=H10"), QStringLiteral("--stored=Survey"),
+                          QStringLiteral("--stored=Job1"), QStringLiteral("--stored=RTKBase")});
+    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
+        std::cerr << "rigwell-screenshots: rigwell-rxsim did not start; no remote file dialog pictures\n";
+        return;
+    }
+    HeadlessDialogs dialogs(std::cerr);
+    InMemorySettingsStore settings;
+    QtPostQueue posts;
+    SystemClock clock(5.0);
+    ExchangeWaitLoop loop(clock);
+    SerialPortDiscovery ports("/nonexistent/sys/class/tty");
+    PosixFileSystem disk;
+    CommandLineOptions options;
+    options.ports = {QString::fromLocal8Bit(sim.readLine()).trimmed().toStdString()};
+    MainFrame model({dialogs, settings, posts, ports, clock, loop, disk, options});
+    model.enumeratePorts();
+    const std::pair<RemoteFileDialog::Mode, const char*> modes[] = {
+        {RemoteFileDialog::Mode::Get, "dialog-get-file"},
+        {RemoteFileDialog::Mode::Activate, "dialog-activate-file"},
+        {RemoteFileDialog::Mode::Delete, "dialog-delete-file"},
+    };
+    for (const auto& [mode, name] : modes) {
+        auto remote = model.remoteFileDialog(mode);
+        CRemoteFileDialog dialog(*remote, nullptr, &owner);
+        if (!dialog.openHidden())
+            continue;
+        dialog.show();
+        dialog.list()->setCurrentItem(dialog.list()->topLevelItem(dialog.list()->topLevelItemCount() - 1));
+        save(dialog, QString::fromLatin1(name));
+        dialog.reject();
+    }
+    sim.kill();
+    sim.waitForFinished(2000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+
+    HeadlessDialogs dialogs(std::cerr);
+    InMemorySettingsStore settings;
+    QtPostQueue posts;
+    SimulatedClock clock;
+    ExchangeWaitLoop loop(clock);
+    SerialPortDiscovery ports;
+    PosixFileSystem disk;
+    CommandLineOptions options;
+    QtModalDialogs modal;
+    MainFrameServices services{dialogs, settings, posts, ports, clock, loop, disk, options};
+    services.modalDialogs = &modal;
+    services.executablePath = QCoreApplication::applicationFilePath().toStdString();
+    MainFrame model(services);
+    CMainFrame frame(model, nullptr);
+    model.enumeratePorts();
+    frame.rebuildPortMenu();
+    frame.resize(900, 560);
+    frame.show();
+    model.selectPort(0);
+    QCoreApplication::processEvents();
+    save(frame, QStringLiteral("main-window"));
+
+    // The configuration file window of a new survey receiver file, on every page it offers.
+    model.newFile(8);
+    CConfigurationFileWindow* view = frame.configurationWindowView();
+    ConfigurationFileWindow* window = model.configurationWindow();
+    save(*view, QStringLiteral("configuration-window"));
+    for (ListBox* list : {&window->contentsList(), &window->availableList()}) {
+        const auto pages = window->pagesOf(*list);
+        for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
+            list->click(i);
+            save(*view, QStringLiteral("page-") + fileNameOf(pages[static_cast<std::size_t>(i)]->title()));
+        }
+    }
+
+    // Tracking Settings, from a General Controls record of defaults.
+    GeneralControlsImage record{};
+    record[0] = 1;
+    record[1] = static_cast<std::uint8_t>(record.size() - 2);
+    TrackingSettingsDialog tracking(&dialogs, record);
+    modal.onShown = [](QWidget& shown, PageDialog& dialog) {
+        shown.show();
+        save(shown, QStringLiteral("dialog-tracking-settings"));
+        dialog.cancel();
+    };
+    modal.run(tracking);
+
+    AboutBox about(&frame);
+    about.show();
+    save(about, QStringLiteral("dialog-about"));
+    about.hide();
+
+    ReceiverIdentity identity;
+    identity.identified = true;
+    identity.setProduct("Z60");
+    identity.setFirmwareText("3.30 01/02/20");
+    identity.setBootText("1.10 03/04/19");
+    identity.setOutputPortText("PORT1:19200,n,8,1");
+    identity.setInputPortText("PORT1:38400,n,8,1");
+    identity.setProtocolsText("DCOL,NMEA");
+    ReceiverDetails details(model.link(), model.communications().connector, identity);
+    CReceiverDetailsDialog detailsDialog(details, &frame);
+    detailsDialog.fill();
+    detailsDialog.show();
+    save(detailsDialog, QStringLiteral("dialog-receiver-details"));
+    detailsDialog.hide();
+
+    SystemClock realClock;
+    CWaitWindow waitWindow(realClock, [&frame] { return &frame; });
+    struct QuietPort : ExchangeWait::Port {
+        bool transmitQueueEmpty() override { return true; }
+        void readAvailable() override {}
+    } port;
+    ExchangeWait wait(port, 1);
+    waitWindow.onShown = [](QDialog& shown) { save(shown, QStringLiteral("dialog-wait")); };
+    waitWindow.runModal(wait);
+
+    QtResetReceiverTimer resetTimer;
+    auto resetModel = model.resetReceiverDialog(resetTimer);
+    CResetReceiverDialog resetDialog(*resetModel, &frame);
+    resetDialog.eraseFilesBox()->setChecked(true);
+    resetDialog.show();
+    save(resetDialog, QStringLiteral("dialog-reset-receiver"));
+    resetDialog.hide();
+
+    saveRemoteFileDialogs(frame);
+
+    HelpWindow help(&frame);
+    help.showContents();
+    save(help, QStringLiteral("help-contents"));
+    return 0;
+}
