@@ -41,5 +41,5 @@ echo "run.sh: simulated receiver on $device" >&2
 # own saved port stays as it was.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/Veradyn"
-printf '[Ports]\nCurrentPath=%s\n' "$device" >"$XDG_CONFIG_HOME/Veradyn/Rigwell.conf"
+printf '[Ports]\nCurrentPath=%s\n' "$device" >"$XDG_CONFIG_HOME/Veradyn/Rigwell.ini"
 "$bin/rigwell" "--port=$device" "$@"

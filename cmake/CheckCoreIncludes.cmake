@@ -2,7 +2,7 @@
 file(GLOB_RECURSE core_files ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 set(bad "")
 foreach(f ${core_files})
-  if(f MATCHES "/src/platform/" OR f MATCHES "/qt/" OR f MATCHES "/src/shell/(app|cli)/")
+  if(f MATCHES "/src/platform/" OR f MATCHES "/qt/")
     continue()
   endif()
   file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include")

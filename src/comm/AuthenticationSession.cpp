@@ -37,6 +37,15 @@ bool AuthenticationSession::begin(Progress& progress)
     return true;
 }
 
+AuthenticationSession::Progress AuthenticationSession::beginOrReport(const std::string& startError)
+{
+    Progress progress{};
+    if (begin(progress))
+        return progress;
+    showError(startError);
+    return Progress::Failed;
+}
+
 AuthenticationSession::Progress AuthenticationSession::step(int code)
 {
     if (driver_.complete())
@@ -61,6 +70,23 @@ AuthenticationSession::Refusal AuthenticationSession::reauthenticate()
     if (!driver_.advance())
         return Refusal::Failed;
     return Refusal::Restarted;
+}
+
+std::optional<AuthenticationSession::Progress> AuthenticationSession::reauthenticateOnRefusal(
+    int code, const std::string& interactionError)
+{
+    if (code != exchange::kNakModeOn)
+        return std::nullopt;
+    switch (reauthenticate()) {
+    case Refusal::Restarted:
+        return Progress::Waiting;
+    case Refusal::Failed:
+        showError(interactionError);
+        return Progress::Failed;
+    case Refusal::NotPossible:
+        break;
+    }
+    return std::nullopt;
 }
 
 bool AuthenticationSession::complete() const

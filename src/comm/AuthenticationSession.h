@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,16 @@ public:
     // After a successful connect: begins the driver and takes its first step. Nothing when it
     // cannot begin (no receiver identified): the operation shows its start error.
     bool begin(Progress& progress);
+    // begin() for an operation: when the driver cannot begin, shows startError and fails.
+    Progress beginOrReport(const std::string& startError);
     // An exchange result while the handshake is not complete; a failure has shown its error text.
     Progress step(int code);
     // The operation's request was answered with 25.
     Refusal reauthenticate();
+    // A request's result: when it is 25 and the driver can re-authenticate, the handshake runs again
+    // (Waiting), or it could not go on and interactionError has been shown (Failed). Nothing when the
+    // result is the request's own to handle.
+    std::optional<Progress> reauthenticateOnRefusal(int code, const std::string& interactionError);
     bool complete() const;
 
     // One frame, then the 2500 ms exchange.

@@ -179,16 +179,7 @@ void RemoteFileDialog::exchangeEnded(int code)
         afterConnect(code);
         return;
     case Phase::Authenticating:
-        switch (session_.step(code)) {
-        case AuthenticationSession::Progress::Failed:
-            close();
-            return;
-        case AuthenticationSession::Progress::Waiting:
-            return;
-        case AuthenticationSession::Progress::Complete:
-            authenticated();
-            return;
-        }
+        handshake(session_.step(code));
         return;
     case Phase::Directory:
         directoryResult(code);
@@ -207,16 +198,22 @@ void RemoteFileDialog::afterConnect(int code)
         return;
     }
     phase_ = Phase::Authenticating;
-    AuthenticationSession::Progress progress{};
-    if (!session_.begin(progress)) {
-        session_.showError(kStartError);
+    handshake(session_.beginOrReport(kStartError));
+}
+
+void RemoteFileDialog::handshake(AuthenticationSession::Progress progress)
+{
+    switch (progress) {
+    case AuthenticationSession::Progress::Failed:
         close();
         return;
-    }
-    if (progress == AuthenticationSession::Progress::Failed)
-        close();
-    else if (progress == AuthenticationSession::Progress::Complete)
+    case AuthenticationSession::Progress::Waiting:
+        phase_ = Phase::Authenticating;
+        return;
+    case AuthenticationSession::Progress::Complete:
         authenticated();
+        return;
+    }
 }
 
 void RemoteFileDialog::authenticated()
@@ -250,18 +247,9 @@ void RemoteFileDialog::directoryResult(int code)
         state_ = State::Shown;
         return;
     }
-    if (code == exchange::kNakModeOn) {
-        switch (session_.reauthenticate()) {
-        case AuthenticationSession::Refusal::Restarted:
-            phase_ = Phase::Authenticating;
-            return;
-        case AuthenticationSession::Refusal::Failed:
-            session_.showError(kDirectoryInteractionError);
-            close();
-            return;
-        case AuthenticationSession::Refusal::NotPossible:
-            break;
-        }
+    if (const auto progress = session_.reauthenticateOnRefusal(code, kDirectoryInteractionError)) {
+        handshake(*progress);
+        return;
     }
     if (code == exchange::kDirectoryRefused)
         session_.showError("Invalid receiver directory format.");
@@ -319,18 +307,9 @@ void RemoteFileDialog::fileResult(int code)
             return;
         }
     }
-    if (code == exchange::kNakModeOn) {
-        switch (session_.reauthenticate()) {
-        case AuthenticationSession::Refusal::Restarted:
-            phase_ = Phase::Authenticating;
-            return;
-        case AuthenticationSession::Refusal::Failed:
-            session_.showError(kFileInteractionError);
-            close();
-            return;
-        case AuthenticationSession::Refusal::NotPossible:
-            break;
-        }
+    if (const auto progress = session_.reauthenticateOnRefusal(code, kFileInteractionError)) {
+        handshake(*progress);
+        return;
     }
     if (code == exchange::kFileRefused) {
         session_.showError("Requested file is not a valid application file.");

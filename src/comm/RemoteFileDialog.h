@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/AuthenticationSession.h"
 #include "comm/ExchangeOwner.h"
 #include "comm/RemoteFileDirectory.h"
 
@@ -11,7 +12,6 @@
 
 namespace rigwell {
 
-class AuthenticationSession;
 class Dialogs;
 class DirectoryPageTaker;
 class PostQueue;
@@ -77,6 +77,7 @@ public:
 
 private:
     void afterConnect(int code);
+    void handshake(AuthenticationSession::Progress progress);
     void authenticated();
     void directoryResult(int code);
     void fileResult(int code);

@@ -73,16 +73,7 @@ void ResetReceiverDialog::exchangeEnded(int code)
         afterConnect(code);
         return;
     case Phase::Authenticating:
-        switch (session_.step(code)) {
-        case AuthenticationSession::Progress::Failed:
-            close();
-            return;
-        case AuthenticationSession::Progress::Waiting:
-            return;
-        case AuthenticationSession::Progress::Complete:
-            sendReset();
-            return;
-        }
+        handshake(session_.step(code));
         return;
     case Phase::Reset:
         result(code);
@@ -97,16 +88,22 @@ void ResetReceiverDialog::afterConnect(int code)
         return;
     }
     phase_ = Phase::Authenticating;
-    AuthenticationSession::Progress progress{};
-    if (!session_.begin(progress)) {
-        session_.showError("Internal Error 22: Could not start auth object.");
+    handshake(session_.beginOrReport("Internal Error 22: Could not start auth object."));
+}
+
+void ResetReceiverDialog::handshake(AuthenticationSession::Progress progress)
+{
+    switch (progress) {
+    case AuthenticationSession::Progress::Failed:
         close();
         return;
-    }
-    if (progress == AuthenticationSession::Progress::Failed)
-        close();
-    else if (progress == AuthenticationSession::Progress::Complete)
+    case AuthenticationSession::Progress::Waiting:
+        phase_ = Phase::Authenticating;
+        return;
+    case AuthenticationSession::Progress::Complete:
         sendReset();
+        return;
+    }
 }
 
 void ResetReceiverDialog::sendReset()
@@ -121,18 +118,10 @@ void ResetReceiverDialog::sendReset()
 void ResetReceiverDialog::result(int code)
 {
     timer_.stop();
-    if (code == exchange::kNakModeOn) {
-        switch (session_.reauthenticate()) {
-        case AuthenticationSession::Refusal::Restarted:
-            phase_ = Phase::Authenticating;
-            return;
-        case AuthenticationSession::Refusal::Failed:
-            session_.showError("Internal Error 32: Weird Auth Object Interaction.");
-            close();
-            return;
-        case AuthenticationSession::Refusal::NotPossible:
-            break;
-        }
+    if (const auto progress =
+            session_.reauthenticateOnRefusal(code, "Internal Error 32: Weird Auth Object Interaction.")) {
+        handshake(*progress);
+        return;
     }
     if (code == exchange::kSuccess) {
         succeeded_ = true;

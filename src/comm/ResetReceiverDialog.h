@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/AuthenticationSession.h"
 #include "comm/ExchangeOwner.h"
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 
 namespace rigwell {
 
-class AuthenticationSession;
 class Dialogs;
 class ResetReceiverTimer;
 
@@ -47,6 +47,7 @@ public:
 
 private:
     void afterConnect(int code);
+    void handshake(AuthenticationSession::Progress progress);
     void sendReset();
     void result(int code);
     void close();

@@ -104,17 +104,7 @@ void TransmitOperation::exchangeEnded(int code)
         afterConnect(code);
         return;
     case Phase::Authenticating:
-        switch (session_.step(code)) {
-        case AuthenticationSession::Progress::Failed:
-            session_.finish(*this);
-            end();
-            return;
-        case AuthenticationSession::Progress::Waiting:
-            return;
-        case AuthenticationSession::Progress::Complete:
-            authenticated();
-            return;
-        }
+        handshake(session_.step(code));
         return;
     case Phase::Directory:
         directoryResult(code);
@@ -135,18 +125,22 @@ void TransmitOperation::afterConnect(int code)
         return;
     }
     phase_ = Phase::Authenticating;
-    AuthenticationSession::Progress progress{};
-    if (!session_.begin(progress)) {
-        session_.showError(kStartError);
+    handshake(session_.beginOrReport(kStartError));
+}
+
+void TransmitOperation::handshake(AuthenticationSession::Progress progress)
+{
+    switch (progress) {
+    case AuthenticationSession::Progress::Failed:
         session_.finish(*this);
         end();
         return;
-    }
-    if (progress == AuthenticationSession::Progress::Failed) {
-        session_.finish(*this);
-        end();
-    } else if (progress == AuthenticationSession::Progress::Complete) {
+    case AuthenticationSession::Progress::Waiting:
+        phase_ = Phase::Authenticating;
+        return;
+    case AuthenticationSession::Progress::Complete:
         authenticated();
+        return;
     }
 }
 
@@ -185,19 +179,9 @@ void TransmitOperation::directoryResult(int code)
             end();
         return;
     }
-    if (code == exchange::kNakModeOn) {
-        switch (session_.reauthenticate()) {
-        case AuthenticationSession::Refusal::Restarted:
-            phase_ = Phase::Authenticating;
-            return;
-        case AuthenticationSession::Refusal::Failed:
-            session_.showError(kDirectoryInteractionError);
-            session_.finish(*this);
-            end();
-            return;
-        case AuthenticationSession::Refusal::NotPossible:
-            break;
-        }
+    if (const auto progress = session_.reauthenticateOnRefusal(code, kDirectoryInteractionError)) {
+        handshake(*progress);
+        return;
     }
     session_.finish(*this);
     if (code == exchange::kDirectoryRefused)
@@ -237,19 +221,9 @@ void TransmitOperation::fileResult(int code)
         session_.sendProbe();
         return;
     }
-    if (code == exchange::kNakModeOn) {
-        switch (session_.reauthenticate()) {
-        case AuthenticationSession::Refusal::Restarted:
-            phase_ = Phase::Authenticating;
-            return;
-        case AuthenticationSession::Refusal::Failed:
-            session_.showError(kFileInteractionError);
-            session_.finish(*this);
-            end();
-            return;
-        case AuthenticationSession::Refusal::NotPossible:
-            break;
-        }
+    if (const auto progress = session_.reauthenticateOnRefusal(code, kFileInteractionError)) {
+        handshake(*progress);
+        return;
     }
     switch (code) {
     case exchange::kSuccess:

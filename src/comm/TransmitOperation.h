@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/AuthenticationSession.h"
 #include "comm/ExchangeOwner.h"
 #include "editor/WindowTransmitter.h"
 
@@ -9,7 +10,6 @@
 namespace rigwell {
 
 class ApplicationFile;
-class AuthenticationSession;
 class Container;
 class Dialogs;
 class DirectoryPageTaker;
@@ -48,6 +48,7 @@ public:
 private:
     bool connect();
     void afterConnect(int code);
+    void handshake(AuthenticationSession::Progress progress);
     void authenticated();
     void directoryResult(int code);
     void sendFile();

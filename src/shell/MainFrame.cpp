@@ -78,7 +78,11 @@ void MainFrame::enumeratePorts()
 {
     PortEnumeration enumeration;
     enumeration.extraPorts = services_.options.ports;
+    // Falling back to the first slot while the slots are filled is no port change for the user: the
+    // status bar starts empty and changes only when a port is chosen or set later.
+    auto portChanged = std::exchange(comms_.link.onPortChanged, nullptr);
     comms_.link.enumeratePorts(enumeration);
+    comms_.link.onPortChanged = std::move(portChanged);
 }
 
 void MainFrame::dispatch()

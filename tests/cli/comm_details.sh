@@ -2,42 +2,7 @@
 # rigwell-cli details against the receiver simulator: bash comm_details.sh BUILD_DIR SRC_DIR
 set -u
 build="$1"
-cli="$build/rigwell-cli"
-rxsim="$build/rigwell-rxsim"
-work="$(mktemp -d)"
-# The program's clock runs five times faster than real time, so that breaks and time-outs pass
-# quickly; the time-outs themselves are the program's own.
-export RIGWELL_CLOCK_SPEED=5
-sims=()
-cleanup() {
-    local pid
-    for pid in "${sims[@]}"; do
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-    echo "FAIL $1" >&2
-    failures=$((failures + 1))
-}
-
-# startsim NAME OPTIONS...: starts a simulator; its device path ends up in $pty.
-startsim() {
-    local name="$1"
-    shift
-    "$rxsim" --lifetime=60 "$@" >"$work/$name.path" 2>"$work/$name.log" &
-    sims+=($!)
-    local i
-    for i in $(seq 100); do
-        [ -s "$work/$name.path" ] && break
-        sleep 0.1
-    done
-    pty="$(head -n 1 "$work/$name.path")"
-    [ -n "$pty" ] || fail "$name: the simulator printed no device path"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/rxsim.sh"
 
 # A receiver that answers the break: six lines, exit 0.
 startsim z60 --product=Z60 --version=3.30,01/02/20,1.10,03/04/19 --port=0,38400,19200,8,1,N, --comm=DCOL,NMEA

@@ -2,43 +2,9 @@
 # rigwell-cli receiver commands against the receiver simulator: bash receiver_commands.sh BUILD_DIR SRC_DIR
 set -u
 build="$1"
-cli="$build/rigwell-cli"
-rxsim="$build/rigwell-rxsim"
-work="$(mktemp -d)"
+rxsim_lifetime=90
+source "$(dirname "${BASH_SOURCE[0]}")/lib/rxsim.sh"
 export XDG_CONFIG_HOME="$work/config"  # never the user's own settings
-# The program's clock runs five times faster than real time, so that breaks and time-outs pass
-# quickly; the time-outs themselves are the program's own.
-export RIGWELL_CLOCK_SPEED=5
-sims=()
-cleanup() {
-    local pid
-    for pid in "${sims[@]}"; do
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-    echo "FAIL $1" >&2
-    failures=$((failures + 1))
-}
-
-# startsim NAME OPTIONS...: starts a simulator; its device path ends up in $pty, its log in $work/NAME.log.
-startsim() {
-    local name="$1"
-    shift
-    "$rxsim" --lifetime=90 "$@" >"$work/$name.path" 2>"$work/$name.log" &
-    sims+=($!)
-    local i
-    for i in $(seq 100); do
-        [ -s "$work/$name.path" ] && break
-        sleep 0.1
-    done
-    pty="$(head -n 1 "$work/$name.path")"
-    [ -n "$pty" ] || fail "$name: the simulator printed no device path"
-}
 
 # run NAME STATUS COMMAND ARGS...: runs rigwell-cli with stdin from $work/in, checks the status.
 run() {

@@ -216,5 +216,25 @@ TEST_F(RemoteFileDialogTest, NakToRequestAIsServedWithoutAuthentication)
     EXPECT_EQ(driver->state(), AuthenticationDriver::RefusedByNak);
 }
 
+// A receiver that stayed silent to the first handshake and then refuses the directory request:
+// the handshake runs again, and the request is sent once it is complete.
+TEST_F(RemoteFileDialogTest, RefusedRequestAfterAnUnansweredHandshakeAuthenticatesAndRetries)
+{
+    rx.identification = kZ60AuthReply;
+    rx.requireAuthentication = true;
+    rx.authMode = ScriptedStorageReceiver::AuthMode::SilentA;
+    const auto onWrite = line.onWrite;
+    line.onWrite = [&](const std::vector<std::uint8_t>& w) {
+        if (w.size() > 2 && w[2] == packet::kDirectoryRequest)
+            rx.authMode = ScriptedStorageReceiver::AuthMode::Normal;
+        onWrite(w);
+    };
+    auto dialog = openDialog(Mode::Get);
+    EXPECT_TRUE(dialog->visible()) << dialogs.lastText();
+    EXPECT_EQ(rx.types(), "B6 B6 B6 B6 66 B6 B6 B6 66");  // A and its three repeats unanswered
+    EXPECT_TRUE(texts().empty()) << dialogs.lastText();
+    EXPECT_EQ(dialog->lines().size(), 4u);
+}
+
 }  // namespace
 }  // namespace rigwell::test

@@ -1,5 +1,6 @@
 // Writes pictures of the desktop program's windows: rigwell-screenshots [FOLDER]
 // (default: the folder "screenshots" beside the program). Runs offscreen when there is no display.
+#include "appfile/RecordType.h"
 #include "comm/ExchangeWait.h"
 #include "comm/ExchangeWaitLoop.h"
 #include "comm/ReceiverDetails.h"
@@ -105,6 +106,37 @@ void saveRemoteFileDialogs(CMainFrame& owner)
     sim.waitForFinished(2000);
 }
 
+// The General page with its record in the file, for receiver families whose rules move its rows
+// (Any Receiver moves Position type up; others hide rows or put the tracking button in place).
+void saveGeneralPages()
+{
+    const std::pair<int, const char*> families[] = {{0, "any-receiver"}, {6, "q-series"}, {45, "z7x"}};
+    for (const auto& [deviceType, name] : families) {
+        HeadlessDialogs dialogs(std::cerr);
+        InMemorySettingsStore settings;
+        QtPostQueue posts;
+        SimulatedClock clock;
+        ExchangeWaitLoop loop(clock);
+        SerialPortDiscovery ports("/nonexistent/sys/class/tty");
+        PosixFileSystem disk;
+        CommandLineOptions options;
+        MainFrame model({dialogs, settings, posts, ports, clock, loop, disk, options});
+        CMainFrame frame(model, nullptr);
+        if (!model.newFile(deviceType))
+            continue;
+        ConfigurationFileWindow* window = model.configurationWindow();
+        const auto available = window->pagesOf(window->availableList());
+        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
+            if (available[static_cast<std::size_t>(i)]->recordType() == recordtype::kGeneralControls) {
+                window->availableList().click(i);
+                window->add();
+                save(*frame.configurationWindowView(), QStringLiteral("page-general-in-file-") + QString::fromLatin1(name));
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -133,7 +165,7 @@ int main(int argc, char** argv)
     frame.rebuildPortMenu();
     frame.resize(900, 560);
     frame.show();
-    model.selectPort(0);
+    // As at start: the status bar stays empty until a port is chosen.
     QCoreApplication::processEvents();
     save(frame, QStringLiteral("main-window"));
 
@@ -201,6 +233,7 @@ int main(int argc, char** argv)
     resetDialog.hide();
 
     saveRemoteFileDialogs(frame);
+    saveGeneralPages();
 
     HelpWindow help(&frame);
     help.showContents();

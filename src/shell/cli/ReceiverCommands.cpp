@@ -25,11 +25,11 @@
 #include "shell/SettingsStore.h"
 
 #include <cctype>
+#include <filesystem>
 #include <istream>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sys/stat.h>
 
 namespace rigwell::cli {
 
@@ -137,8 +137,10 @@ AuthenticationKeys loadKeys(const ReceiverArguments& a, CliStreams& io)
     }
     if (path.empty())
         return {};
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)))
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::perms perms = fs::status(path, ec).permissions();
+    if (!ec && (perms & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none)
         io.err << "rigwell-cli: warning: key file \"" << path
                << "\" can be read by other users; make it private (chmod 600)\n";
     PosixFileSystem files;

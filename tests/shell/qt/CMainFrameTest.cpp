@@ -283,6 +283,9 @@ private slots:
         Desktop d;
         QVERIFY(d.frame->portMenu()->actions().isEmpty());
         QCOMPARE(d.model->link().currentSlot(), 0);
+        // Falling back to the first slot at start is no port change: the status bar starts empty.
+        settle();
+        QCOMPARE(d.frame->statusText(), QString());
     }
 
     void editOnlyEndsTheProgramWhenItsWindowCloses()
