@@ -1,6 +1,7 @@
 #include "appfile/Container.h"
 
 #include "appfile/FileFrameReader.h"
+#include "appfile/FrameAssembler.h"
 #include "appfile/RecordCatalog.h"
 #include "shell/Dialogs.h"
 
@@ -14,13 +15,13 @@ namespace rt = recordtype;
 
 namespace {
 
-constexpr std::uint8_t kStx = 0x02;
-constexpr std::uint8_t kEtx = 0x03;
+using frame::kEtx;
+using frame::kStx;
 constexpr std::uint8_t kApplicationFilePage = 0x64;
 constexpr std::size_t kPageHeader = 3;  // transaction number, page index, last page index
 constexpr std::size_t kFileControlSize = 4;
 constexpr std::size_t kPageOverhead = 9;
-constexpr std::size_t kFrameSpan = 270;  // the frame buffer the length check is made against
+constexpr std::size_t kFrameSpan = frame::kBufferSize;  // the frame buffer the length check is made against
 
 constexpr std::uint8_t kSerialPortLength = 6;
 constexpr std::size_t kSerialPortSize = 8;
@@ -71,10 +72,7 @@ void appendPage(std::vector<std::uint8_t>& stream, std::uint8_t transaction, std
     stream.push_back(static_cast<std::uint8_t>(index));
     stream.push_back(static_cast<std::uint8_t>(last));
     stream.insert(stream.end(), data, data + n);
-    unsigned sum = 0;
-    for (std::size_t i = start + 1; i < stream.size(); ++i)
-        sum += stream[i];
-    stream.push_back(static_cast<std::uint8_t>(sum));
+    stream.push_back(frame::checksum(stream.data() + start + 1, stream.size() - start - 1));
     stream.push_back(kEtx);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "appfile/FrameAssembler.h"
 #include "comm/PageSink.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,7 +15,6 @@ namespace rigwell {
 // packet type, which is how the caller tells that the file ended in a complete transfer.
 class FileFrameReader {
 public:
-    static constexpr std::size_t kFrameBuffer = 270;
     static constexpr std::size_t kMaxFeed = 550;
 
     explicit FileFrameReader(PageSink& pages) : pages_(pages) {}
@@ -33,10 +32,7 @@ private:
     void dispatch();
 
     PageSink& pages_;
-    std::array<std::uint8_t, kFrameBuffer> buffer_{};
-    std::size_t count_ = 0;
-    std::size_t expected_ = 0;
-    bool inPacket_ = false;
+    FrameAssembler frames_;
     std::uint8_t lastPacketType_ = 0;
 };
 

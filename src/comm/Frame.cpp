@@ -21,10 +21,7 @@ std::optional<std::vector<std::uint8_t>> Frame::build(std::uint8_t type, const s
 
 std::uint8_t Frame::checksum(const std::uint8_t* bytes, std::size_t n)
 {
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        sum += bytes[i];
-    return static_cast<std::uint8_t>(sum & 0xFF);
+    return frame::checksum(bytes, n);
 }
 
 }  // namespace rigwell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appfile/FrameAssembler.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,8 +10,8 @@
 namespace rigwell {
 
 // Control bytes sent outside frames.
-inline constexpr std::uint8_t kStx = 0x02;
-inline constexpr std::uint8_t kEtx = 0x03;
+inline constexpr std::uint8_t kStx = frame::kStx;
+inline constexpr std::uint8_t kEtx = frame::kEtx;
 inline constexpr std::uint8_t kEnq = 0x05;
 inline constexpr std::uint8_t kAck = 0x06;
 inline constexpr std::uint8_t kNak = 0x15;
@@ -33,7 +35,7 @@ inline constexpr std::uint8_t kAuthentication = 0xB6;
 // The checksum is the sum of status, type, length and payload modulo 256.
 class Frame {
 public:
-    static constexpr std::size_t kOverhead = 6;
+    static constexpr std::size_t kOverhead = frame::kOverhead;
     static constexpr std::size_t kMaxPayload = 255;
 
     // The whole frame with status 0x00; nothing when the payload is longer than 255 bytes.

@@ -38,10 +38,7 @@ std::size_t ReceiveStateMachine::feedBytes(const std::uint8_t* bytes, std::size_
 
 void ReceiveStateMachine::resetReceiver()
 {
-    buffer_.fill(0);
-    count_ = 0;
-    inPacket_ = false;
-    expectedLength_ = 0;
+    frames_.reset();
     lastPacketType_ = 0;
     if (filePages_)
         filePages_->dropPartialTransfer();
@@ -49,56 +46,33 @@ void ReceiveStateMachine::resetReceiver()
         directoryPages_->dropPartialTransfer();
 }
 
-void ReceiveStateMachine::abandonFrame()
-{
-    inPacket_ = false;
-    count_ = 0;
-    lastPacketType_ = 0;
-}
-
 void ReceiveStateMachine::feedByte(std::uint8_t b)
 {
-    buffer_[count_++] = b;
-    if (!inPacket_) {
-        count_ = b == kStx ? 1 : 0;
-        if (b == kStx) {
-            inPacket_ = true;
-            lastPacketType_ = 0;
-        } else if (source_ == ReceiveSource::Port && b == kAck) {
+    switch (frames_.feed(b)) {
+    case FrameAssembler::Step::Outside:
+        if (source_ == ReceiveSource::Port && b == kAck)
             finish(0);
-        } else if (source_ == ReceiveSource::Port && b == kNak) {
+        else if (source_ == ReceiveSource::Port && b == kNak)
             finish(control_ && control_->negativeAcknowledgeMode() ? 25 : 2);
-        }
+        return;
+    case FrameAssembler::Step::Started:
+    case FrameAssembler::Step::Abandoned:
+        lastPacketType_ = 0;
+        return;
+    case FrameAssembler::Step::Complete:
+        dispatch();
+        return;
+    case FrameAssembler::Step::Inside:
+    case FrameAssembler::Step::BadChecksum:
         return;
     }
-    if (count_ < 4)
-        return;
-    if (count_ == 4) {
-        expectedLength_ = static_cast<std::size_t>(buffer_[3]) + Frame::kOverhead;
-        return;
-    }
-    if (count_ > expectedLength_ || count_ >= kBufferSize) {
-        abandonFrame();
-        return;
-    }
-    if (count_ < expectedLength_ || b != kEtx)
-        return;
-    const std::uint8_t sum = Frame::checksum(buffer_.data() + 1, count_ - 3);
-    if (sum != buffer_[count_ - 2]) {
-        inPacket_ = false;
-        count_ = 0;
-        return;
-    }
-    dispatch();
-    inPacket_ = false;
-    count_ = 0;
 }
 
 void ReceiveStateMachine::dispatch()
 {
-    const std::uint8_t type = buffer_[2];
-    const std::uint8_t* payload = buffer_.data() + 4;
-    const std::size_t n = buffer_[3];
+    const std::uint8_t type = frames_.type();
+    const std::uint8_t* payload = frames_.payload();
+    const std::size_t n = frames_.payloadSize();
     const bool port = source_ == ReceiveSource::Port;
 
     if (type == packet::kApplicationFilePage && filePages_) {
@@ -151,7 +125,7 @@ void ReceiveStateMachine::dispatch()
     case packet::kAuthentication:
         if (!handshake_)
             break;
-        if (count_ > 6 && handshake_->acceptReply(buffer_.data(), count_)) {
+        if (frames_.size() > 6 && handshake_->acceptReply(frames_.bytes(), frames_.size())) {
             lastPacketType_ = type;
             finish(0);
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "appfile/FrameAssembler.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -20,7 +21,7 @@ enum class ReceiveSource { Port, File };
 // exchange through ReceiveControl. A packet of a type without a sink counts as an unknown type.
 class ReceiveStateMachine {
 public:
-    static constexpr std::size_t kBufferSize = 270;
+    static constexpr std::size_t kBufferSize = frame::kBufferSize;
     static constexpr std::size_t kMaxChunk = 550;
 
     void setControl(ReceiveControl* control) { control_ = control; }
@@ -36,11 +37,10 @@ public:
     // Clears the buffer, the counters, the last packet type and any partly taken transfer.
     void resetReceiver();
 
-    bool inPacket() const { return inPacket_; }
+    bool inPacket() const { return frames_.inFrame(); }
 
 private:
     void feedByte(std::uint8_t b);
-    void abandonFrame();
     void dispatch();
     void finish(int code);
     void restartTimeout();
@@ -51,10 +51,7 @@ private:
     IdentificationSink* identification_ = nullptr;
     HandshakeReplySink* handshake_ = nullptr;
 
-    std::array<std::uint8_t, kBufferSize> buffer_{};
-    std::size_t count_ = 0;
-    bool inPacket_ = false;
-    std::size_t expectedLength_ = 0;
+    FrameAssembler frames_;
     std::uint8_t lastPacketType_ = 0;
     ReceiveSource source_ = ReceiveSource::Port;
 };

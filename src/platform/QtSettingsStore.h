@@ -9,7 +9,7 @@ class QSettings;
 namespace rigwell {
 
 // Settings kept by QSettings under organization "Veradyn" and application "Rigwell": an INI file in
-// the user's configuration folder (~/.config/Veradyn/Rigwell.conf). Writing an empty text deletes the
+// the user's configuration folder (~/.config/Veradyn/Rigwell.ini). Writing an empty text deletes the
 // value, as the settings store of the program always did.
 class QtSettingsStore : public SettingsStore {
 public:

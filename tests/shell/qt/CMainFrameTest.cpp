@@ -295,7 +295,7 @@ private slots:
         Desktop d(options);
         QSignalSpy quit(d.frame.get(), &CMainFrame::quitRequested);
         d.model->dispatch();
-        QVERIFY(d.view() != nullptr);
+        QVERIFY(d.view() != nullptr && d.view()->isVisible());
         QVERIFY(!d.frame->isVisible());
         QVERIFY(d.button("transmit")->isHidden());
         d.dialogs.answers.push_back(MessageAnswer::No);  // do not save the new file
