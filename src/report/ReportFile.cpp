@@ -10,21 +10,30 @@
 namespace rigwell {
 namespace {
 
-// A partly written report is removed rather than left behind as if it were complete.
+// The report is written beside its target and renamed over it, so that a failed or interrupted write
+// leaves the previous report as it was and never a partly written one.
 bool writeWhole(const std::string& path, const std::string& text)
 {
+    const std::string temporary = path + ".rigwell-tmp";
+    std::error_code ignored;
     {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out)
             return false;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.close();
-        if (out)
-            return true;
+        if (!out) {
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
     }
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return false;
+    std::error_code failed;
+    std::filesystem::rename(temporary, path, failed);
+    if (failed) {
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    return true;
 }
 
 bool isFile(const std::string& path, const std::string& other)

@@ -281,5 +281,20 @@ TEST_F(ApplicationFileReportTest, ApplicationFileNamedTxtIsNeverReplacedByItsRep
     EXPECT_TRUE(viewer.started.empty());
 }
 
+TEST_F(ApplicationFileReportTest, ReportReplacesAnEarlierOneInOneStep)
+{
+    {
+        std::ofstream old(reportPath(), std::ios::binary);
+        old << "an earlier report that is longer than the new one will be, so no tail may remain\r\n";
+        for (int i = 0; i < 200; ++i)
+            old << "filler line " << i << "\r\n";
+    }
+    auto outcome = makeReport().run();
+    ASSERT_EQ(outcome.path, reportPath());
+    EXPECT_EQ(contents(reportPath()), makeReport().compose().text());
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".rigwell-tmp")) << entry.path();
+}
+
 }  // namespace
 }  // namespace rigwell::test
