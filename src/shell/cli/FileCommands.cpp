@@ -1,4 +1,5 @@
 #include "shell/cli/CliCommand.h"
+#include "shell/cli/TerminalDialogs.h"
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
@@ -22,37 +23,6 @@ namespace rigwell::cli {
 namespace {
 
 namespace rt = recordtype;
-
-// Messages go to standard error as "caption: text"; a Yes/No question is asked on the terminal,
-// or answered yes with --yes. Other questions take their default answer; file dialogs are cancelled.
-class TerminalDialogs : public Dialogs {
-public:
-    TerminalDialogs(CliStreams& io, bool assumeYes) : io_(io), assumeYes_(assumeYes) {}
-
-    MessageAnswer message(const MessageRequest& request) override
-    {
-        if (!request.caption.empty())
-            io_.err << request.caption << ": ";
-        io_.err << request.text << '\n';
-        if (request.buttons != MessageButtons::YesNo)
-            return request.defaultAnswer;
-        if (assumeYes_)
-            return MessageAnswer::Yes;
-        io_.err << "[y/N] " << std::flush;
-        std::string answer;
-        if (!std::getline(io_.in, answer))
-            return MessageAnswer::No;
-        std::transform(answer.begin(), answer.end(), answer.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return answer == "y" || answer == "yes" ? MessageAnswer::Yes : MessageAnswer::No;
-    }
-    std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> saveFile(const FileDialogRequest&) override { return std::nullopt; }
-
-private:
-    CliStreams& io_;
-    bool assumeYes_;
-};
 
 // One application file being worked on, with everything the file flows need.
 struct Session {

@@ -1,6 +1,7 @@
 // rigwell-cli receiver commands: dir, get, transmit, activate, delete and reset, each on the port
 // named with --port, through the same display-free dialog models as the desktop program.
 #include "shell/cli/CliCommand.h"
+#include "shell/cli/TerminalDialogs.h"
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
@@ -83,46 +84,6 @@ std::optional<ReceiverArguments> parseArguments(const std::vector<std::string>& 
         return std::nullopt;
     return a;
 }
-
-// Messages as the headless dialogs write them ("caption: text" on the error stream); questions are
-// asked on the terminal, or answered Yes with --yes. Without an answer (end of input) a question is
-// answered No: every question here guards a change on the receiver.
-class TerminalDialogs : public Dialogs {
-public:
-    TerminalDialogs(CliStreams& io, bool assumeYes) : io_(io), assumeYes_(assumeYes) {}
-
-    MessageAnswer message(const MessageRequest& request) override
-    {
-        if (!request.caption.empty())
-            io_.err << request.caption << ": ";
-        io_.err << request.text;
-        if (request.buttons != MessageButtons::YesNo && request.buttons != MessageButtons::YesNoCancel) {
-            io_.err << '\n';
-            io_.err.flush();
-            return request.defaultAnswer;
-        }
-        if (assumeYes_) {
-            io_.err << " yes\n";
-            return MessageAnswer::Yes;
-        }
-        io_.err << " [y/N] ";
-        io_.err.flush();
-        std::string answer;
-        if (!std::getline(io_.in, answer)) {
-            io_.err << '\n';
-            return MessageAnswer::No;
-        }
-        for (auto& c : answer)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return answer == "y" || answer == "yes" ? MessageAnswer::Yes : MessageAnswer::No;
-    }
-    std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> saveFile(const FileDialogRequest&) override { return std::nullopt; }
-
-private:
-    CliStreams& io_;
-    bool assumeYes_;
-};
 
 // The key material: the file named by --key-file, else by the setting "Authentication"/"Key File".
 // Without it only receivers that need no authentication can be served.

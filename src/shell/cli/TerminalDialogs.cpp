@@ -1,0 +1,36 @@
+#include "shell/cli/TerminalDialogs.h"
+
+#include <cctype>
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace rigwell::cli {
+
+MessageAnswer TerminalDialogs::message(const MessageRequest& request)
+{
+    if (!request.caption.empty())
+        io_.err << request.caption << ": ";
+    io_.err << request.text;
+    if (request.buttons != MessageButtons::YesNo && request.buttons != MessageButtons::YesNoCancel) {
+        io_.err << '\n';
+        io_.err.flush();
+        return request.defaultAnswer;
+    }
+    if (assumeYes_) {
+        io_.err << " yes\n";
+        return MessageAnswer::Yes;
+    }
+    io_.err << " [y/N] ";
+    io_.err.flush();
+    std::string answer;
+    if (!std::getline(io_.in, answer)) {
+        io_.err << '\n';
+        return MessageAnswer::No;
+    }
+    for (auto& c : answer)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return answer == "y" || answer == "yes" ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+}  // namespace rigwell::cli
