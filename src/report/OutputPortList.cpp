@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kOutputMessage = 7;
 constexpr int kPortOption = 1;
+constexpr int kNmea = 254;
 
 bool oneOf(int value, std::initializer_list<int> set)
 {
@@ -21,7 +22,8 @@ bool oneOf(int value, std::initializer_list<int> set)
 }  // namespace
 
 OutputPortList::OutputPortList(const ReceiverCapabilities& rules, int messageType)
-    : rules_(rules), messageType_(messageType)
+    // The rules know every NMEA sentence by the one message type 254, as the Output page stores it.
+    : rules_(rules), messageType_(RecordCatalog::isNmeaMessage(messageType) ? kNmea : messageType)
 {
     int ruleSet = rules.code();
     auto allowed = [&](int port) {

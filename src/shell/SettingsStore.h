@@ -31,7 +31,9 @@ public:
         std::size_t used = 0;
         try {
             long value = std::stol(*text, &used, 10);
-            return used == text->size() ? static_cast<std::int32_t>(value) : fallback;
+            // A value beyond 32 bits is no stored integer; cutting it would wrap it round.
+            const bool fits = value >= INT32_MIN && value <= INT32_MAX;
+            return used == text->size() && fits ? static_cast<std::int32_t>(value) : fallback;
         } catch (...) {
             return fallback;
         }

@@ -136,6 +136,18 @@ TEST_F(EquipmentSectionsTest, OutputPortThatTheRulesRefuseIsReported)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(EquipmentSectionsTest, NmeaSentenceIsCheckedAsAnNmeaMessage)
+{
+    // The rules know NMEA sentences as message type 254: on a Z6x they go out on ports 1 to 3 only,
+    // so GGA on the internal radio port (3) is refused, while GGA on port 2 stays as it is.
+    EXPECT_THAT(outputSection(20, {7, 8, 6, 3, 3}),
+                Contains("Error in Output Record trying to output NMEA-GGA:"));
+    EXPECT_THAT(outputSection(20, {7, 8, 6, 1, 3}), Not(Contains("Error in Output Record trying to output NMEA-GGA:")));
+    // Q50: NMEA on ports 1 and 2 only, so the CAN port 4 is refused.
+    EXPECT_THAT(outputSection(11, {7, 8, 13, 4, 3}),
+                Contains("Error in Output Record trying to output NMEA-GST:"));
+}
+
 TEST_F(EquipmentSectionsTest, NmeaHeadingAdjustment)
 {
     NmeaHeadingAdjustmentImage heading{26, 5};

@@ -293,7 +293,9 @@ int show(const std::vector<std::string>& args, CliStreams& io)
         io.err << "Error occurred, unable to load report!\n";
         return 1;
     }
-    auto [version, littleEndian] = versionField(*readFile(args[1]));
+    // Read again for the version field: the file may have gone or grown past the limit since.
+    const auto bytes = readFile(args[1]);
+    auto [version, littleEndian] = bytes ? versionField(*bytes) : std::pair{0.0, false};
     io.out << text.value << warning << '\n';
     if (version == 0.0) {
         io.out << "CSIB Version INVALID. All CSIB information above is suspect. GPS receiver may not use this CSIB.\n";
