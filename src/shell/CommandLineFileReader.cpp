@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace rigwell {
 
@@ -15,9 +14,13 @@ std::optional<std::string> CommandLineFileReader::read(const std::string& path) 
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    // Eight arguments of at most 1023 characters fit many times over; anything longer (a device such as
+    // /dev/zero, a file named by mistake) is refused rather than read without end.
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || static_cast<std::size_t>(in.gcount()) > kMaxBytes)
         return std::nullopt;
+    text.resize(static_cast<std::size_t>(in.gcount()));
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,9 @@ class CommandLineFileReader {
 public:
     virtual ~CommandLineFileReader() = default;
 
-    // The whole text of the file, or nothing when it cannot be opened.
+    static constexpr std::size_t kMaxBytes = 64 * 1024;
+
+    // The whole text of the file, or nothing when it cannot be opened or is longer than kMaxBytes.
     virtual std::optional<std::string> read(const std::string& path) const;
 };
 

@@ -237,6 +237,8 @@ TEST(CommandLineFileReader, ReadsWholeFilesAndRefusesWhatCannotBeRead)
     EXPECT_EQ(reader.read(file.string()), std::optional<std::string>("/editonly\r\n/cfg=x"));
     EXPECT_FALSE(reader.read((folder / "missing").string()).has_value());
     EXPECT_FALSE(reader.read(folder.string()).has_value());
+    // A device that never ends is refused, not read without end.
+    EXPECT_FALSE(reader.read("/dev/zero").has_value());
     std::filesystem::remove_all(folder);
 }
 
