@@ -37,7 +37,8 @@ ViewerStart DesktopTextViewer::resultOfError(int error)
 ViewerStart DesktopTextViewer::start(const std::string& path)
 {
     std::vector<std::string> words = command(std::getenv("RIGWELL_TEXT_VIEWER"));
-    words.push_back(path);
+    // A relative name that starts with "-" would reach the viewer as an option.
+    words.push_back(!path.empty() && path.front() == '-' ? "./" + path : path);
     std::vector<char*> argv;
     for (auto& word : words)
         argv.push_back(word.data());

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace rigwell {
 namespace {
@@ -30,6 +35,42 @@ TEST(DesktopTextViewerTest, MissingViewerIsReported)
     ::setenv("RIGWELL_TEXT_VIEWER", "true", 1);
     EXPECT_EQ(DesktopTextViewer().start("/tmp/report.txt"), ViewerStart::Started);
     ::unsetenv("RIGWELL_TEXT_VIEWER");
+}
+
+TEST(DesktopTextViewerTest, PathReachesTheViewerAsOneArgumentAndNeverAsAnOption)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "rigwell-viewer-test";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path script = folder / "viewer.sh";
+    const fs::path seen = folder / "seen";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > " << seen.string() << ".tmp && mv "
+                          << seen.string() << ".tmp " << seen.string() << "\n";
+    fs::permissions(script, fs::perms::owner_all);
+    ::setenv("RIGWELL_TEXT_VIEWER", script.c_str(), 1);
+
+    struct Case {
+        std::string path;
+        std::string argument;
+    };
+    const Case cases[] = {
+        {"/home/ann/Field Jobs/site; rm -rf x.txt", "/home/ann/Field Jobs/site; rm -rf x.txt"},
+        {"-x.txt", "./-x.txt"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(seen);
+        ASSERT_EQ(DesktopTextViewer().start(c.path), ViewerStart::Started);
+        // The viewer runs detached; wait a bounded time for what it saw.
+        for (int i = 0; i < 200 && !fs::exists(seen); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(seen);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), "1|" + c.argument) << c.path;
+    }
+    ::unsetenv("RIGWELL_TEXT_VIEWER");
+    fs::remove_all(folder);
 }
 
 }  // namespace
