@@ -174,7 +174,7 @@ ReportOutcome ApplicationFileReport::run()
     std::string name = location_.fileName();
     std::string applicationFile = name.empty() ? std::string() : ReportFile::joinPath(location_.directory(), name);
     outcome.path = ReportFile::write(lines_.text(), ReportFile::reportPath(location_), location_,
-                                     services_.dialogs, settings_.programFolder, applicationFile);
+                                     services_.dialogs, settings_.programFolder, applicationFile, services_.files);
     if (!outcome.path)
         return outcome;
     if (settings_.reportOnly && settings_.noViewer)

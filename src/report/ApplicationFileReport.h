@@ -9,6 +9,8 @@
 
 namespace rigwell {
 
+class FileSystem;
+
 class AntennaCatalog;
 class ApplicationFile;
 class CoordinateSystemReporter;
@@ -22,6 +24,7 @@ struct ReportServices {
     TextViewer& viewer;
     CoordinateSystemReporter* coordinateSystems = nullptr;  // none until the components exist
     AntennaCatalog* antennas = nullptr;                     // none until the library exists
+    FileSystem* files = nullptr;  // writes the report file in one step; none: standard file streams
 };
 
 struct ReportSettings {

@@ -1,5 +1,6 @@
 #include "report/ReportFile.h"
 
+#include "appfile/FileSystem.h"
 #include "report/ReportFileLocation.h"
 #include "shell/Dialogs.h"
 
@@ -12,8 +13,10 @@ namespace {
 
 // The report is written beside its target and renamed over it, so that a failed or interrupted write
 // leaves the previous report as it was and never a partly written one.
-bool writeWhole(const std::string& path, const std::string& text)
+bool writeWhole(const std::string& path, const std::string& text, FileSystem* files)
 {
+    if (files)
+        return files->replaceFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
     const std::string temporary = path + ".rigwell-tmp";
     std::error_code ignored;
     {
@@ -79,9 +82,10 @@ std::string ReportFile::reportPath(const ReportFileLocation& location)
 
 std::optional<std::string> ReportFile::write(const std::string& text, const std::string& path,
                                              ReportFileLocation& location, Dialogs& dialogs,
-                                             const std::string& programFolder, const std::string& applicationFile)
+                                             const std::string& programFolder, const std::string& applicationFile,
+                                             FileSystem* files)
 {
-    if (!isFile(path, applicationFile) && writeWhole(path, text))
+    if (!isFile(path, applicationFile) && writeWhole(path, text, files))
         return path;
 
     FileDialogRequest request;
@@ -95,7 +99,7 @@ std::optional<std::string> ReportFile::write(const std::string& text, const std:
     if (!chosen)
         return std::nullopt;
     location.setDirectory(folderOf(*chosen));
-    if (!isFile(*chosen, applicationFile) && writeWhole(*chosen, text))
+    if (!isFile(*chosen, applicationFile) && writeWhole(*chosen, text, files))
         return chosen;
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 namespace rigwell {
 
 class Dialogs;
+class FileSystem;
 class ReportFileLocation;
 
 // Where a report file goes and how it is written.
@@ -19,11 +20,13 @@ public:
     // folder; the chosen folder becomes the window's folder. Answers the path written, or nothing when
     // no file was written (the dialog was cancelled or the chosen file failed too). A path that names
     // applicationFile itself (an application file called "site.txt") counts as one that cannot be
-    // written: the report never replaces the file it describes.
+    // written: the report never replaces the file it describes. With a file system the report is
+    // written through its replaceFile (in one step, never following a planted temporary file).
     static std::optional<std::string> write(const std::string& text, const std::string& path,
                                             ReportFileLocation& location, Dialogs& dialogs,
                                             const std::string& programFolder,
-                                            const std::string& applicationFile = std::string());
+                                            const std::string& applicationFile = std::string(),
+                                            FileSystem* files = nullptr);
 
     static std::string joinPath(const std::string& folder, const std::string& name);
     // The file name with its extension replaced by "txt", or ".txt" appended when it has none.

@@ -39,7 +39,7 @@ struct OpenedFile {
     ApplicationFileReport report(CommandLineOptions& options, const ReportOnlyEnvironment& environment)
     {
         ReportServices services{environment.dialogs, environment.viewer, environment.coordinateSystems,
-                                environment.antennas};
+                                environment.antennas, &environment.fileSystem};
         ReportSettings settings{true, options.noNotepad, environment.programFolder, environment.clock,
                                 [&options] { return options.internalOnly; }};
         return ApplicationFileReport(file, location, services, settings);

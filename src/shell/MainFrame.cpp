@@ -181,7 +181,7 @@ void MainFrame::report()
     ReportSettings settings;
     settings.programFolder = folderOf(services_.executablePath);
     settings.internalOnly = [this] { return services_.options.internalOnly; };
-    ApplicationFileReport report(file_, location, {services_.dialogs, *services_.textViewer}, std::move(settings));
+    ApplicationFileReport report(file_, location, {services_.dialogs, *services_.textViewer, nullptr, nullptr, &services_.fileSystem}, std::move(settings));
     report.run();
 }
 

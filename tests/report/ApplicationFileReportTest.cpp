@@ -1,5 +1,6 @@
 #include "ReportTestSupport.h"
 
+#include "appfile/FileSystem.h"
 #include "report/ReportFile.h"
 
 #include <gmock/gmock.h>
@@ -294,6 +295,38 @@ TEST_F(ApplicationFileReportTest, ReportReplacesAnEarlierOneInOneStep)
     EXPECT_EQ(contents(reportPath()), makeReport().compose().text());
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_FALSE(entry.path().filename().string().ends_with(".rigwell-tmp")) << entry.path();
+}
+
+TEST_F(ApplicationFileReportTest, ReportGoesThroughTheFileSystemWhenOneIsGiven)
+{
+    // The program passes its file system, which replaces files in one step; a refusal there is a
+    // report file that cannot be created, so the Save dialog is offered.
+    class RecordingFiles : public FileSystem {
+    public:
+        std::vector<std::string> written;
+        bool refuse = false;
+        std::optional<std::vector<std::uint8_t>> readPrefix(const std::string&, std::size_t) override { return {}; }
+        std::optional<LocalDateTime> creationStamp(const std::string&) override { return {}; }
+        bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override
+        {
+            written.push_back(path + ":" + std::string(bytes.begin(), bytes.end()));
+            return !refuse;
+        }
+    } recording;
+    files = &recording;
+    auto outcome = makeReport().run();
+    ASSERT_EQ(outcome.path, reportPath());
+    ASSERT_EQ(recording.written.size(), 1U);
+    EXPECT_EQ(recording.written[0], reportPath() + ":" + makeReport().compose().text());
+    EXPECT_FALSE(fs::exists(reportPath()));
+
+    recording.refuse = true;
+    recording.written.clear();
+    dialogs.shown.clear();
+    EXPECT_FALSE(makeReport().run().path);
+    EXPECT_EQ(recording.written.size(), 1U);
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1U);
+    EXPECT_TRUE(dialogs.fileDialogs[0].save);
 }
 
 }  // namespace

@@ -96,12 +96,13 @@ protected:
     FakeCoordinateSystems coordinateSystems;
     FakeAntennaCatalog antennas;
     bool withLibraries = true;
+    FileSystem* files = nullptr;  // none: the report writes with standard file streams
     ReportSettings settings{false, false, "", fixedNow, {}};
 
     ApplicationFileReport makeReport()
     {
         ReportServices services{dialogs, viewer, withLibraries ? &coordinateSystems : nullptr,
-                                withLibraries ? &antennas : nullptr};
+                                withLibraries ? &antennas : nullptr, files};
         return ApplicationFileReport(file, location, services, settings);
     }
 
