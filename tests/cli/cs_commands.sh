@@ -87,7 +87,7 @@ expect 1 'LAT and LON are degrees' "$cli" cs transform "$work/utm.blb" north 15 
 expect 1 'LAT and LON are degrees' "$cli" cs transform "$work/utm.blb" 95 15 0
 printf 'not a csib' >"$work/junk.blb"
 expect 1 'is not a CSIB' "$cli" cs show "$work/junk.blb"
-expect 1 'cannot read /dev/zero' "$cli" cs show /dev/zero
+expect 1 'larger than a CSIB can be' "$cli" cs show /dev/zero
 expect 1 'unknown subcommand' "$cli" cs frobnicate
 expect 1 'Usage' "$cli" cs
 

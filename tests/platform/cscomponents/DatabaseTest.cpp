@@ -182,14 +182,15 @@ TEST(WorkAreaDatabase, OpenRefusesWhatIsNotADatabaseOfOurLayout)
 {
     WorkAreaDatabase db;
     EXPECT_EQ(db.open((testFolder() / "missing.db").string()), kFileNotFound);
-    std::string other = (testFolder() / "layout2.db").string();
+    std::string other = (testFolder() / "layout3.db").string();
     {
         SqliteConnection c;
         ASSERT_TRUE(c.open(other, true, true));
-        ASSERT_TRUE(c.exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT); INSERT INTO meta VALUES('layout','2')"));
+        ASSERT_TRUE(c.exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT); INSERT INTO meta VALUES('layout','3')"));
     }
     EXPECT_EQ(db.open(other), kUnsupportedFileVersion);
-    EXPECT_NE(db.lastError().find("layout 2"), std::string::npos);
+    EXPECT_NE(db.lastError().find("layout 3"), std::string::npos);
+    EXPECT_FALSE(DatabaseSeeder::needsSeeding(other));  // a newer layout is never overwritten
     EXPECT_EQ(db.sites(), nullptr);
 }
 
