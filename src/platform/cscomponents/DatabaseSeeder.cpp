@@ -257,6 +257,7 @@ struct DatumChoice {
     std::int32_t kind = kDatumWgs84Compatible;
     std::array<double, 7> values{};
     std::string transformation;  // what the shift is: the operation, or why there is none
+    double accuracy = -1.0;      // m, as the operation states it
 };
 
 std::int32_t kindOf(const std::array<double, 7>& v)
@@ -310,6 +311,7 @@ std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const
         auto off = disagreement(ctx, g, *shift, values, latitude, longitude);
         if (off && *off <= allowed) {
             choice.values = values;
+            choice.accuracy = shift->accuracy;
             choice.transformation = describeShift(*shift, false);
             choice.kind = kindOf(values);
             return choice;
@@ -323,6 +325,7 @@ std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const
                           zoneName.c_str(), describeShift(*shift, false).c_str(), off ? *off : -1.0);
             outcome.log.push_back(line);
             choice.values = reversed;
+            choice.accuracy = shift->accuracy;
             choice.transformation = describeShift(*shift, true);
             choice.kind = kindOf(reversed);
             return choice;
@@ -480,7 +483,7 @@ struct Statements {
         : ellipsoid(db, "INSERT OR IGNORE INTO ellipsoids(name, semi_major, semi_minor) VALUES(?,?,?)"),
           datum(db,
                 "INSERT OR IGNORE INTO datums(name, short_name, kind, ellipsoid_id, dx, dy, dz, rx, ry, rz, ds,"
-                " transformation) SELECT ?,?,?,id,?,?,?,?,?,?,?,? FROM ellipsoids WHERE name = ?"),
+                " transformation, accuracy) SELECT ?,?,?,id,?,?,?,?,?,?,?,?,? FROM ellipsoids WHERE name = ?"),
           group(db, "INSERT OR IGNORE INTO zone_groups(name) VALUES(?)"),
           zone(db,
                "INSERT OR IGNORE INTO zones(group_id, name, short_name, area, code, projection_kind, datum_id,"
@@ -603,7 +606,8 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
         insert.datum.bind(1, g.name).bind(2, g.datumName).bind(3, shift->kind);
         for (int i = 0; i < 7; ++i)
             insert.datum.bind(4 + i, shift->values[static_cast<std::size_t>(i)]);
-        ok = ok && insert.datum.bind(11, shift->transformation).bind(12, g.ellipsoid).run();
+        insert.datum.bind(11, shift->transformation).bind(12, shift->accuracy);
+        ok = ok && insert.datum.bind(13, g.ellipsoid).run();
 
         std::string group;
         std::string name;
