@@ -190,9 +190,10 @@ HResult CoordinateTransformer::convert(std::int32_t fromKind, std::int32_t toKin
     proj_errno_reset(operation_.get());
     PJ_COORD in = proj_coord(longitude * 180.0 / std::numbers::pi, latitude * 180.0 / std::numbers::pi, 0.0, 0.0);
     PJ_COORD out = proj_trans(operation_.get(), PJ_FWD, in);
-    // No grid reaches a million kilometres: such a value is a point the projection cannot show
-    // (the opposite pole of a polar zone, a pole of Mercator), whatever PROJ returns for it.
-    constexpr double kLargest = 1.0e9;
+    // No grid reaches 100,000 km (over twice round the Earth): such a value is a point the
+    // projection cannot show (the opposite pole of a polar zone, a pole of Mercator), whatever
+    // PROJ returns for it.
+    constexpr double kLargest = 1.0e8;
     if (proj_errno(operation_.get()) != 0 || !std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) ||
         std::abs(out.xy.x) > kLargest || std::abs(out.xy.y) > kLargest)
         return kOk;

@@ -207,5 +207,37 @@ TEST(CoordinateTransformer, AppliesAxisDirectionsAndGeoidAndReportsFailures)
     EXPECT_EQ(unbound.bind(*std::make_shared<DatumRecord>()), kNoZone);
 }
 
+TEST(CoordinateTransformer, PointsAProjectionCannotShowAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::int32_t kind;
+        double centralLatitude;  // degrees
+        double latitude;
+    };
+    const Case cases[] = {
+        {"north polar stereographic at the south pole", kPolarStereographicVariantA, 90.0, -90.0},
+        {"south polar stereographic at the north pole", kPolarStereographicVariantA, -90.0, 90.0},
+        {"Mercator at the north pole", kMercatorVariantA, 0.0, 90.0},
+        {"Mercator at the south pole", kMercatorVariantA, 0.0, -90.0},
+    };
+    for (const auto& c : cases) {
+        auto zone = ZoneRecord::create(c.kind);
+        zone->setName(c.what);
+        zone->setParameter(kCentralLatitude, c.centralLatitude * kDeg);
+        zone->setParameter(kFalseEasting, 2000000.0);
+        CoordinateTransformer transformer("");
+        ASSERT_EQ(transformer.bind(*zone), kOk) << c.what;
+        std::array<double, 3> point{c.latitude * kDeg, 0.0, 0.0};
+        std::int32_t status = -1;
+        ASSERT_EQ(transformer.convert(kGeodeticCoordinates, kGridCoordinates, point, status), kOk) << c.what;
+        EXPECT_EQ(status, ICoordinateTransformer::kStatusOutsideProjection) << c.what << ": " << point[0];
+        // A point the zone does show, for contrast.
+        std::array<double, 3> near{(c.centralLatitude >= 0 ? 80.0 : -80.0) * kDeg, 0.0, 0.0};
+        ASSERT_EQ(transformer.convert(kGeodeticCoordinates, kGridCoordinates, near, status), kOk);
+        EXPECT_EQ(status, ICoordinateTransformer::kStatusOk) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace rigwell::cs
