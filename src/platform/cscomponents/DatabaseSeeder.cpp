@@ -613,13 +613,18 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
         std::string name;
         groupAndName(c, group, name);
         ok = ok && insert.group.bind(1, group).run();
-        SqliteStatement& z = insert.zone;
-        z.bind(1, name).bind(2, "EPSG:" + code).bind(3, c.area).bind(4, c.code).bind(5, c.projection->kind);
-        z.bind(6, c.regionKnown ? 1 : 0);
-        for (int i = 0; i < 4; ++i)
-            z.bind(7 + i, c.regionKnown ? c.region[static_cast<std::size_t>(i)] : -1.0);
-        z.bind(11, c.name).bind(12, unitName).bind(13, unitFactor);
-        ok = ok && z.bind(14, group).bind(15, g.name).bind(16, shift->transformation).run();
+        // EPSG has a few names twice: the later CRS gets its code after its name.
+        for (const std::string& zoneName : {name, name + " (EPSG:" + code + ")"}) {
+            SqliteStatement& z = insert.zone;
+            z.bind(1, zoneName).bind(2, "EPSG:" + code).bind(3, c.area).bind(4, c.code).bind(5, c.projection->kind);
+            z.bind(6, c.regionKnown ? 1 : 0);
+            for (int i = 0; i < 4; ++i)
+                z.bind(7 + i, c.regionKnown ? c.region[static_cast<std::size_t>(i)] : -1.0);
+            z.bind(11, c.name).bind(12, unitName).bind(13, unitFactor);
+            ok = ok && z.bind(14, group).bind(15, g.name).bind(16, shift->transformation).run();
+            if (!ok || sqlite3_changes(db) > 0)
+                break;
+        }
         if (!ok)
             break;
         if (sqlite3_changes(db) == 0) {
