@@ -41,14 +41,29 @@ constexpr const char* kNoShift = "no three- or seven-parameter transformation to
 constexpr const char* kShiftDisagrees = "no transformation to WGS 84 agrees with PROJ";
 constexpr const char* kNameTaken = "name taken in its group";
 
-// Datums whose realisations are aligned with ITRF, so with WGS 84 to well under a metre, and for
-// which EPSG lists no transformation: these take a zero shift.
-bool itrfAligned(const std::string& geodeticName)
+// Datums for which EPSG lists no transformation to WGS 84 but an equivalence is documented: zero
+// shift, with what it rests on and how far it holds (m).
+struct Equivalence {
+    const char* prefix;
+    const char* note;
+    double accuracy;
+};
+
+const Equivalence* equivalenceOf(const std::string& geodeticName)
 {
-    for (const char* prefix : {"CGCS2000", "China Geodetic Coordinate System 2000", "GDM2000", "SRGI2013", "NAD83(CSRS"})
-        if (geodeticName.rfind(prefix, 0) == 0)
-            return true;
-    return false;
+    // CGCS2000, GDM2000 and SRGI2013 are ITRF realisations, so WGS 84 to well under a metre. The
+    // NAD83(CSRS) versions are NAD83, taken as WGS 84 as EPSG takes NAD83 itself (to 4 m).
+    static const Equivalence kEquivalences[] = {
+        {"CGCS2000", "ITRF-aligned, zero shift", 1.0},
+        {"China Geodetic Coordinate System 2000", "ITRF-aligned, zero shift", 1.0},
+        {"GDM2000", "ITRF-aligned, zero shift", 1.0},
+        {"SRGI2013", "ITRF-aligned, zero shift", 1.0},
+        {"NAD83(CSRS", "NAD83 realisation, zero shift as for NAD83 to WGS 84 (1)", 4.0},
+    };
+    for (const auto& e : kEquivalences)
+        if (geodeticName.rfind(e.prefix, 0) == 0)
+            return &e;
+    return nullptr;
 }
 
 using SharedPj = std::shared_ptr<PJ>;
@@ -75,7 +90,7 @@ struct Geodetic {
     double primeMeridian = 0.0;  // degrees east of Greenwich
     double angularUnit = kDegree;  // radians per unit of the CRS's own axes
     bool wgs84 = false;
-    bool itrf = false;
+    const Equivalence* equivalence = nullptr;  // zero shift by a documented equivalence
     std::vector<Shift> shifts;
     std::string leftOut;  // why none of its zones can be seeded
 };
@@ -199,9 +214,8 @@ Geodetic describe(PJ_CONTEXT* ctx, PJ* geodeticCrs, PJ* wgs84)
     }
     g.shifts = shiftsOf(ctx, geodeticCrs, wgs84, g.primeMeridian != 0.0);
     if (g.shifts.empty()) {
-        if (itrfAligned(g.name))
-            g.itrf = true;
-        else
+        g.equivalence = equivalenceOf(g.name);
+        if (!g.equivalence)
             g.leftOut = kNoShift;
     }
     return g;
@@ -282,8 +296,9 @@ std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const
     DatumChoice choice;
     if (g.wgs84)
         return choice;
-    if (g.itrf) {
-        choice.transformation = "ITRF-aligned, zero shift";
+    if (g.equivalence) {
+        choice.transformation = g.equivalence->note;
+        choice.accuracy = g.equivalence->accuracy;
         return choice;
     }
     std::vector<std::pair<double, const Shift*>> ranked;

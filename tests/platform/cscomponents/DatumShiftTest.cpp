@@ -19,9 +19,14 @@ namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-// PROJ's best transformation from WGS 84 to the projected CRS at the point, easting then
-// northing in the CRS's unit.
-std::optional<std::pair<double, double>> projFromWgs84(int code, double latitude, double longitude)
+struct Expected {
+    double easting;  // in the CRS's unit
+    double northing;
+    double accuracy;  // m, of the operation PROJ used there; -1 when not stated
+};
+
+// PROJ's best transformation from WGS 84 to the projected CRS at the point.
+std::optional<Expected> projFromWgs84(int code, double latitude, double longitude)
 {
     ProjContext context;
     std::string target = "EPSG:" + std::to_string(code);
@@ -30,9 +35,10 @@ std::optional<std::pair<double, double>> projFromWgs84(int code, double latitude
         return std::nullopt;
     ProjObject normalized(proj_normalize_for_visualization(context.get(), op.get()));
     PJ_COORD out = proj_trans(normalized.get(), PJ_FWD, proj_coord(longitude, latitude, 0, 0));
-    if (!std::isfinite(out.xy.x))
+    ProjObject used(proj_trans_get_last_used_operation(normalized.get()));
+    if (!std::isfinite(out.xy.x) || !used)
         return std::nullopt;
-    return std::make_pair(out.xy.x, out.xy.y);
+    return Expected{out.xy.x, out.xy.y, proj_coordoperation_get_accuracy(context.get(), used.get())};
 }
 
 struct SeededShift {
@@ -93,13 +99,16 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         {26743, "NAD27 / California zone III (US survey feet)", 37.77, -121.2},
         {32098, "NAD27 / Quebec Lambert", 46.8, -71.2},
         {24878, "PSAD56 / UTM zone 18S", -12.05, -77.04},
+        {29193, "SAD69 / UTM zone 23S", -23.55, -46.63},
+        {24306, "Kalianpur 1937 / UTM zone 46N", 23.81, 90.41},
+        {2736, "Tete / UTM zone 36S", -16.15, 33.58},
         {27700, "OSGB36 / British National Grid", 51.5, -0.12},
         {31467, "DHDN / 3-degree Gauss-Kruger zone 3", 50.1, 8.7},
         {6991, "Israeli Grid 05/12", 31.77, 35.21},
         {20935, "Arc 1950 / UTM zone 35S", -17.83, 31.05},
         {2277, "NAD83 / Texas Central (US survey feet)", 30.27, -97.74},
         // One shift serves both countries of the zone: near Prague it is 9.9 m off the national
-        // operation PROJ takes there, beyond the 6 m it states; Brno is within it.
+        // operation PROJ takes there (1 m), beyond the 6 m it states; at Brno it is 3.3 m off.
         {5514, "S-JTSK / Krovak East North", 49.2, 16.6},
         {27572, "NTF (Paris) / Lambert zone II", 48.85, 2.35},
         {4548, "CGCS2000 / 3-degree Gauss-Kruger CM 117E", 39.9, 116.4},
@@ -123,12 +132,13 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         auto expected = projFromWgs84(c.code, c.latitude, c.longitude);
         ASSERT_TRUE(expected);
         const double perUnit = read->asZone()->gridUnitFactor();
-        const double off = std::hypot(point[1] - expected->first * perUnit, point[0] - expected->second * perUnit);
-        // Within the stated accuracy of the seeded operation (plus 1 m), which must be one made
-        // for the place.
+        const double off = std::hypot(point[1] - expected->easting * perUnit, point[0] - expected->northing * perUnit);
+        // Within the stated accuracies of the seeded operation and of the one PROJ used there (plus
+        // 1 m), and the seeded one must be made for the place.
         auto shift = seededShift(c.code, c.latitude, c.longitude);
-        EXPECT_LE(off, std::max(shift.accuracy, 0.0) + 1.0) << shift.transformation;
-        if (shift.transformation.rfind("ITRF-aligned", 0) != 0) {
+        EXPECT_LE(off, std::max(shift.accuracy, 0.0) + std::max(expected->accuracy, 0.0) + 1.0)
+            << shift.transformation << "; PROJ's operation there is good to " << expected->accuracy << " m";
+        if (shift.transformation.find("zero shift") == std::string::npos) {
             EXPECT_TRUE(shift.covers) << shift.transformation << " is not made for this place";
         }
     }
