@@ -1,9 +1,9 @@
 #include "appfile/FileFlows.h"
 
+#include "base/Dialogs.h"
 #include "receivers/DeviceTypes.h"
 #include "receivers/ReceiverIdentity.h"
 #include "shell/CommandLineOptions.h"
-#include "shell/Dialogs.h"
 
 #include <algorithm>
 #include <cstdio>

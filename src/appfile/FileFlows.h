@@ -2,7 +2,7 @@
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
-#include "appfile/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <cstdint>
 #include <optional>

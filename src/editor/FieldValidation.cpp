@@ -1,6 +1,6 @@
 #include "editor/FieldValidation.h"
 
-#include "editor/TextFormat.h"
+#include "base/TextFormat.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 #include "editor/TextField.h"
 
+#include "base/Dialogs.h"
 #include "editor/ControlPanel.h"
-#include "shell/Dialogs.h"
 
 namespace rigwell {
 

@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
-#include "comm/PostQueue.h"
+#include "base/PostQueue.h"
+#include "base/TextHelpers.h"
 #include "comm/ResetReceiverDialog.h"
 #include "report/ApplicationFileReport.h"
 #include "report/ReportFileLocation.h"
@@ -26,12 +27,6 @@ private:
     const FileLocation& location_;
     std::string directory_;
 };
-
-std::string folderOf(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 }  // namespace
 

@@ -1,8 +1,8 @@
-#include "EditorTestSupport.h"
-
+#include "base/HelpViewer.h"
 #include "editor/GeneralPage.h"
-#include "editor/HelpViewer.h"
 #include "editor/WindowTransmitter.h"
+
+#include "EditorTestSupport.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ScriptedDialogs.h"
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
 #include "appfile/FileFlows.h"
-#include "appfile/FileSystem.h"
-#include "comm/PendingPostQueue.h"
+#include "base/FileSystem.h"
+#include "base/PendingPostQueue.h"
+#include "base/SettingsStore.h"
 #include "editor/ChoiceList.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/ContainerFileFlows.h"
@@ -18,7 +18,8 @@
 #include "receivers/ReceiverCapabilities.h"
 #include "receivers/ReceiverIdentity.h"
 #include "shell/CommandLineOptions.h"
-#include "shell/SettingsStore.h"
+
+#include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

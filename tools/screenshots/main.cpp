@@ -22,7 +22,7 @@
 #include "shell/CommandLineOptions.h"
 #include "shell/HeadlessDialogs.h"
 #include "shell/MainFrame.h"
-#include "shell/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "shell/qt/AboutBox.h"
 #include "shell/qt/CMainFrame.h"
 #include "shell/qt/HelpWindow.h"

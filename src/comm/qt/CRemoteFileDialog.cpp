@@ -1,7 +1,7 @@
 #include "comm/qt/CRemoteFileDialog.h"
 
+#include "base/HelpViewer.h"
 #include "comm/RemoteFileDialog.h"
-#include "editor/HelpViewer.h"
 #include "editor/qt/DialogUnits.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "comm/qt/CWaitWindow.h"
 
-#include "comm/Clock.h"
+#include "base/Clock.h"
 #include "comm/ExchangeWait.h"
 #include "editor/qt/DialogUnits.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/SettingsStore.h"
 #include "coordsys/components/ICsdRegistry.h"
-#include "shell/SettingsStore.h"
 
 namespace rigwell::cs {
 

@@ -1,10 +1,8 @@
-#include "../../comm/FakeSerial.h"
-
-#include "ScriptedDialogs.h"
+#include "base/SettingsStore.h"
 #include "comm/ExchangeWaitLoop.h"
 #include "comm/SimulatedClock.h"
-#include "comm/qt/CWaitWindow.h"
 #include "comm/qt/CReceiverDetailsDialog.h"
+#include "comm/qt/CWaitWindow.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/RecordPage.h"
 #include "editor/qt/CConfigurationFileWindow.h"
@@ -14,9 +12,12 @@
 #include "platform/SystemClock.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/MainFrame.h"
-#include "shell/SettingsStore.h"
 #include "shell/qt/CMainFrame.h"
 #include "shell/qt/QtPostQueue.h"
+
+#include "../../comm/FakeSerial.h"
+
+#include "ScriptedDialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "report/EnglishDateTime.h"
+#include "base/EnglishDateTime.h"
 
 #include <array>
 

@@ -1,5 +1,4 @@
-#include "report/OutputPortList.h"
-
+#include "receivers/OutputPortList.h"
 #include "receivers/ReceiverCapabilities.h"
 
 #include <gmock/gmock.h>
@@ -66,20 +65,6 @@ TEST(OutputPortListTest, ChoosingTheStoredPort)
     auto serial = can.choose(0);
     EXPECT_TRUE(serial.illegal);
     EXPECT_EQ(serial.port, 1);
-}
-
-TEST(OutputPortListTest, MessageTexts)
-{
-    EXPECT_EQ(OutputPortList::messageName(10, 2), "GSOF-Position WGS84 (LLH)");
-    EXPECT_EQ(OutputPortList::messageName(6, 0), "NMEA-GGA");
-    EXPECT_EQ(OutputPortList::messageName(37, 0), "Unknown (Type 37)");
-    EXPECT_EQ(OutputPortList::illegalPortMessage(4),
-              "This file contains an Output record with an illegal port number: 4 for the message type. See report "
-              "for details. Please re-select port and save file.");
-    EXPECT_THAT(OutputPortList::illegalPortReportLines("RTCM", 3, 0),
-                ::testing::ElementsAre("Error in Output Record trying to output RTCM:",
-                                       "This message cannot be output on the given port number 3.",
-                                       "Therefore, it will be set to output on port 0 instead."));
 }
 
 }  // namespace

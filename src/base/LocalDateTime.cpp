@@ -1,4 +1,4 @@
-#include "appfile/LocalDateTime.h"
+#include "base/LocalDateTime.h"
 
 #include <ctime>
 

@@ -1,8 +1,6 @@
-#include "report/OutputPortList.h"
+#include "receivers/OutputPortList.h"
 
-#include "appfile/RecordCatalog.h"
 #include "receivers/ReceiverCapabilities.h"
-#include "report/ReportFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +10,6 @@ namespace {
 
 constexpr int kOutputMessage = 7;
 constexpr int kPortOption = 1;
-constexpr int kNmea = 254;
 
 bool oneOf(int value, std::initializer_list<int> set)
 {
@@ -22,8 +19,7 @@ bool oneOf(int value, std::initializer_list<int> set)
 }  // namespace
 
 OutputPortList::OutputPortList(const ReceiverCapabilities& rules, int messageType)
-    // The rules know every NMEA sentence by the one message type 254, as the Output page stores it.
-    : rules_(rules), messageType_(RecordCatalog::isNmeaMessage(messageType) ? kNmea : messageType)
+    : rules_(rules), messageType_(messageType)
 {
     int ruleSet = rules.code();
     auto allowed = [&](int port) {
@@ -76,33 +72,6 @@ OutputPortChoice OutputPortList::choose(int storedPort) const
     choice.port = items_.front().value;
     choice.selected = 0;
     return choice;
-}
-
-std::string OutputPortList::messageTypeText(int messageType)
-{
-    return RecordCatalog::valueText(TextTable::MessageType, messageType);
-}
-
-std::string OutputPortList::messageName(int messageType, int optionByte)
-{
-    if (messageType == 10)
-        return "GSOF-" + RecordCatalog::valueText(TextTable::GsofMessage, optionByte);
-    return messageTypeText(messageType);
-}
-
-std::vector<std::string> OutputPortList::illegalPortReportLines(const std::string& messageName, int storedPort,
-                                                                int replacementPort)
-{
-    return {ReportFormat::text("Error in Output Record trying to output %s:", messageName.c_str()),
-            ReportFormat::text("This message cannot be output on the given port number %d.", storedPort),
-            ReportFormat::text("Therefore, it will be set to output on port %d instead.", replacementPort)};
-}
-
-std::string OutputPortList::illegalPortMessage(int storedPort)
-{
-    return ReportFormat::text("This file contains an Output record with an illegal port number: %d for the message "
-                              "type. See report for details. Please re-select port and save file.",
-                              storedPort);
 }
 
 }  // namespace rigwell

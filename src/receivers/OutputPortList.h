@@ -22,27 +22,20 @@ struct OutputPortChoice {
 };
 
 // The ports an output message may use on a receiver family, and the check of a stored port against
-// them. The Output page lists them; the report writes the check's outcome into its Output sections.
+// them. The Output page lists them; the report writes the check's outcome into its Output sections
+// (report/OutputMessageTexts words it).
 class OutputPortList {
 public:
+    // The rules know every NMEA sentence by the one message type 254, as the Output page stores it.
+    static constexpr int kNmeaMessages = 254;
+
+    // messageType as the rules know it: kNmeaMessages for any NMEA sentence.
     OutputPortList(const ReceiverCapabilities& rules, int messageType);
 
     const std::vector<OutputPortItem>& items() const { return items_; }
     bool serialPortListed() const { return serialPortListed_; }
 
     OutputPortChoice choose(int storedPort) const;
-
-    // The report's text of a message type: "NMEA-GGA" for NMEA sentences, "Unknown (Type 24)" for
-    // undefined codes.
-    static std::string messageTypeText(int messageType);
-    // The message's name in the illegal-port lines: the type text, with the subtype for GSOF.
-    static std::string messageName(int messageType, int optionByte);
-
-    // The three report lines of an illegal port; messageName as outputMessageName gives it.
-    static std::vector<std::string> illegalPortReportLines(const std::string& messageName, int storedPort,
-                                                           int replacementPort);
-    // The message box of an illegal port outside a report.
-    static std::string illegalPortMessage(int storedPort);
 
 private:
     const ReceiverCapabilities& rules_;
