@@ -1,11 +1,11 @@
 #pragma once
 
 #include "appfile/ApplicationFile.h"
-#include "editor/Button.h"
-#include "editor/ControlPanel.h"
-#include "editor/GroupFrame.h"
-#include "editor/Label.h"
-#include "editor/ListBox.h"
+#include "controls/Button.h"
+#include "controls/ControlPanel.h"
+#include "controls/GroupFrame.h"
+#include "controls/Label.h"
+#include "controls/ListBox.h"
 #include "editor/OpenMode.h"
 #include "editor/PageCounters.h"
 #include "editor/PageHost.h"

@@ -3,7 +3,7 @@
 #include "base/EnglishDateTime.h"
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
-#include "editor/GroupFrame.h"
+#include "controls/GroupFrame.h"
 #include "editor/PageKind.h"
 #include "receivers/DeviceTypes.h"
 #include "receivers/ReceiverCapabilities.h"

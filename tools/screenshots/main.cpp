@@ -15,7 +15,7 @@
 #include "editor/RecordPage.h"
 #include "editor/TrackingSettingsDialog.h"
 #include "editor/qt/CConfigurationFileWindow.h"
-#include "editor/qt/QtModalDialogs.h"
+#include "controls/qt/QtModalDialogs.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"

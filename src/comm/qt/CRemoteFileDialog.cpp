@@ -2,7 +2,7 @@
 
 #include "base/HelpViewer.h"
 #include "comm/RemoteFileDialog.h"
-#include "editor/qt/DialogUnits.h"
+#include "controls/qt/DialogUnits.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

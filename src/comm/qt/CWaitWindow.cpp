@@ -2,7 +2,7 @@
 
 #include "base/Clock.h"
 #include "comm/ExchangeWait.h"
-#include "editor/qt/DialogUnits.h"
+#include "controls/qt/DialogUnits.h"
 
 #include <QCloseEvent>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "base/HelpViewer.h"
 #include "comm/RemoteFileDialog.h"
 #include "comm/qt/CRemoteFileDialog.h"
-#include "editor/qt/DialogUnits.h"
+#include "controls/qt/DialogUnits.h"
 
 #include "../../shell/qt/ReceiverDesktop.h"
 

@@ -1,6 +1,6 @@
-#include "editor/Control.h"
+#include "controls/Control.h"
 
-#include "editor/ControlPanel.h"
+#include "controls/ControlPanel.h"
 
 #include <utility>
 

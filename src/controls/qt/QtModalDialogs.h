@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ModalDialogs.h"
+#include "controls/ModalDialogs.h"
 
 #include <functional>
 

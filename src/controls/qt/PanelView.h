@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/ControlPanel.h"
-#include "editor/qt/DialogUnits.h"
+#include "controls/ControlPanel.h"
+#include "controls/qt/DialogUnits.h"
 
 #include <QWidget>
 #include <map>

@@ -1,4 +1,4 @@
-#include "editor/ControlPanel.h"
+#include "controls/ControlPanel.h"
 
 namespace rigwell {
 

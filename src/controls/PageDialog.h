@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Button.h"
-#include "editor/ControlPanel.h"
+#include "controls/Button.h"
+#include "controls/ControlPanel.h"
 
 #include <string>
 

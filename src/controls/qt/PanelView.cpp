@@ -1,14 +1,14 @@
-#include "editor/qt/PanelView.h"
+#include "controls/qt/PanelView.h"
 
-#include "editor/Button.h"
-#include "editor/CheckBox.h"
-#include "editor/ChoiceList.h"
-#include "editor/DateTimePicker.h"
-#include "editor/GroupFrame.h"
-#include "editor/Label.h"
-#include "editor/ListBox.h"
-#include "editor/RadioButton.h"
-#include "editor/TextField.h"
+#include "controls/Button.h"
+#include "controls/CheckBox.h"
+#include "controls/ChoiceList.h"
+#include "controls/DateTimePicker.h"
+#include "controls/GroupFrame.h"
+#include "controls/Label.h"
+#include "controls/ListBox.h"
+#include "controls/RadioButton.h"
+#include "controls/TextField.h"
 
 #include <QCheckBox>
 #include <QComboBox>

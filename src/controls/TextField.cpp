@@ -1,7 +1,7 @@
-#include "editor/TextField.h"
+#include "controls/TextField.h"
 
 #include "base/Dialogs.h"
-#include "editor/ControlPanel.h"
+#include "controls/ControlPanel.h"
 
 namespace rigwell {
 

@@ -1,4 +1,4 @@
-#include "editor/FieldValidation.h"
+#include "controls/FieldValidation.h"
 
 #include "base/TextFormat.h"
 

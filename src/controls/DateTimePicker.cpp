@@ -1,4 +1,4 @@
-#include "editor/DateTimePicker.h"
+#include "controls/DateTimePicker.h"
 
 namespace rigwell {
 

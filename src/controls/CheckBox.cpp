@@ -1,4 +1,4 @@
-#include "editor/CheckBox.h"
+#include "controls/CheckBox.h"
 
 namespace rigwell {
 

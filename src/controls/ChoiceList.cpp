@@ -1,4 +1,4 @@
-#include "editor/ChoiceList.h"
+#include "controls/ChoiceList.h"
 
 namespace rigwell {
 

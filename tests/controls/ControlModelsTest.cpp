@@ -1,12 +1,13 @@
+#include "controls/Button.h"
+#include "controls/CheckBox.h"
+#include "controls/ChoiceList.h"
+#include "controls/ControlPanel.h"
+#include "controls/FieldValidation.h"
+#include "controls/ListBox.h"
+#include "controls/RadioButton.h"
+#include "controls/TextField.h"
+
 #include "ScriptedDialogs.h"
-#include "editor/Button.h"
-#include "editor/CheckBox.h"
-#include "editor/ChoiceList.h"
-#include "editor/ControlPanel.h"
-#include "editor/FieldValidation.h"
-#include "editor/ListBox.h"
-#include "editor/RadioButton.h"
-#include "editor/TextField.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Control.h"
-#include "editor/FieldValidation.h"
+#include "controls/Control.h"
+#include "controls/FieldValidation.h"
 
 #include <functional>
 #include <string>

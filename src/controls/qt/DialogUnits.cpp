@@ -1,4 +1,4 @@
-#include "editor/qt/DialogUnits.h"
+#include "controls/qt/DialogUnits.h"
 
 #include <QFontMetrics>
 

@@ -1,4 +1,4 @@
-#include "editor/Button.h"
+#include "controls/Button.h"
 
 namespace rigwell {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ControlRect.h"
+#include "controls/ControlRect.h"
 
 #include <QFont>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "editor/PageDialog.h"
+#include "controls/PageDialog.h"
 
 namespace rigwell {
 

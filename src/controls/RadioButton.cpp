@@ -1,6 +1,6 @@
-#include "editor/RadioButton.h"
+#include "controls/RadioButton.h"
 
-#include "editor/ControlPanel.h"
+#include "controls/ControlPanel.h"
 
 namespace rigwell {
 

@@ -1,7 +1,7 @@
-#include "editor/qt/QtModalDialogs.h"
+#include "controls/qt/QtModalDialogs.h"
 
-#include "editor/PageDialog.h"
-#include "editor/qt/PanelView.h"
+#include "controls/PageDialog.h"
+#include "controls/qt/PanelView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Control.h"
+#include "controls/Control.h"
 
 #include <functional>
 #include <optional>
