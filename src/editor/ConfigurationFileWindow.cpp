@@ -8,12 +8,12 @@
 #include "base/TextHelpers.h"
 #include "controls/ModalDialogs.h"
 #include "controls/PageDialog.h"
+#include "editor/EditorOptions.h"
 #include "editor/PageKind.h"
 #include "editor/PageRegistry.h"
 #include "editor/RecordPage.h"
 #include "editor/WindowTransmitter.h"
 #include "receivers/DeviceTypes.h"
-#include "shell/CommandLineOptions.h"
 
 #include <algorithm>
 #include <array>

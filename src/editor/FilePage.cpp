@@ -4,10 +4,10 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "controls/GroupFrame.h"
+#include "editor/EditorOptions.h"
 #include "editor/PageKind.h"
 #include "receivers/DeviceTypes.h"
 #include "receivers/ReceiverCapabilities.h"
-#include "shell/CommandLineOptions.h"
 
 #include <algorithm>
 

@@ -401,7 +401,7 @@ protected:
     {
         prepareFetchedFile(0, "base");
         writeDiskFile("/data/cfg/base.cfg");
-        options.inputFile = "/data/cfg/base.cfg";
+        openOptions.inputFile = "/data/cfg/base.cfg";
     }
 
     GeneralPage& addGeneral(ConfigurationFileWindow& w)

@@ -11,13 +11,13 @@
 #include "controls/PageDialog.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/ContainerFileFlows.h"
+#include "editor/EditorOptions.h"
 #include "editor/MultiInstancePage.h"
 #include "editor/PageKind.h"
 #include "editor/PageRegistry.h"
 #include "editor/RecordPage.h"
 #include "receivers/ReceiverCapabilities.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/CommandLineOptions.h"
 
 #include "ScriptedDialogs.h"
 
@@ -272,14 +272,15 @@ protected:
     }
 
     ApplicationFile file{[] { return kNow; }};
-    CommandLineOptions options;
+    EditorOptions options;
+    OpenFlowOptions openOptions;
     ScriptedDialogs dialogs;
     InMemorySettingsStore settings;
     PendingPostQueue posts;
     MemoryFileSystem disk;
     ReceiverIdentity identity;
     Container container{file, dialogs, [this] { return options.internalOnly; }};
-    FileFlows flows{file, container, dialogs, disk, options, identity};
+    FileFlows flows{file, container, dialogs, disk, openOptions, identity};
     ContainerFileFlows windowFlows{flows};
     ScriptedModalDialogs modal;
     PageRegistry registry;

@@ -5,7 +5,6 @@
 #include "base/Dialogs.h"
 #include "platform/PosixFileSystem.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/CommandLineOptions.h"
 #include "shell/cli/CliCommand.h"
 #include "shell/cli/TerminalDialogs.h"
 
@@ -34,7 +33,7 @@ struct Session {
     TerminalDialogs dialogs;
     Container container;
     PosixFileSystem disk;
-    CommandLineOptions options;
+    OpenFlowOptions options;
     ReceiverIdentity identity;  // no receiver is attached
     FileFlows flows;
 };
