@@ -7,8 +7,8 @@
 #include "cscomponents/IWorkAreaDatabase.h"
 #include "cscomponents/KindCodes.h"
 #include "cscomponents/ProgIds.h"
-#include "platform/QtSettingsStore.h"
 #include "cscomponents/proj/CsComponentFactory.h"
+#include "platform/QtSettingsStore.h"
 #include "shell/cli/CliCommand.h"
 
 #include <bit>
