@@ -187,4 +187,7 @@ function(rigwell_check_layers)
     message(FATAL_ERROR "Links against the layer table (cmake/RigwellLayers.cmake):\n${bad}")
   endif()
 endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL rigwell_check_layers)
+# The docs test reads only the table (cmake -P).
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL rigwell_check_layers)
+endif()
