@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cscomponents/CsResult.h"
-
 #include "cscomponents/CsResultCodes.h"
 
 #include <cstdint>
