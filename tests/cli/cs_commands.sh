@@ -43,6 +43,7 @@ expect 1 'no zone of code EPSG:99999' "$cli" cs csib --epsg 99999 "$work/x.blb"
 
 # A zone in US survey feet: its unit is in the CSIB (10.5 only) and in what show and transform print.
 expect 1 '\(8115001e\)' "$cli" cs csib --epsg 2277 "$work/feet.blb" --version 1.4
+expect 1 'only CSIB 10\.5 carries its unit' "$cli" cs csib --epsg 2277 "$work/feet.blb" --version 1.4
 "$cli" cs csib --epsg 2277 "$work/feet.blb" --version 10.5 || fail "csib of EPSG:2277"
 expect 0 '^Grid Unit: US survey foot \(0\.304800609601 m\)$' "$cli" cs show "$work/feet.blb"
 expect 0 '^Grid Unit: US survey foot$' "$cli" cs transform "$work/feet.blb" 30.27 -97.74 0 --wgs84

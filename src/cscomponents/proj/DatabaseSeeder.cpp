@@ -81,6 +81,35 @@ struct Shift {
     SharedPj operation;              // PROJ's own form, longitude first, for the check
 };
 
+// Position on WGS 84 (longitude, latitude in degrees) of a point on the geodetic CRS, by the
+// seeded shift values.
+class HelmertCheck {
+public:
+    HelmertCheck(PJ_CONTEXT* ctx, double a, double b, const std::array<double, 7>& v)
+    {
+        char pipeline[640];
+        std::snprintf(pipeline, sizeof pipeline,
+                      "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart +a=%.17g "
+                      "+b=%.17g +step +proj=helmert +x=%.17g +y=%.17g +z=%.17g +rx=%.17g +ry=%.17g +rz=%.17g "
+                      "+s=%.17g +convention=position_vector +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert "
+                      "+xy_in=rad +xy_out=deg",
+                      a, b, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        pj_.reset(proj_create(ctx, pipeline));
+    }
+    std::optional<PJ_COORD> apply(double longitude, double latitude) const
+    {
+        if (!pj_)
+            return std::nullopt;
+        PJ_COORD out = proj_trans(pj_.get(), PJ_FWD, proj_coord(longitude, latitude, 0, 0));
+        if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y))
+            return std::nullopt;
+        return out;
+    }
+
+private:
+    ProjObject pj_;
+};
+
 struct Geodetic {
     std::string name;
     std::string datumName;
@@ -93,6 +122,16 @@ struct Geodetic {
     const Equivalence* equivalence = nullptr;  // zero shift by a documented equivalence
     std::vector<Shift> shifts;
     std::string leftOut;  // why none of its zones can be seeded
+    // The seeded values' own transformations, built once for all its zones.
+    mutable std::map<std::array<double, 7>, std::unique_ptr<HelmertCheck>> checks;
+
+    const HelmertCheck& check(PJ_CONTEXT* ctx, const std::array<double, 7>& values) const
+    {
+        auto& found = checks[values];
+        if (!found)
+            found = std::make_unique<HelmertCheck>(ctx, a, b, values);
+        return *found;
+    }
 };
 
 struct Candidate {
@@ -221,40 +260,11 @@ Geodetic describe(PJ_CONTEXT* ctx, PJ* geodeticCrs, PJ* wgs84)
     return g;
 }
 
-// Position on WGS 84 (longitude, latitude in degrees) of a point on the geodetic CRS, by the
-// seeded shift values.
-class HelmertCheck {
-public:
-    HelmertCheck(PJ_CONTEXT* ctx, const Geodetic& g, const std::array<double, 7>& v)
-    {
-        char pipeline[640];
-        std::snprintf(pipeline, sizeof pipeline,
-                      "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart +a=%.17g "
-                      "+b=%.17g +step +proj=helmert +x=%.17g +y=%.17g +z=%.17g +rx=%.17g +ry=%.17g +rz=%.17g "
-                      "+s=%.17g +convention=position_vector +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert "
-                      "+xy_in=rad +xy_out=deg",
-                      g.a, g.b, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-        pj_.reset(proj_create(ctx, pipeline));
-    }
-    std::optional<PJ_COORD> apply(double longitude, double latitude) const
-    {
-        if (!pj_)
-            return std::nullopt;
-        PJ_COORD out = proj_trans(pj_.get(), PJ_FWD, proj_coord(longitude, latitude, 0, 0));
-        if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y))
-            return std::nullopt;
-        return out;
-    }
-
-private:
-    ProjObject pj_;
-};
-
 // How far apart (m) the seeded values and PROJ's operation put the zone's centre on WGS 84.
 std::optional<double> disagreement(PJ_CONTEXT* ctx, const Geodetic& g, const Shift& shift,
                                    const std::array<double, 7>& values, double latitude, double longitude)
 {
-    auto seeded = HelmertCheck(ctx, g, values).apply(longitude, latitude);
+    auto seeded = g.check(ctx, values).apply(longitude, latitude);
     double toOwnUnit = kDegree / g.angularUnit;
     PJ_COORD in = proj_coord((longitude - g.primeMeridian) * toOwnUnit, latitude * toOwnUnit, 0, 0);
     proj_errno_reset(shift.operation.get());

@@ -286,6 +286,10 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         char text[96];
         std::snprintf(text, sizeof text, "Coordinate System is not version (CSIB) %.2f compatible", version);
         io.err << text << " (" << hex(failed(r) ? r : kCsibNotCompatible) << ")\n";
+        if (r == kCsibGridUnit)
+            io.err << "The zone's grid is not in metres; only CSIB 10.5 carries its unit.\n";
+        else if (r == kCsibProjection)
+            io.err << "The zone's projection is one only CSIB 10.5 carries.\n";
         return 1;
     }
     auto bytes = writer->bytes();
