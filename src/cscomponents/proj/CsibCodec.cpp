@@ -1,5 +1,6 @@
 #include "cscomponents/proj/CsibCodec.h"
 
+#include "base/TextHelpers.h"
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/IAZIParameters.h"
 #include "cscomponents/ICoordinateSystem.h"
@@ -16,8 +17,8 @@
 #include "cscomponents/proj/ZoneRecord.h"
 
 #include <bit>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <set>
 
@@ -59,30 +60,6 @@ const VersionFeatures* featuresOf(double version)
     return nullptr;
 }
 
-// Validity of a text as UTF-8: no stray continuation bytes, no overlong forms or surrogates.
-bool validUtf8(const std::string& s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
-        if (n == 4 || (n > 0 && i + n >= s.size()))
-            return false;
-        std::uint32_t cp = n == 0 ? c : c & (0x3F >> n);
-        for (std::size_t k = 1; k <= n; ++k) {
-            auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = cp << 6 | (d & 0x3F);
-        }
-        constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 // Writes big-endian fields. A text, data or section longer than its 16-bit length field can say
 // marks the writer as overflowed, so that the block is refused rather than cut.
 class Writer {
@@ -107,7 +84,7 @@ public:
     }
     void text(const std::string& s)
     {
-        if (!validUtf8(s))
+        if (!isValidUtf8(s))
             badText = true;
         data(Bytes(s.begin(), s.end()));
     }
@@ -180,7 +157,7 @@ public:
             return {};
         std::string s(reinterpret_cast<const char*>(data_ + pos_), n);
         pos_ += n;
-        if (!validUtf8(s))
+        if (!isValidUtf8(s))
             ok_ = false;
         return s;
     }

@@ -1,5 +1,6 @@
 #include "cscomponents/proj/DcToIRecord.h"
 
+#include "base/TextHelpers.h"
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/KindCodes.h"
 #include "cscomponents/proj/DatumRecord.h"
@@ -258,6 +259,8 @@ HResult DcToIRecord::importText(const std::string& content, RecordPtr& record) c
     record.reset();
     // A byte-order mark, as some editors write at the start of a UTF-8 file, is not content.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (!isValidUtf8(content))
+        return kDcNoCoordinateSystem;  // names would reach the CSIB as bytes no reader takes
     std::istringstream in(content.starts_with(kByteOrderMark) ? content.substr(kByteOrderMark.size()) : content);
     std::string line;
     std::map<std::string, Section> sections;

@@ -137,6 +137,7 @@ TEST(DcToIRecord, MalformedOrUnsupportedFilesGiveTheirCodes)
     const Case cases[] = {
         {"no signature", projection, kDcNoCoordinateSystem},
         {"empty", "", kDcNoCoordinateSystem},
+        {"not UTF-8", "RIGWELL DC 1\n[Site]\nName=Z\xFCrich\n" + projection, kDcNoCoordinateSystem},
         {"line without a value", "RIGWELL DC 1\n" + projection + "Scale Factor\n", kDcNoCoordinateSystem},
         {"malformed number", "RIGWELL DC 1\n" + projection + "Scale Factor=0,9996\n", kDcNoCoordinateSystem},
         {"unknown key", "RIGWELL DC 1\n" + projection + "Colour=blue\n", kDcNoCoordinateSystem},
