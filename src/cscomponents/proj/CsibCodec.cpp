@@ -42,14 +42,15 @@ struct VersionFeatures {
     bool constantSeparation;
     bool embeddedData;           // embedded subgrids
     bool shiftGrid;
-    bool restrictedProjections;  // kinds 2061 and 2063
+    bool restrictedProjections;  // kinds 2061, 2063 and those beyond 2068
+    bool gridUnit;               // a grid unit other than the metre
 };
 
 constexpr VersionFeatures kVersions[] = {
-    {1.0, false, false, false, false, false, false, false},
-    {1.1, true, true, false, false, false, false, false},
-    {1.4, true, true, true, true, false, false, false},
-    {10.5, true, true, true, true, true, true, true},
+    {1.0, false, false, false, false, false, false, false, false},
+    {1.1, true, true, false, false, false, false, false, false},
+    {1.4, true, true, true, true, false, false, false, false},
+    {10.5, true, true, true, true, true, true, true, true},
 };
 
 const VersionFeatures* featuresOf(double version)
@@ -547,7 +548,7 @@ CsibCodec::Written CsibCodec::write(const IRecord& record, double version)
     // keeps its bytes.
     const IZone& zone = *zoneRecord->asZone();
     if (zone.gridUnitName() != "metre" || zone.gridUnitFactor() != 1.0) {
-        if (!f->shiftGrid)
+        if (!f->gridUnit)
             verdict.refuse(kCsibGridUnit);
         Writer u;
         u.text(zone.gridUnitName());
@@ -614,7 +615,7 @@ HResult CsibCodec::read(const Bytes& csib, RecordPtr& record)
         Reader s = r.sub(length);
         if (!r.ok())
             return kCsibInvalidFormat;
-        if (tag < kTagSite || tag > kTagGridUnit || (tag == kTagGridUnit && !f->shiftGrid))
+        if (tag < kTagSite || tag > kTagGridUnit || (tag == kTagGridUnit && !f->gridUnit))
             return kCsibInvalidFormat;
         if (seen[tag])
             return tag == kTagZone ? code(0x81150002) : kCsibInvalidFormat;
