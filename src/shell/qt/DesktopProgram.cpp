@@ -43,7 +43,8 @@ struct DesktopProgram::Parts {
           settings(settingsStore),
           dialogs([this] { return activeOwner(); }),
           modal([this] { return activeOwner(); }),
-          wait(clock, [this] { return frame ? static_cast<QWidget*>(frame.get()) : nullptr; })
+          wait(clock, [this] { return frame ? static_cast<QWidget*>(frame.get()) : nullptr; },
+               [this] { return activeOwner(); })
     {
         MainFrameServices services{dialogs, settings, posts, ports, clock, wait, fileSystem, options};
         services.help = &help;
@@ -66,11 +67,7 @@ struct DesktopProgram::Parts {
 
     QWidget* activeOwner() const
     {
-        if (QWidget* active = QApplication::activeModalWidget())
-            return active;
-        if (QWidget* active = QApplication::activeWindow())
-            return active;
-        return frame.get();
+        return frame ? frame->dialogOwner() : QApplication::activeModalWidget();
     }
 
     CommandLineOptions options;
@@ -113,16 +110,20 @@ bool DesktopProgram::start()
     p.frame->setWindowIcon(programIcon());
     p.model->enumeratePorts();
     p.frame->rebuildPortMenu();
+    // Placed before the dispatch, so that a window opened for the command line's file is centred
+    // over where the main window will be.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        p.frame->placeOnDesktop(screen->geometry());
     p.model->dispatch();
     if (HelpWindow::helpFolder().isEmpty())
         p.dialogs.inform("This version of Rigwell may not have been properly installed.\nOnline help may not be available.",
                          MessageIcon::Warning);
     if (p.options.anyBatchMode())
         return false;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        p.frame->placeOnDesktop(screen->geometry());
-    if (!p.options.editOnly)
+    if (!p.options.editOnly) {
         p.frame->show();
+        p.frame->raiseConfigurationWindow();
+    }
     return true;
 }
 

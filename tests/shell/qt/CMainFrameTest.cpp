@@ -16,6 +16,7 @@
 #include "shell/MainFrame.h"
 #include "shell/SettingsStore.h"
 #include "shell/qt/CMainFrame.h"
+#include "shell/qt/QtDialogs.h"
 #include "shell/qt/QtPostQueue.h"
 
 #include <QAction>
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -253,6 +256,52 @@ private slots:
         QVERIFY(d.view() == nullptr);
         QVERIFY(d.model->configurationWindow() == nullptr);
         QVERIFY(d.frame->action(MainCommand::FileExit)->isEnabled());
+    }
+
+    // The editor is an owned window of the main window, so that a click on the main window or a box
+    // it causes never hides the editor behind it; both when it opens from the menu and when it opens
+    // for the command line's file before the main window is shown.
+    void theEditorIsOwnedByTheMainWindowAndCentredOverIt()
+    {
+        const QString path = QDir::temp().filePath(QStringLiteral("rigwell-owned-%1.cfg").arg(QCoreApplication::applicationPid()));
+        {
+            Desktop d;
+            d.frame->newAction(8)->trigger();
+            d.dialogs.paths.push_back(path.toStdString());
+            QVERIFY(d.model->saveFile());
+        }
+        for (bool atStart : {false, true}) {
+            CommandLineOptions options;
+            if (atStart)
+                options.inputFile = path.toStdString();
+            Desktop d(options);
+            d.frame->setGeometry(200, 150, 900, 700);
+            if (atStart) {
+                d.model->dispatch();
+                d.frame->show();
+            } else {
+                d.frame->show();
+                d.frame->newAction(8)->trigger();
+            }
+            QVERIFY(d.view() != nullptr && d.view()->isVisible());
+            QVERIFY(d.view()->windowHandle() != nullptr);
+            QCOMPARE(d.view()->windowHandle()->transientParent(), d.frame->windowHandle());
+            QVERIFY((d.view()->frameGeometry().center() - d.frame->frameGeometry().center()).manhattanLength() <= 6);
+
+            // A message box caused while the editor is open is owned by the editor.
+            QCOMPARE(d.frame->dialogOwner(), static_cast<QWidget*>(d.view()));
+            QtDialogs boxes([&d] { return d.frame->dialogOwner(); });
+            QWidget* owner = nullptr;
+            QTimer::singleShot(0, [&owner] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box != nullptr);
+                owner = box->parentWidget();
+                box->button(QMessageBox::Ok)->click();
+            });
+            boxes.inform("Transmission complete.", MessageIcon::Information);
+            QCOMPARE(owner, static_cast<QWidget*>(d.view()));
+        }
+        QFile::remove(path);
     }
 
     void choosingAPortMovesTheCheckMarkAndSetsTheStatusBar()
