@@ -21,7 +21,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -302,6 +305,39 @@ private slots:
             QCOMPARE(owner, static_cast<QWidget*>(d.view()));
         }
         QFile::remove(path);
+    }
+
+    // After "Data error" the focus is back on the refused field, not on the control the user moved
+    // to: a Space then types into the field instead of picking "As auto power up file".
+    void theFocusGoesBackToARefusedField()
+    {
+        Desktop d;
+        d.frame->show();
+        d.frame->newAction(20)->trigger();
+        d.view()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.view()));
+        PanelView* page = d.view()->currentPageView();
+        auto* stored = qobject_cast<QCheckBox*>(page->widgetOf("stored"));
+        auto* as = qobject_cast<QRadioButton*>(page->widgetOf("as"));
+        auto* name = qobject_cast<QLineEdit*>(page->widgetOf("name"));
+        auto* powerUp = qobject_cast<QRadioButton*>(page->widgetOf("powerUp"));
+        QVERIFY(stored && as && name && powerUp);
+        if (!stored->isChecked())
+            stored->click();
+        if (!as->isChecked())
+            as->click();
+        QVERIFY(name->isEnabled() && powerUp->isEnabled());
+
+        name->setFocus(Qt::MouseFocusReason);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("ab!"));
+        powerUp->setFocus(Qt::TabFocusReason);
+        settle();
+        QCOMPARE(d.dialogs.shown.back().caption, std::string("Data error"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!powerUp->isChecked());
+        QVERIFY(as->isChecked());
     }
 
     void choosingAPortMovesTheCheckMarkAndSetsTheStatusBar()
