@@ -10,6 +10,7 @@
 #include "shell/MainFrame.h"
 #include "shell/qt/CMainFrame.h"
 #include "shell/qt/HelpWindow.h"
+#include "shell/qt/ProgramIcon.h"
 #include "shell/qt/QtDialogs.h"
 #include "shell/qt/QtPostQueue.h"
 
@@ -22,20 +23,6 @@
 
 namespace rigwell {
 
-namespace {
-
-QIcon programIcon()
-{
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {exeDir + QStringLiteral("/rigwell.svg"),
-                                     exeDir + QStringLiteral("/../share/icons/hicolor/scalable/apps/rigwell.svg")}) {
-        if (QFileInfo::exists(candidate))
-            return QIcon(candidate);
-    }
-    return QIcon::fromTheme(QStringLiteral("rigwell"));
-}
-
-}  // namespace
 
 struct DesktopProgram::Parts {
     Parts(const CommandLineOptions& given, SettingsStore& settingsStore)
