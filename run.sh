@@ -3,7 +3,8 @@
 # ./run.sh --simulate [ARGS...]: starts the receiver simulator rigwell-rxsim on a pseudo-terminal and
 # Rigwell with that device as its current port; the simulator ends when Rigwell ends. Both share a
 # throw-away authentication key made for this run only, so receiver operations authenticate as with
-# a real receiver instead of waiting out the handshake.
+# a real receiver instead of waiting out the handshake. RIGWELL_RXSIM_ARGS holds further simulator
+# options (see rigwell-rxsim --help), for example "--stored=base".
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 rigwell_install_packages
@@ -24,7 +25,8 @@ hex() { od -An -N"$1" -tx1 /dev/urandom | tr -d ' \n'; }
     printf '# Throw-away key of one ./run.sh --simulate run\nhandshake %s\nthreshold 1000\nkey 20 %s\n' \
         "$(hex 5)" "$(hex 16)" >"$keys"
 )
-"$bin/rigwell-rxsim" "--auth-keys=$keys" >"$work/path" 2>"$work/rxsim.log" &
+# shellcheck disable=SC2086 # the options are words
+"$bin/rigwell-rxsim" "--auth-keys=$keys" ${RIGWELL_RXSIM_ARGS:-} >"$work/path" 2>"$work/rxsim.log" &
 sim=$!
 cleanup() {
     kill "$sim" 2>/dev/null || true

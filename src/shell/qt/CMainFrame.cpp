@@ -16,6 +16,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -202,9 +203,13 @@ void CMainFrame::windowShown(ConfigurationFileWindow& window)
     windowView_ = new CConfigurationFileWindow(window, this);
     windowView_->setAttribute(Qt::WA_DeleteOnClose, false);
     // An owned window of the main window (WM_TRANSIENT_FOR on X11), so that the window manager keeps
-    // it over the main window. A window opened at start comes before the main window is shown, so
-    // the main window's native window is made here. Under /editonly there is no main window to own it.
+    // it over the main window. Qt writes that property for dialog windows only: the editor is a
+    // modeless dialog of the main window. A window opened at start comes before the main window is
+    // shown, so the main window's native window is made here. Under /editonly there is no main
+    // window to own it.
     if (!model_.options().editOnly) {
+        windowView_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         winId();
         windowView_->winId();
         windowView_->windowHandle()->setTransientParent(windowHandle());
@@ -212,8 +217,24 @@ void CMainFrame::windowShown(ConfigurationFileWindow& window)
     const QRect over = geometry();
     QPoint topLeft = over.center() - QPoint(windowView_->width() / 2, windowView_->height() / 2);
     windowView_->move(std::max(topLeft.x(), over.x()), std::max(topLeft.y(), over.y()));
-    windowView_->show();
-    raiseConfigurationWindow();
+    // A window manager takes an owned window for one only when its owner is on screen as it maps
+    // it: a window opened at start waits for the main window (see showEvent).
+    if (isVisible() || model_.options().editOnly) {
+        windowView_->show();
+        raiseConfigurationWindow();
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Queued, so that the main window is mapped before the window it owns.
+    QTimer::singleShot(0, this, [this] {
+        if (windowView_ != nullptr && !windowView_->isVisible() && isVisible()) {
+            windowView_->show();
+            raiseConfigurationWindow();
+        }
+    });
 }
 
 void CMainFrame::raiseConfigurationWindow()

@@ -44,8 +44,7 @@ public:
     // show, else the configuration file window while it is open, else the main window. A box owned
     // by the main window would raise it over the editor.
     QWidget* dialogOwner() const;
-    // Brings the configuration file window, if one is open, to the front (after the main window has
-    // been shown over it at start).
+    // Brings the configuration file window, if one is open, to the front.
     void raiseConfigurationWindow();
     QString statusText() const;
 
@@ -55,6 +54,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();

@@ -107,10 +107,8 @@ bool DesktopProgram::start()
                          MessageIcon::Warning);
     if (p.options.anyBatchMode())
         return false;
-    if (!p.options.editOnly) {
+    if (!p.options.editOnly)
         p.frame->show();
-        p.frame->raiseConfigurationWindow();
-    }
     return true;
 }
 

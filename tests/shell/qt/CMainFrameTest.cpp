@@ -60,6 +60,9 @@ struct Desktop {
         model = std::make_unique<MainFrame>(services);
         frame = std::make_unique<CMainFrame>(*model, nullptr);
         frame->resize(800, 600);
+        // As the program does: the main window is on show, except under /editonly.
+        if (!options.editOnly)
+            frame->show();
         model->enumeratePorts();
         frame->rebuildPortMenu();
     }
@@ -278,17 +281,23 @@ private slots:
             if (atStart)
                 options.inputFile = path.toStdString();
             Desktop d(options);
+            d.frame->hide();
             d.frame->setGeometry(200, 150, 900, 700);
             if (atStart) {
+                // The start-up dispatch runs before the main window is shown.
                 d.model->dispatch();
+                QVERIFY(!d.view()->isVisible());
                 d.frame->show();
             } else {
                 d.frame->show();
                 d.frame->newAction(8)->trigger();
             }
-            QVERIFY(d.view() != nullptr && d.view()->isVisible());
+            QVERIFY(d.view() != nullptr);
+            QTRY_VERIFY(d.view()->isVisible());
             QVERIFY(d.view()->windowHandle() != nullptr);
             QCOMPARE(d.view()->windowHandle()->transientParent(), d.frame->windowHandle());
+            // On X11 Qt sets WM_TRANSIENT_FOR only for windows of dialog type.
+            QCOMPARE(d.view()->windowType(), Qt::Dialog);
             QVERIFY((d.view()->frameGeometry().center() - d.frame->frameGeometry().center()).manhattanLength() <= 6);
 
             // A message box caused while the editor is open is owned by the editor.
