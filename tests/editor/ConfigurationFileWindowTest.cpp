@@ -527,10 +527,12 @@ TEST_F(SavedFileTest, NewOrFetchedFileAfterAnOpenedOneAsksWhereToSaveAndLeavesTh
     const std::vector<std::pair<const char*, bool>> cases = {{"new file", false}, {"fetched file", true}};
     for (const auto& [what, fetched] : cases) {
         SCOPED_TRACE(what);
-        options.inputFile = "/data/cfg/base.cfg";
-        dialogs = ScriptedDialogs{};
-        ASSERT_TRUE(open(OpenMode::FromFile).close());
+        // The command line's file first, then through the Open dialog.
+        dialogs.paths.push_back("/data/cfg/base.cfg");
+        ASSERT_TRUE(open(OpenMode::FromFile).isOpened());
+        ASSERT_TRUE(window->close());
         window.reset();  // writes its folder, /data/cfg/, as the next window's start folder
+        dialogs = ScriptedDialogs{};
         const auto before = disk.files["/data/cfg/base.cfg"];
 
         if (fetched)
