@@ -51,6 +51,11 @@ expect 0 '^Grid Unit: US survey foot$' "$cli" cs transform "$work/feet.blb" 30.2
 expect 0 '^Easting: 3115180\.857$' "$cli" cs transform "$work/feet.blb" 30.27 -97.74 0 --wgs84
 expect 0 '^Northing: 10071476\.985$' "$cli" cs transform "$work/feet.blb" 30.27 -97.74 0 --wgs84
 
+# A point the projection cannot show is an error, not a huge number.
+"$cli" cs csib --epsg 32661 "$work/ups.blb" || fail "csib of EPSG:32661"
+expect 1 'cannot be projected' "$cli" cs transform "$work/ups.blb" -90 0 0
+expect 0 '^Northing: ' "$cli" cs transform "$work/ups.blb" 85 0 0
+
 # One zone of each projection kind that EPSG has in metres: group|zone|latitude|longitude.
 while IFS='|' read -r group zone lat lon; do
     blb="$work/zone.blb"
