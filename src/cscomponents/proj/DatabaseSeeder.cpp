@@ -311,13 +311,14 @@ std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const
         choice.accuracy = g.equivalence->accuracy;
         return choice;
     }
-    std::vector<std::pair<double, const Shift*>> ranked;
+    // Covers in millionths, so that equal covers compare equal.
+    std::vector<std::pair<long, const Shift*>> ranked;
     for (const auto& s : g.shifts)
-        ranked.emplace_back(coverage(zone, s), &s);
+        ranked.emplace_back(std::lround(coverage(zone, s) * 1e6), &s);
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) {
-        if (std::abs(x.first - y.first) > 1e-6)
+        if (x.first != y.first)
             return x.first > y.first;
-        if (x.first == 0.0)
+        if (x.first == 0)
             return areaSize(*x.second) > areaSize(*y.second);
         if (accuracyRank(x.second->accuracy) != accuracyRank(y.second->accuracy))
             return accuracyRank(x.second->accuracy) < accuracyRank(y.second->accuracy);
@@ -333,14 +334,16 @@ std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const
         if (options.alterShift)
             options.alterShift(zone.code, values);
         double allowed = std::max(shift->accuracy, 0.0) + kCheckMargin;
-        auto off = disagreement(ctx, g, *shift, values, latitude, longitude);
-        if (off && *off <= allowed) {
-            choice.values = values;
+        auto take = [&](const std::array<double, 7>& v, bool reversed) {
+            choice.values = v;
             choice.accuracy = shift->accuracy;
-            choice.transformation = describeShift(*shift, false);
-            choice.kind = kindOf(values);
+            choice.transformation = describeShift(*shift, reversed);
+            choice.kind = kindOf(v);
             return choice;
-        }
+        };
+        auto off = disagreement(ctx, g, *shift, values, latitude, longitude);
+        if (off && *off <= allowed)
+            return take(values, false);
         std::array<double, 7> reversed{};
         std::transform(values.begin(), values.end(), reversed.begin(), [](double v) { return -v; });
         auto reversedOff = disagreement(ctx, g, *shift, reversed, latitude, longitude);
@@ -349,11 +352,7 @@ std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const
             std::snprintf(line, sizeof line, "%s: %s is %.1f m off PROJ at the zone's centre; seeded reversed",
                           zoneName.c_str(), describeShift(*shift, false).c_str(), off ? *off : -1.0);
             outcome.log.push_back(line);
-            choice.values = reversed;
-            choice.accuracy = shift->accuracy;
-            choice.transformation = describeShift(*shift, true);
-            choice.kind = kindOf(reversed);
-            return choice;
+            return take(reversed, true);
         }
         std::snprintf(line, sizeof line, "%s: %s is %.1f m off PROJ at the zone's centre; not used", zoneName.c_str(),
                       describeShift(*shift, false).c_str(), off ? *off : -1.0);
