@@ -24,6 +24,7 @@ class Dialogs;
 class HelpViewer;
 class ModalDialogs;
 class PageRegistry;
+struct PageKind;
 class PostQueue;
 class RecordPage;
 class SettingsStore;
@@ -38,7 +39,7 @@ struct ConfigurationWindowServices {
     SettingsStore& settings;
     PostQueue& posts;
     WindowFileFlows& flows;
-    const PageRegistry* pages = nullptr;       // nullptr: standardPageRegistry()
+    const PageRegistry* pages = nullptr;       // the page-kind table; nullptr: no pages
     HelpViewer* help = nullptr;                // none: the Help button does nothing
     WindowTransmitter* transmitter = nullptr;  // none: Transmit only stores the page
     ModalDialogs* modalDialogs = nullptr;      // none: page dialogs end cancelled
@@ -148,9 +149,8 @@ private:
     void takeCapabilitiesFromFile();
 
     void buildPages();
-    bool pageWanted(RecordType type) const;
-    void buildPagesOf(RecordType type);
-    bool isHiddenPage(const RecordPage& page) const;
+    bool pageWanted(const PageKind& kind) const;
+    void buildPagesOf(const PageKind& kind);
     std::unique_ptr<RecordPage> makePage(RecordType type);
 
     void showPage(ChosenIn chosenIn);

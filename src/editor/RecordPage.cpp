@@ -1,8 +1,12 @@
 #include "editor/RecordPage.h"
 
+#include "editor/CheckBox.h"
 #include "editor/ChoiceList.h"
+#include "editor/TextField.h"
+#include "receivers/DeviceType.h"
 
 #include <atomic>
+#include <cstdlib>
 
 namespace rigwell {
 
@@ -13,6 +17,13 @@ std::int64_t nextSerial()
     return serial++;
 }
 }  // namespace
+
+RecordPage::RecordPage(PageHost& host, const PageKind& kind)
+    : RecordPage(host, kind.templateNumber, std::string(kind.title), kind.recordType,
+                 kind.isMultiInstance() ? host.pageCounters().enter(kind.recordType) : 0)
+{
+    counted_ = kind.isMultiInstance();
+}
 
 RecordPage::RecordPage(PageHost& host, std::uint16_t templateNumber, std::string title, RecordType recordType,
                        int instanceIndex)
@@ -26,7 +37,11 @@ RecordPage::RecordPage(PageHost& host, std::uint16_t templateNumber, std::string
 {
 }
 
-RecordPage::~RecordPage() = default;
+RecordPage::~RecordPage()
+{
+    if (counted_)
+        host_.pageCounters().leave(recordType_);
+}
 
 std::string RecordPage::title() const
 {
@@ -35,7 +50,7 @@ std::string RecordPage::title() const
 
 int RecordPage::instanceCount() const
 {
-    return 0;
+    return counted_ ? host_.pageCounters().count(recordType_) : 0;
 }
 
 bool RecordPage::store()
@@ -43,7 +58,11 @@ bool RecordPage::store()
     return true;
 }
 
-void RecordPage::refresh() {}
+void RecordPage::refresh()
+{
+    for (const Binding& binding : bindings_)
+        binding.show();
+}
 
 void RecordPage::reloadShared() {}
 
@@ -78,6 +97,82 @@ void RecordPage::showByValue(ChoiceList& list, std::uint8_t& stored, int default
 {
     if (auto value = list.selectByValue(stored, defaultPosition))
         stored = static_cast<std::uint8_t>(*value);
+}
+
+int RecordPage::fileDeviceType() const
+{
+    FileControlImage control{};
+    if (!file().readFileControl(control))
+        return kAnyReceiver;
+    return static_cast<int>(RecordCatalog::integer(FieldId::FileControlDeviceType, control));
+}
+
+void RecordPage::bindPosition(ChoiceList& list, FieldId field, After after)
+{
+    list.onChosen = [this, field, after](int position) {
+        setFieldValue(field, position);
+        setModified(true);
+        if (after)
+            after();
+    };
+    bindings_.push_back({&list, [this, &list, field] { list.select(static_cast<int>(fieldValue(field))); }});
+}
+
+void RecordPage::bindValue(ChoiceList& list, FieldId field, int defaultPosition, After after)
+{
+    list.onChosen = [this, &list, field, after](int) {
+        if (auto value = list.selectedValue())
+            setFieldValue(field, *value);
+        setModified(true);
+        if (after)
+            after();
+    };
+    bindings_.push_back({&list, [this, &list, field, defaultPosition] {
+                             if (auto value = list.selectByValue(static_cast<int>(fieldValue(field)), defaultPosition))
+                                 setFieldValue(field, *value);
+                         }});
+}
+
+void RecordPage::bindCheck(CheckBox& box, FieldId field, int bit, bool inverted, After after)
+{
+    auto shown = [this, field, bit, inverted] {
+        const std::int64_t value = fieldValue(field);
+        const bool set = bit < 0 ? value == 1 : ((value >> bit) & 1) != 0;
+        return set != inverted;
+    };
+    box.onClicked = [this, &box, field, bit, inverted, after] {
+        const bool set = box.isChecked() != inverted;
+        std::int64_t value = fieldValue(field);
+        if (bit < 0)
+            value = set ? 1 : 0;
+        else if (set)
+            value |= std::int64_t{1} << bit;
+        else
+            value &= ~(std::int64_t{1} << bit);
+        setFieldValue(field, value);
+        setModified(true);
+        if (after)
+            after();
+    };
+    bindings_.push_back({&box, [&box, shown] { box.setChecked(shown()); }});
+}
+
+void RecordPage::bindText(TextField& field, FieldId id, FieldRule rule, After after)
+{
+    field.setValidation(fieldRule(rule));
+    const bool isText = RecordCatalog::field(id).kind == FieldKind::Text;
+    field.onCommitted = [this, id, isText, after](const std::string& text) {
+        if (isText)
+            RecordCatalog::setText(id, bound_, text);
+        else
+            setFieldValue(id, std::strtoll(text.c_str(), nullptr, 10));
+        setModified(true);
+        if (after)
+            after();
+    };
+    bindings_.push_back({&field, [this, &field, id, isText] {
+                             field.setText(isText ? RecordCatalog::text(id, bound_) : std::to_string(fieldValue(id)));
+                         }});
 }
 
 }  // namespace rigwell

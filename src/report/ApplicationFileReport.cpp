@@ -1,5 +1,7 @@
 #include "report/ApplicationFileReport.h"
 
+#include "appfile/RecordCatalog.h"
+
 #include "appfile/ApplicationFile.h"
 #include "report/EnglishDateTime.h"
 #include "report/EquipmentSections.h"
@@ -67,7 +69,7 @@ void ApplicationFileReport::writeSections()
     if (!file_.savePresence(present))
         return;
 
-    FileControlImage fileControl{3, 0, 1, 0};
+    FileControlImage fileControl = RecordCatalog::fileControlDefaults();
     bool haveFileControl = file_.readFileControl(fileControl);
     DeviceType deviceType = fileControl[1];
     auto rules = makeCapabilities(deviceType, settings_.internalOnly);

@@ -257,7 +257,7 @@ protected:
         registerStandIns();
         // A Reference stand-in that stores the Receiver Mode record with autobase on, as the real
         // page does with "Enable Autobase" checked.
-        registry.add(rt::kReferenceNode, [](PageHost& host) {
+        registry.setFactory(rt::kReferenceNode, [](PageHost& host, const PageKind&) {
             auto page = std::make_unique<TestSinglePage>(host, rt::kReferenceNode, 92, "Reference");
             page->onStore = [](TestSinglePage& self) {
                 ReceiverModeImage mode{38, 10, 0, 1};
@@ -417,7 +417,7 @@ TEST_F(SavedFileTest, SaveAsksBeforeOverwritingAndStampsTheTime)
     ASSERT_TRUE(w.isOpened());
     EXPECT_EQ(w.caption(), "Configuration File: /data/cfg/base.cfg");
     EXPECT_EQ(w.location().fileName, "base.cfg");
-    addGeneral(w).elevationRow().list->choose(20);
+    addGeneral(w).control<ChoiceList>("elevationMask").choose(20);
     const auto before = disk.files["/data/cfg/base.cfg"];
 
     dialogs.answers.push_back(MessageAnswer::No);
@@ -470,7 +470,7 @@ TEST_F(SavedFileTest, SavingANewFileAsksForANameAndMakesItAFileFromDisk)
 TEST_F(SavedFileTest, CloseWithYesSavesAndNotifiesTheMainWindow)
 {
     auto& w = open(OpenMode::FromFile);
-    addGeneral(w).pdopRow().list->choose(9);
+    addGeneral(w).control<ChoiceList>("pdopMask").choose(9);
     dialogs.answers.push_back(MessageAnswer::Yes);
 
     EXPECT_TRUE(w.closeButton().click());
@@ -495,7 +495,7 @@ TEST_F(SavedFileTest, CloseWithYesSavesAndNotifiesTheMainWindow)
 TEST_F(SavedFileTest, CloseWithNoLosesTheChangesAndCancelKeepsTheWindow)
 {
     auto& w = open(OpenMode::FromFile);
-    addGeneral(w).pdopRow().list->choose(9);
+    addGeneral(w).control<ChoiceList>("pdopMask").choose(9);
     const auto before = disk.files["/data/cfg/base.cfg"];
 
     dialogs.answers.push_back(MessageAnswer::Cancel);
@@ -548,7 +548,7 @@ TEST_F(WindowTest, TransmitStoresThePageAndRunsTheFlowOnceAtATime)
     window = std::make_unique<ConfigurationFileWindow>(s, OpenMode::New);
     window->show();
     window->availableList().doubleClick(0);
-    static_cast<GeneralPage*>(window->currentPage())->pdopRow().list->choose(3);
+    window->currentPage()->control<ChoiceList>("pdopMask").choose(3);
 
     window->transmitButton().click();
     EXPECT_EQ(transmitter.starts, 1);

@@ -9,6 +9,7 @@
 #include "editor/ChoiceList.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/ContainerFileFlows.h"
+#include "editor/Form.h"
 #include "editor/ModalDialogs.h"
 #include "editor/MultiInstancePage.h"
 #include "editor/PageDialog.h"
@@ -19,6 +20,7 @@
 #include "receivers/ReceiverIdentity.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/SettingsStore.h"
+#include "shell/StandardPages.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +181,9 @@ protected:
 
     void registerTestKind(RecordType type, const std::string& title)
     {
-        registry.add(type, [type, title](PageHost& host) { return std::make_unique<TestMultiPage>(host, type, title); });
+        registry.setFactory(type, [type, title](PageHost& host, const PageKind&) {
+            return std::make_unique<TestMultiPage>(host, type, title);
+        });
     }
 
     ConfigurationWindowServices services()
@@ -216,7 +220,8 @@ protected:
     // Stand-ins for every page kind that has no page of its own yet.
     void registerStandIns()
     {
-        for (const PageKind& kind : pageKinds()) {
+        for (const PageRegistry::Row& row : registry.rows()) {
+            const PageKind& kind = row.kind;
             if (registry.has(kind.recordType))
                 continue;
             RecordType type = kind.recordType;
@@ -225,7 +230,7 @@ protected:
             if (kind.isMultiInstance())
                 registerTestKind(type, title);
             else
-                registry.add(type, [type, title, templateNumber](PageHost& host) {
+                registry.setFactory(type, [type, title, templateNumber](PageHost& host, const PageKind&) {
                     return std::make_unique<TestSinglePage>(host, type, templateNumber, title);
                 });
         }
