@@ -718,7 +718,9 @@ std::vector<std::uint8_t> RecordCatalog::defaults(RecordType type, int deviceTyp
         std::copy(info->readerDefaults.begin(), info->readerDefaults.end(), image.begin());
         convertByteOrder(type, image);
     }
-    if (type != kFileControl) {
+    if (type == kFileControl) {
+        setInteger(FieldId::FileControlDeviceType, image, deviceType);
+    } else {
         image[0] = type;
         image[1] = info->lengthByte;
     }

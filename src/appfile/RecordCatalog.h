@@ -188,7 +188,8 @@ public:
     static std::span<const ValueText> choices(ChoiceTable table);
 
     // The record a page starts from when its record is absent: imageSize bytes in host order, with
-    // the type and length bytes, the reader defaults, then the page defaults of the device type.
+    // the type and length bytes, the reader defaults, then the page defaults of the device type (the
+    // File Control record carries the device type itself).
     // The File Storage record is made by makeFileStorage instead (it needs the time).
     static std::vector<std::uint8_t> defaults(RecordType type, int deviceType = 0);
     template <typename Image>

@@ -118,6 +118,12 @@ protected:
     // The record image the bindings read and write (the page's copy; RecordPageOf sets it).
     void setBoundRecord(std::span<std::uint8_t> record) { bound_ = record; }
     std::span<std::uint8_t> boundRecord() const { return bound_; }
+
+public:
+    // The page's copy of its record, as the bindings see it (empty for a page without bindings).
+    std::span<const std::uint8_t> recordImage() const { return bound_; }
+
+protected:
     std::int64_t fieldValue(FieldId field) const { return RecordCatalog::integer(field, bound_); }
     void setFieldValue(FieldId field, std::int64_t value) { RecordCatalog::setInteger(field, bound_, value); }
 
