@@ -102,12 +102,14 @@ ConfigurationFileWindow::~ConfigurationFileWindow()
 
 void ConfigurationFileWindow::layOut()
 {
-    panel_.add<Label>("contentsLabel", "&Contents:", ControlRect{7, 7, 60, 8});
+    auto& contentsLabel = panel_.add<Label>("contentsLabel", "&Contents:", ControlRect{7, 7, 60, 8});
     contents_ = &panel_.add<ListBox>("contents", ControlRect{7, 17, 95, 72});
+    contents_->setLabelledBy(&contentsLabel);
     add_ = &panel_.add<Button>("add", "&Add", ControlRect{7, 92, 45, 14});
     remove_ = &panel_.add<Button>("remove", "&Remove", ControlRect{57, 92, 45, 14});
-    panel_.add<Label>("availableLabel", "A&vailable:", ControlRect{7, 112, 60, 8});
+    auto& availableLabel = panel_.add<Label>("availableLabel", "A&vailable:", ControlRect{7, 112, 60, 8});
     available_ = &panel_.add<ListBox>("available", ControlRect{7, 122, 95, 58});
+    available_->setLabelledBy(&availableLabel);
     pageTitle_ = &panel_.add<Label>("pageTitle", "Page", ControlRect{110, 7, 130, 8});
     position_ = &panel_.add<Label>("position", "(not in file)", ControlRect{240, 7, 70, 8}, TextAlignment::Right);
     pageFrame_ = &panel_.add<GroupFrame>("pageFrame", "", ControlRect{110, 17, 200, 157});
