@@ -202,7 +202,8 @@ public:
     }
     static FileControlImage fileControlDefaults();
     // A File Storage record with the name and the time stamped into it.
-    static FileStorageImage makeFileStorage(const LocalDateTime& when, std::string_view name = "untitled");
+    static constexpr std::string_view kDefaultStoredName = "untitled";
+    static FileStorageImage makeFileStorage(const LocalDateTime& when, std::string_view name = kDefaultStoredName);
     // The modification time into a File Storage image; a year outside 1900 to 2155 is clamped.
     static void stampFileStorage(std::span<std::uint8_t> image, const LocalDateTime& when);
 

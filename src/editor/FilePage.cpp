@@ -18,7 +18,7 @@ namespace rt = recordtype;
 using F = FieldId;
 
 constexpr int kStoreGroup = 1;
-constexpr const char* kUntitled = "untitled";
+constexpr std::string_view kUntitled = RecordCatalog::kDefaultStoredName;
 constexpr const char* kPowerUp = "power_up";
 
 bool isPowerUpName(const std::string& name)
@@ -186,7 +186,7 @@ void FilePage::setName(const std::string& name)
 void FilePage::asClicked()
 {
     if (as_->isChecked() && isPowerUpName(nameText_)) {
-        setName(kUntitled);
+        setName(std::string(kUntitled));
         name_->setEnabled(true);
     }
     setModified(true);

@@ -10,6 +10,8 @@ namespace rigwell {
 namespace {
 constexpr int kFileStorage = 0;
 constexpr int kGeneralControls = 1;
+constexpr int kOutputMessage = 7;
+constexpr int kOutputPortOption = 1;
 }  // namespace
 
 bool ReceiverCapabilities::generalRowShown(GeneralRow row) const
@@ -25,6 +27,11 @@ bool ReceiverCapabilities::measurementRateOffered(int code) const
 bool ReceiverCapabilities::fileStoringAllowed() const
 {
     return allowsRecord(kFileStorage);
+}
+
+bool ReceiverCapabilities::outputPortAllowed(int port, int messageType) const
+{
+    return allows(kOutputMessage, kOutputPortOption, port, messageType, kAny);
 }
 
 bool ReceiverCapabilities::powerUpFileAllowed() const

@@ -54,6 +54,9 @@ public:
     // A file may be stored in the receiver at all / as the power-up file.
     bool fileStoringAllowed() const;
     bool powerUpFileAllowed() const;
+    // An output message of the type may go to the port (messageType 254 stands for every NMEA
+    // sentence, as the rules know them).
+    bool outputPortAllowed(int port, int messageType) const;
 
     // The rule set code (0 for "Any Receiver", 15 for a device type 36 file). Pages choose some
     // labels by it.
