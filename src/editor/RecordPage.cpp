@@ -19,20 +19,13 @@ std::int64_t nextSerial()
 }  // namespace
 
 RecordPage::RecordPage(PageHost& host, const PageKind& kind)
-    : RecordPage(host, kind.templateNumber, std::string(kind.title), kind.recordType,
-                 kind.isMultiInstance() ? host.pageCounters().enter(kind.recordType) : 0)
-{
-    counted_ = kind.isMultiInstance();
-}
-
-RecordPage::RecordPage(PageHost& host, std::uint16_t templateNumber, std::string title, RecordType recordType,
-                       int instanceIndex)
     : host_(host),
-      templateNumber_(templateNumber),
-      title_(std::move(title)),
-      recordType_(recordType),
-      instanceIndex_(instanceIndex),
+      templateNumber_(kind.templateNumber),
+      title_(kind.title),
+      recordType_(kind.recordType),
+      instanceIndex_(kind.isMultiInstance() ? host.pageCounters().enter(kind.recordType) : 0),
       serial_(nextSerial()),
+      counted_(kind.isMultiInstance()),
       panel_(&host.dialogs(), ControlRect{0, 0, kPageWidth, kPageHeight})
 {
 }

@@ -33,8 +33,6 @@ public:
     // the kind and takes the count before it, minus one, as its instance index (the first is the
     // template page, -1).
     RecordPage(PageHost& host, const PageKind& kind);
-    RecordPage(PageHost& host, std::uint16_t templateNumber, std::string title, RecordType recordType,
-               int instanceIndex);
     virtual ~RecordPage();
     RecordPage(const RecordPage&) = delete;
     RecordPage& operator=(const RecordPage&) = delete;

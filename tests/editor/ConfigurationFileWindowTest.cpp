@@ -135,7 +135,7 @@ TEST_F(WindowTest, DisplayModePageCannotBeRemoved)
 
 TEST_F(WindowTest, ThreeRecordsAreListedAFourthIsAddedAndAFifthRefused)
 {
-    registerTestKind(rt::kSerialPort, "Serial");
+    registerTestKind(rt::kSerialPort);
     prepareFetchedFile(0);
     for (int i = 0; i < 3; ++i) {
         SerialPortImage port{2, 6, static_cast<std::uint8_t>(i)};
@@ -169,7 +169,7 @@ TEST_F(WindowTest, ThreeRecordsAreListedAFourthIsAddedAndAFifthRefused)
 
 TEST_F(WindowTest, RemoveRenumbersTheRemainingRecordsInListOrder)
 {
-    registerTestKind(rt::kOutputMessage, "Output");
+    registerTestKind(rt::kOutputMessage);
     prepareFetchedFile(0);
     addOutputRecord(0, 10);
     addOutputRecord(1, 11);
@@ -195,7 +195,7 @@ TEST_F(WindowTest, RemoveRenumbersTheRemainingRecordsInListOrder)
 
 TEST_F(WindowTest, OutputPagesOfInternalMessagesAreHiddenAndSurviveARenumbering)
 {
-    registerTestKind(rt::kOutputMessage, "Output");
+    registerTestKind(rt::kOutputMessage);
     prepareFetchedFile(0);
     addOutputRecord(0, 10);
     addOutputRecord(1, 50);  // 47 or more: always hidden
@@ -220,7 +220,7 @@ TEST_F(WindowTest, OutputPagesOfInternalMessagesAreHiddenAndSurviveARenumbering)
 
 TEST_F(WindowTest, InternalOnlyListsControlsOutputPages)
 {
-    registerTestKind(rt::kOutputMessage, "Output");
+    registerTestKind(rt::kOutputMessage);
     options.internalOnly = true;
     prepareFetchedFile(0);
     addOutputRecord(0, 30);
@@ -233,7 +233,7 @@ TEST_F(WindowTest, InternalOnlyListsControlsOutputPages)
 
 TEST_F(WindowTest, RelabelNotificationRenamesTheContentsItemsAfterTheEvent)
 {
-    registerTestKind(rt::kOutputMessage, "Output");
+    registerTestKind(rt::kOutputMessage);
     prepareFetchedFile(0);
     addOutputRecord(0, 10);
     auto& w = open(OpenMode::FromReceiver);
@@ -257,8 +257,8 @@ protected:
         registerStandIns();
         // A Reference stand-in that stores the Receiver Mode record with autobase on, as the real
         // page does with "Enable Autobase" checked.
-        registry.setFactory(rt::kReferenceNode, [](PageHost& host, const PageKind&) {
-            auto page = std::make_unique<TestSinglePage>(host, rt::kReferenceNode, 92, "Reference");
+        registry.setFactory(rt::kReferenceNode, [](PageHost& host, const PageKind& kind) {
+            auto page = std::make_unique<TestSinglePage>(host, kind);
             page->onStore = [](TestSinglePage& self) {
                 ReceiverModeImage mode{38, 10, 0, 1};
                 self.records().writeReceiverMode(mode);
