@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appfile/LocalDateTime.h"
+#include "base/LocalDateTime.h"
 #include "appfile/RecordImages.h"
 #include "appfile/RecordType.h"
 

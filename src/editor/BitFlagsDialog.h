@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appfile/RecordCatalog.h"
-#include "editor/PageDialog.h"
+#include "controls/PageDialog.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/FieldValidation.h"
+#include "controls/FieldValidation.h"
 
 namespace rigwell {
 

@@ -1,14 +1,12 @@
 #include "editor/FilePage.h"
 
+#include "base/EnglishDateTime.h"
+#include "base/TextFormat.h"
+#include "base/TextHelpers.h"
+#include "editor/EditorOptions.h"
 #include "editor/Form.h"
-#include "editor/TextFormat.h"
 #include "receivers/DeviceTypes.h"
 #include "receivers/ReceiverCapabilities.h"
-#include "report/EnglishDateTime.h"
-#include "shell/CommandLineOptions.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace rigwell {
 
@@ -23,11 +21,7 @@ constexpr const char* kPowerUp = "power_up";
 
 bool isPowerUpName(const std::string& name)
 {
-    const std::string powerUp = kPowerUp;
-    return name.size() == powerUp.size() &&
-           std::equal(name.begin(), name.end(), powerUp.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
+    return equalsIgnoringCase(name, kPowerUp);
 }
 
 bool isValidTime(int year, int month, int day, int hour, int minute)

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "appfile/RecordCatalog.h"
-#include "editor/Button.h"
-#include "editor/CheckBox.h"
-#include "editor/ChoiceList.h"
-#include "editor/ControlPanel.h"
-#include "editor/GroupFrame.h"
-#include "editor/Label.h"
-#include "editor/RadioButton.h"
-#include "editor/TextField.h"
+#include "controls/Button.h"
+#include "controls/CheckBox.h"
+#include "controls/ChoiceList.h"
+#include "controls/ControlPanel.h"
+#include "controls/GroupFrame.h"
+#include "controls/Label.h"
+#include "controls/RadioButton.h"
+#include "controls/TextField.h"
 
 #include <functional>
 #include <string>

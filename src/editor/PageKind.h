@@ -8,7 +8,7 @@
 namespace rigwell {
 
 class ApplicationFile;
-struct CommandLineOptions;
+struct EditorOptions;
 
 // One kind of record page, a row of the page-kind table (the shell's page registry): the record type
 // it edits, its title, its layout template (the base of its help topic), how many records of the
@@ -22,9 +22,9 @@ struct PageKind {
     // Built whatever /pages= and the capabilities say (the File page).
     bool alwaysBuilt = false;
     // Beyond /pages= and the capabilities: whether the page is built at all; none: always.
-    bool (*builtWhen)(const ApplicationFile& file, const CommandLineOptions& options) = nullptr;
+    bool (*builtWhen)(const ApplicationFile& file, const EditorOptions& options) = nullptr;
     // A present record whose page is kept but never listed, shown or stored; none: never.
-    bool (*hiddenWhen)(const ApplicationFile& file, int index, const CommandLineOptions& options) = nullptr;
+    bool (*hiddenWhen)(const ApplicationFile& file, int index, const EditorOptions& options) = nullptr;
 
     bool isMultiInstance() const { return limit > 0; }
     // The help context of the page: 0x20000 plus the template number.

@@ -1,8 +1,8 @@
 #include "editor/RecordPage.h"
 
-#include "editor/CheckBox.h"
-#include "editor/ChoiceList.h"
-#include "editor/TextField.h"
+#include "controls/CheckBox.h"
+#include "controls/ChoiceList.h"
+#include "controls/TextField.h"
 #include "receivers/DeviceType.h"
 
 #include <atomic>

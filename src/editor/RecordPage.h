@@ -2,7 +2,7 @@
 
 #include "appfile/RecordCatalog.h"
 #include "appfile/RecordType.h"
-#include "editor/ControlPanel.h"
+#include "controls/ControlPanel.h"
 #include "editor/FieldRules.h"
 #include "editor/PageHost.h"
 #include "editor/PageKind.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appfile/RecordImages.h"
-#include "editor/PageDialog.h"
+#include "controls/PageDialog.h"
 
 namespace rigwell {
 

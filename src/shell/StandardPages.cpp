@@ -4,7 +4,7 @@
 #include "appfile/RecordCatalog.h"
 #include "editor/FilePage.h"
 #include "editor/GeneralPage.h"
-#include "shell/CommandLineOptions.h"
+#include "editor/EditorOptions.h"
 
 namespace rigwell {
 
@@ -14,7 +14,7 @@ namespace rt = recordtype;
 using P = PageRegistry;
 
 // Output messages of types the program does not edit stay in the file without a page.
-bool outputHidden(const ApplicationFile& file, int index, const CommandLineOptions& options)
+bool outputHidden(const ApplicationFile& file, int index, const EditorOptions& options)
 {
     OutputMessageImage image{};
     if (!file.readOutputMessage(index, image))
@@ -23,7 +23,7 @@ bool outputHidden(const ApplicationFile& file, int index, const CommandLineOptio
     return messageType >= 47 || ((messageType == 30 || messageType == 36) && !options.internalOnly);
 }
 
-bool originalCoordinateSystemBuilt(const ApplicationFile& file, const CommandLineOptions& options)
+bool originalCoordinateSystemBuilt(const ApplicationFile& file, const EditorOptions& options)
 {
     return file.isPresent(rt::kOriginalCoordinateSystem) && options.internalOnly;
 }
