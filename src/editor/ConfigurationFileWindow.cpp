@@ -23,7 +23,6 @@ namespace rigwell {
 
 namespace {
 
-namespace rt = recordtype;
 
 FileControlImage readFileControlOrDefaults(const ApplicationFile& file)
 {
@@ -272,11 +271,15 @@ void ConfigurationFileWindow::showPage(ChosenIn chosenIn)
         leaving->store();
         leaving->panel().setShown(false);
         leaving->panel().setEnabled(false);
-        if (leaving->recordType() == rt::kReferenceNode && chosenIn != ChosenIn::Nobody) {
+        const PageKind* leavingKind = registry_.kind(leaving->recordType());
+        const int joining = leavingKind != nullptr && leavingKind->joinsAfterLeaving != nullptr
+                                ? leavingKind->joinsAfterLeaving(services_.file)
+                                : -1;
+        if (joining >= 0 && chosenIn != ChosenIn::Nobody) {
             RecordPage* chosen = chosenIn == ChosenIn::Contents ? pageOf(*contents_, contents_->selection())
                                                                 : pageOf(*available_, available_->selection());
             current_ = nullptr;
-            displayModeFollowUp();
+            joinFile(static_cast<RecordType>(joining));
             if (chosenIn == ChosenIn::Available) {
                 // The user chose the Display Mode page itself: the follow-up has just moved it into
                 // the file and shown it there, so keep that instead of showing nothing.
@@ -325,16 +328,13 @@ void ConfigurationFileWindow::showPage(ChosenIn chosenIn)
     pageTitle_->setText(page->title());
 }
 
-void ConfigurationFileWindow::displayModeFollowUp()
+void ConfigurationFileWindow::joinFile(RecordType type)
 {
-    ApplicationFile& file = services_.file;
-    ReceiverModeImage mode{};
-    if (!file.isPresent(rt::kReceiverMode) || !file.readReceiverMode(mode) || mode[3] != 1 ||
-        !available_->isEnabled())
+    if (!available_->isEnabled())
         return;
     for (int i = 0; i < available_->count(); ++i) {
         RecordPage* page = pageOf(*available_, i);
-        if (page != nullptr && page->recordType() == rt::kReceiverMode) {
+        if (page != nullptr && page->recordType() == type) {
             available_->select(i);
             add_->setEnabled(true);
             add();

@@ -154,7 +154,8 @@ private:
     std::unique_ptr<RecordPage> makePage(RecordType type);
 
     void showPage(ChosenIn chosenIn);
-    void displayModeFollowUp();
+    // Adds the Available page of the type to the file, as Add does (the follow-up after leaving a page).
+    void joinFile(RecordType type);
     void renumber(RecordType type);
     void setCaption();
     void post(std::function<void(ConfigurationFileWindow&)> task);

@@ -25,6 +25,10 @@ struct PageKind {
     bool (*builtWhen)(const ApplicationFile& file, const EditorOptions& options) = nullptr;
     // A present record whose page is kept but never listed, shown or stored; none: never.
     bool (*hiddenWhen)(const ApplicationFile& file, int index, const EditorOptions& options) = nullptr;
+    // When the user leaves this page for another: the record type whose page then joins the file
+    // from the Available list (the Reference page's autobase brings in Display Mode), or -1; none:
+    // never.
+    int (*joinsAfterLeaving)(const ApplicationFile& file) = nullptr;
 
     bool isMultiInstance() const { return limit > 0; }
     // The help context of the page: 0x20000 plus the template number.

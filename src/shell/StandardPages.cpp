@@ -23,6 +23,15 @@ bool outputHidden(const ApplicationFile& file, int index, const EditorOptions& o
     return messageType >= 47 || ((messageType == 30 || messageType == 36) && !options.internalOnly);
 }
 
+// Leaving the Reference page with autobase on brings the Display Mode page into the file.
+int displayModeJoins(const ApplicationFile& file)
+{
+    ReceiverModeImage mode{};
+    const bool autobase = file.isPresent(rt::kReceiverMode) && file.readReceiverMode(mode) &&
+                          RecordCatalog::integer(FieldId::ReceiverAutobase, mode) == 1;
+    return autobase ? rt::kReceiverMode : -1;
+}
+
 bool originalCoordinateSystemBuilt(const ApplicationFile& file, const EditorOptions& options)
 {
     return file.isPresent(rt::kOriginalCoordinateSystem) && options.internalOnly;
@@ -30,12 +39,13 @@ bool originalCoordinateSystemBuilt(const ApplicationFile& file, const EditorOpti
 
 std::vector<P::Row> rows()
 {
-    // record type, title, template, limit, removable, always built, built when, hidden when; factory
+    // record type, title, template, limit, removable, always built, built when, hidden when, joins
+    // after leaving; factory
     return {
         {{rt::kFileControl, "File", 89, 0, false, true}, P::of<FilePage>()},
         {{rt::kGeneralControls, "General", 90}, P::of<GeneralPage>()},
         {{rt::kSerialPort, "Serial", 91, 4}, {}},
-        {{rt::kReferenceNode, "Reference", 92}, {}},
+        {{rt::kReferenceNode, "Reference", 92, 0, true, false, nullptr, nullptr, displayModeJoins}, {}},
         {{rt::kOperationalAlarms, "Alarm", 93}, {}},
         {{rt::kDataLogging, "Logging", 94}, {}},
         {{rt::kSvEnable, "SV Enable", 95}, {}},
