@@ -1,6 +1,6 @@
 #include "appfile/FileFlows.h"
-#include "appfile/RecordCatalog.h"
 
+#include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
 #include "receivers/DeviceTypes.h"
 #include "receivers/ReceiverIdentity.h"

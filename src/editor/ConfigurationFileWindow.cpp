@@ -17,12 +17,10 @@
 #include "receivers/DeviceTypes.h"
 
 #include <algorithm>
-#include <array>
 
 namespace rigwell {
 
 namespace {
-
 
 FileControlImage readFileControlOrDefaults(const ApplicationFile& file)
 {
