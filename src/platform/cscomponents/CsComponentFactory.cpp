@@ -9,6 +9,7 @@
 #include "platform/cscomponents/CsdRegistry.h"
 #include "platform/cscomponents/CsibComponent.h"
 #include "platform/cscomponents/DcToIRecord.h"
+#include "platform/cscomponents/GeoidModel.h"
 #include "platform/cscomponents/GeoidRecord.h"
 #include "platform/cscomponents/GridFileWrapper.h"
 #include "platform/cscomponents/ValueFormatter.h"
@@ -28,6 +29,7 @@ HResult CsComponentFactory::create(const std::string& progId, std::shared_ptr<IC
         {kProgIdCsib, [] { return std::make_shared<CsibComponent>(); }},
         {kProgIdGridGeoidRecord, [] { return std::make_shared<GeoidRecord>(kGeoidGrid); }},
         {kProgIdGridFileWrapper, [] { return std::make_shared<GridFileWrapper>(); }},
+        {kProgIdGeoidModel, [] { return std::make_shared<GeoidModel>(); }},
         {kProgIdLambertOneParallelZone, [] { return ZoneRecord::create(kLambertOneParallel); }},
         {kProgIdSelect, [] { return std::make_shared<CsSelect>(); }},
         {kProgIdDcToIRecord, [&settings] { return std::make_shared<DcToIRecord>(CsdRegistry(settings).geoidGridFolder()); }},
