@@ -26,13 +26,14 @@ HResult GeoidModel::open(const std::string& pathOrName)
         return kFileNotFound;
     std::error_code error;
     std::string grid = pathOrName;
-    if (std::filesystem::is_regular_file(pathOrName, error))
+    const bool isFile = std::filesystem::is_regular_file(pathOrName, error);
+    if (isFile)
         grid = std::filesystem::absolute(pathOrName, error).string();
 
     const PJ_GRID_INFO info = proj_grid_info(grid.c_str());
     const std::string_view format = info.format;
     if (format.empty() || format == "missing")
-        return kFileNotFound;
+        return isFile ? kInvalidGridFile : kFileNotFound;
     if (format != "gtx" && format != "gtiff")
         return kInvalidGridFile;
     // multiplier 1: the shifted height is the geoid height itself.
