@@ -105,8 +105,7 @@ CoordinateSettingsDialog::CoordinateSettingsDialog(Dialogs* dialogs, HelpViewer*
     receiverType_->setEnabled(any);
     editDetails_->setChecked(any);
     editDetails_->setEnabled(!any);
-    if (!any)
-        setDetailsEnabled(false);
+    setDetailsEnabled(any);
     fillFirmwareList(index);
 }
 

@@ -86,6 +86,9 @@ TEST(CoordinateSettingsDialog, AnyReceiverEditsTheDetailsAndPicksFirmwareRanges)
     EXPECT_FALSE(dialog.firmwareList().isEnabled());
     EXPECT_EQ(texts(dialog.firmwareList()), (std::vector<std::string>{"Not Applicable"}));
     EXPECT_FALSE(dialog.geoidGridsBox().isEnabled());
+    CoordinateSettingsDialog withGrids(&dialogs, nullptr, kAnyReceiver, settings(2, true));
+    EXPECT_TRUE(withGrids.geoidGridsBox().isEnabled());
+    EXPECT_TRUE(withGrids.geoidGridsBox().isChecked());
 
     ASSERT_TRUE(dialog.receiverTypeList().chooseText("Z3x-Z7x (Z3x/Z4x/Z5x/Z6x/Z71/Z72)"));
     EXPECT_FALSE(dialog.editDetailsBox().isChecked());
