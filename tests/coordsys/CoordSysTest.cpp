@@ -1,6 +1,7 @@
 #include "CoordSysFixtures.h"
 #include "coordsys/CsResultText.h"
 #include "coordsys/CsibVersionField.h"
+#include "coordsys/LoadedCoordinateSystem.h"
 #include "platform/cscomponents/CsdRegistry.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,21 @@ TEST(CsibVersionField, ReadsEitherByteOrderWithinOneToTwenty)
         EXPECT_EQ(field.littleEndian, c.expected.littleEndian) << c.stored;
     }
     EXPECT_EQ(readCsibVersionField(std::vector<std::uint8_t>(15, 0)).version, 0.0);
+}
+
+TEST(CsibVersionField, PageShowsAnInvalidFieldAsVersionZero)
+{
+    TestFactory factory;
+    ScriptedDialogs dialogs;
+    MemoryFileSystem files;
+    LoadedCoordinateSystem page(factory, dialogs, files);
+    page.takeNewCsib(CsibSource::Selection, true, blockWithVersion(20.5, false), {}, false);
+    EXPECT_EQ(page.csibVersion(), 0.0);
+    EXPECT_EQ(dialogs.lastText(), kInvalidCsibVersionMessage);
+    EXPECT_EQ(dialogs.shown.back().caption, "");
+    page.takeNewCsib(CsibSource::Selection, true, blockWithVersion(20.0, false), {}, false);
+    EXPECT_EQ(page.csibVersion(), 20.0);
+    EXPECT_FALSE(page.littleEndian());
 }
 
 TEST(ResultText, GroupsSharedTextsAndUnknownCodes)
