@@ -252,47 +252,41 @@ bool CoordSys::checkReceiverSupport(bool gridGeoidAllowed, bool newCsib)
     flags_.needsAdjustment = false;
     if (newCsib) {
         if (!flags_.writable1050)
-            return setError(kNotSupported), false;
+            return fail(kNotSupported);
         if (!datumKindRead_)
-            return setError("No datum could be found for this Coordinate System and therefore this Coordinate System "
-                            "is invalid."),
-                   false;
+            return fail("No datum could be found for this Coordinate System and therefore this Coordinate System "
+                        "is invalid.");
         if (datumKind_ != kDatumWgs84Compatible && datumKind_ != kDatumThreeParameter &&
             datumKind_ != kDatumSevenParameter)
-            return setError("The Datum used by the Coordinate System in DC file is not supported on receivers. Please "
-                            "see \"Unsupported Coordinate System\" section in help file."),
-                   false;
+            return fail("The Datum used by the Coordinate System in DC file is not supported on receivers. Please "
+                        "see \"Unsupported Coordinate System\" section in help file.");
         if (!zoneFound_)
-            return setError("No Projection could be found for this Coordinate System and therefore this Coordinate "
-                            "System is invalid."),
-                   false;
+            return fail("No Projection could be found for this Coordinate System and therefore this Coordinate "
+                        "System is invalid.");
         if (projectionKind_ < kTransverseMercator || projectionKind_ > kEqualEarth ||
             projectionKind_ == kProjectionGrid || projectionKind_ == kNewZealandMapGrid)
-            return setError("The Projection used by the Coordinate System in DC file is not supported on receivers. "
-                            "Please see \"Unsupported Coordinate System\" section in help file."),
-                   false;
+            return fail("The Projection used by the Coordinate System in DC file is not supported on receivers. "
+                        "Please see \"Unsupported Coordinate System\" section in help file.");
         if (!parametersRead_)
-            return setError("Not all zone-based parameters are present in this Coordinate System and therefore this "
-                            "Coordinate System is invalid."),
-                   false;
+            return fail("Not all zone-based parameters are present in this Coordinate System and therefore this "
+                        "Coordinate System is invalid.");
         if (!shiftGridName_.empty())
-            return setError("A Shift-Grid is present, and therefore the Coordinate System in DC file is not supported "
-                            "on receivers. Please see \"Unsupported Coordinate System\" section in help file."),
-                   false;
+            return fail("A Shift-Grid is present, and therefore the Coordinate System in DC file is not supported "
+                        "on receivers. Please see \"Unsupported Coordinate System\" section in help file.");
     } else if (!flags_.writable100) {
         flags_.writable140 = canWriteAs(kCsibVersion140);
         if (!flags_.writable140)
-            return setError(kNotSupported), false;
+            return fail(kNotSupported);
         flags_.needsAdjustment = site_ && site_->horizontalAdjustment().present;
         if (!flags_.needsAdjustment)
-            return setError(kNotSupported), false;
+            return fail(kNotSupported);
         // Whether version 1.0 holds the site once its adjustment is folded into the zone.
         CoordSys withoutAdjustment(factory_, dialogs_);
         bool writable = withoutAdjustment.attachRecord(database_, record_) && withoutAdjustment.site_ &&
                         succeeded(withoutAdjustment.site_->setHorizontalAdjustment(HorizontalAdjustment{})) &&
                         withoutAdjustment.canWriteAs(kCsibVersion100);
         if (!writable)
-            return setError(kNotSupported), false;
+            return fail(kNotSupported);
     }
 
     flags_.extentsKnown = false;
@@ -369,28 +363,26 @@ bool CoordSys::hasEmbeddedGeoidGrid()
 bool CoordSys::EmbedGeoidGridData(const Bytes& grid, const std::string& gridName)
 {
     if (!record_ || !system_)
-        return setError("Internal Error: Coord System not set before calling EmbedGeoidGridData()"), false;
+        return fail("Internal Error: Coord System not set before calling EmbedGeoidGridData()");
     std::shared_ptr<IRecord> geoid;
     if (HResult r = factory_.createAs(kProgIdGridGeoidRecord, geoid); failed(r))
-        return setError(creationText(kProgIdGridGeoidRecord, r)), false;
+        return fail(creationText(kProgIdGridGeoidRecord, r));
     if (HResult r = geoid->setName(gridName); failed(r))
-        return setError(withCode("Internal Error: Failed to set Name of IRecord, reason ", r)), false;
+        return fail(withCode("Internal Error: Failed to set Name of IRecord, reason ", r));
     if (HResult r = geoid->setShortName(gridName); failed(r))
-        return setError(withCode("Internal Error: Failed to set ShortName of IRecord, reason ", r)), false;
+        return fail(withCode("Internal Error: Failed to set ShortName of IRecord, reason ", r));
     IEmbeddedContainer* container = geoid->asEmbeddedContainer();
     if (!container)
-        return setError("Internal Error: QI() call failed for IEmbeddedContainer"), false;
+        return fail("Internal Error: QI() call failed for IEmbeddedContainer");
     if (HResult r = container->addEmbeddedData(kGeoidGridDataName, grid); failed(r))
-        return setError(r == kAlreadyEmbedded ? std::string("Internal Error: Grid Data was already embedded!")
-                                              : withCode("Call to AddEmbeddedData Failed with value ", r)),
-               false;
+        return fail(r == kAlreadyEmbedded ? std::string("Internal Error: Grid Data was already embedded!")
+                                          : withCode("Call to AddEmbeddedData Failed with value ", r));
     if (HResult r = system_->setGeoid(geoid); failed(r))
-        return setError(withCode("Call to put_Geoid failed with value ", r)), false;
+        return fail(withCode("Call to put_Geoid failed with value ", r));
     auto back = system_->geoid();
     if (failed(back.code) || !back.value)
-        return setError(withCode("We can't get the geoid record that we just put back, failed with value ",
-                                 failed(back.code) ? back.code : kNoGeoid)),
-               false;
+        return fail(withCode("We can't get the geoid record that we just put back, failed with value ",
+                             failed(back.code) ? back.code : kNoGeoid));
     embeddedGeoid_ = back.value;
     geoid_ = back.value;
     geoidKind_ = geoid_->asGeoid() ? geoid_->asGeoid()->geoidKind() : 0;
@@ -405,7 +397,7 @@ bool CoordSys::readGeoidForGrid(RecordPtr& geoid, const char* missingText)
     if (record_ && system_)
         geoid = system_->geoid().value;
     if (!geoid)
-        return setError(missingText), false;
+        return fail(missingText);
     return true;
 }
 
@@ -416,13 +408,11 @@ bool CoordSys::ReturnEmbeddedGeoidGridData(Bytes& grid)
         return false;
     const IEmbeddedContainer* container = geoid->asEmbeddedContainer();
     if (!container)
-        return setError(withCode("Internal Error: QI() failed to get Embedded Geoid Grid Info. Reason ", kNoInterface)),
-               false;
+        return fail(withCode("Internal Error: QI() failed to get Embedded Geoid Grid Info. Reason ", kNoInterface));
     auto data = container->embeddedData(kGeoidGridDataName);
     if (failed(data.code))
-        return setError(data.code == kNoSuchRecord ? std::string("Embedded geoid grid info not present in CoordSys.")
-                                                   : withCode("Call to GetEmbeddedData() failed with value ", data.code)),
-               false;
+        return fail(data.code == kNoSuchRecord ? std::string("Embedded geoid grid info not present in CoordSys.")
+                                               : withCode("Call to GetEmbeddedData() failed with value ", data.code));
     grid = std::move(data.value);
     return true;
 }
@@ -435,13 +425,12 @@ bool CoordSys::RemoveEmbeddedGeoidGrid()
         return false;
     IEmbeddedContainer* container = geoid->asEmbeddedContainer();
     if (!container)
-        return setError("Internal Error: QI() failed to return IEmbeddedContainer"), false;
+        return fail("Internal Error: QI() failed to return IEmbeddedContainer");
     if (HResult r = container->removeEmbeddedData(kGeoidGridDataName); failed(r))
-        return setError(r == kNoSuchRecord ? std::string("Could not find embedded geoid grid to remove.")
-                                           : withCode("Call to RemoveEmbeddedData() failed with value ", r)),
-               false;
+        return fail(r == kNoSuchRecord ? std::string("Could not find embedded geoid grid to remove.")
+                                       : withCode("Call to RemoveEmbeddedData() failed with value ", r));
     if (HResult r = system_->setGeoid(nullptr); failed(r))
-        return setError(withCode("Call to put_Geoid with NULL replacement failed with value ", r)), false;
+        return fail(withCode("Call to put_Geoid with NULL replacement failed with value ", r));
     geoid_.reset();
     embeddedGeoid_.reset();
     geoidKind_ = 0;
@@ -547,7 +536,7 @@ bool CoordSys::adjustGroundScale()
             ok = ok && succeeded(site_->setZone(replacement));
         }
         if (!ok)
-            return setError("Internal error: Lambert2/1 mesh failure - unable to interpret Coordinate System"), false;
+            return fail("Internal error: Lambert2/1 mesh failure - unable to interpret Coordinate System");
         zone = *converted;
         analyse();
         if (!zoneFound_ || !site_)

@@ -102,6 +102,11 @@ private:
     bool determineGeoidExtents(bool& known);
     bool readGeoidForGrid(cs::RecordPtr& geoid, const char* missingText);
     void setError(std::string text) { errorText_ = std::move(text); }
+    bool fail(std::string text)
+    {
+        setError(std::move(text));
+        return false;
+    }
 
     cs::IComponentFactory& factory_;
     Dialogs& dialogs_;
