@@ -1,9 +1,9 @@
 #pragma once
 
-#include "coordsys/components/IComponentFactory.h"
-#include "coordsys/components/IEmbeddedContainer.h"
-#include "coordsys/components/IRecord.h"
-#include "coordsys/components/IWorkAreaDatabase.h"
+#include "cscomponents/IComponentFactory.h"
+#include "cscomponents/IEmbeddedContainer.h"
+#include "cscomponents/IRecord.h"
+#include "cscomponents/IWorkAreaDatabase.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "coordsys/CoordinateSettingsDialog.h"
 
-#include "editor/HelpViewer.h"
-#include "shell/Dialogs.h"
+#include "base/HelpViewer.h"
+#include "base/Dialogs.h"
 
 #include <algorithm>
 #include <array>

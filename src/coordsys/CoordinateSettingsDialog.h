@@ -1,11 +1,11 @@
 #pragma once
 
 #include "coordsys/CoordinateSettings.h"
-#include "editor/CheckBox.h"
-#include "editor/ChoiceList.h"
-#include "editor/GroupFrame.h"
-#include "editor/Label.h"
-#include "editor/PageDialog.h"
+#include "controls/CheckBox.h"
+#include "controls/ChoiceList.h"
+#include "controls/GroupFrame.h"
+#include "controls/Label.h"
+#include "controls/PageDialog.h"
 #include "receivers/DeviceType.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "coordsys/components/CsResult.h"
+#include "cscomponents/CsResult.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 #include "coordsys/CsResultText.h"
 #include "coordsys/LoadedCoordinateSystem.h"
-#include "coordsys/components/IGeoidModel.h"
-#include "coordsys/components/IGridFileWrapper.h"
-#include "coordsys/components/ProgIds.h"
+#include "cscomponents/IGeoidModel.h"
+#include "cscomponents/IGridFileWrapper.h"
+#include "cscomponents/ProgIds.h"
 
 #include <algorithm>
 #include <bit>

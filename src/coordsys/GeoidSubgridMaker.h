@@ -1,7 +1,7 @@
 #pragma once
 
-#include "coordsys/components/IComponentFactory.h"
-#include "coordsys/components/IEmbeddedContainer.h"
+#include "cscomponents/IComponentFactory.h"
+#include "cscomponents/IEmbeddedContainer.h"
 
 #include <cstddef>
 #include <string>

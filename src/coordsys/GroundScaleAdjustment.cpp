@@ -1,6 +1,6 @@
 #include "coordsys/GroundScaleAdjustment.h"
 
-#include "coordsys/components/KindCodes.h"
+#include "cscomponents/KindCodes.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "coordsys/components/HorizontalAdjustment.h"
+#include "cscomponents/HorizontalAdjustment.h"
 
 #include <array>
 #include <cstdint>

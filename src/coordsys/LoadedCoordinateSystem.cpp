@@ -1,11 +1,11 @@
 #include "coordsys/LoadedCoordinateSystem.h"
 
 #include "appfile/ApplicationFile.h"
-#include "appfile/FileSystem.h"
+#include "base/FileSystem.h"
 #include "coordsys/CoordinateSettingsDialog.h"
 #include "coordsys/CsResultText.h"
-#include "editor/ModalDialogs.h"
-#include "shell/Dialogs.h"
+#include "controls/ModalDialogs.h"
+#include "base/Dialogs.h"
 
 #include <algorithm>
 #include <cstring>

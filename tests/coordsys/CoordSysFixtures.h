@@ -2,15 +2,15 @@
 
 #include "../editor/EditorTestSupport.h"
 #include "coordsys/CoordSys.h"
-#include "coordsys/components/ICsib.h"
-#include "coordsys/components/KindCodes.h"
-#include "coordsys/components/ProgIds.h"
-#include "platform/cscomponents/CsComponentFactory.h"
-#include "platform/cscomponents/DatumRecord.h"
-#include "platform/cscomponents/GeoidRecord.h"
-#include "platform/cscomponents/SiteRecord.h"
-#include "platform/cscomponents/WorkAreaDatabase.h"
-#include "platform/cscomponents/ZoneRecord.h"
+#include "cscomponents/ICsib.h"
+#include "cscomponents/KindCodes.h"
+#include "cscomponents/ProgIds.h"
+#include "cscomponents/proj/CsComponentFactory.h"
+#include "cscomponents/proj/DatumRecord.h"
+#include "cscomponents/proj/GeoidRecord.h"
+#include "cscomponents/proj/SiteRecord.h"
+#include "cscomponents/proj/WorkAreaDatabase.h"
+#include "cscomponents/proj/ZoneRecord.h"
 
 #include <bit>
 #include <cstring>

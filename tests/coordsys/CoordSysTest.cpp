@@ -2,7 +2,7 @@
 #include "coordsys/CsResultText.h"
 #include "coordsys/CsibVersionField.h"
 #include "coordsys/LoadedCoordinateSystem.h"
-#include "platform/cscomponents/CsdRegistry.h"
+#include "cscomponents/proj/CsdRegistry.h"
 
 #include <gtest/gtest.h>
 

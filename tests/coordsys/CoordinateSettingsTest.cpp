@@ -2,7 +2,7 @@
 #include "coordsys/CoordinateSettings.h"
 #include "coordsys/CoordinateSettingsDialog.h"
 #include "coordsys/LoadedCoordinateSystem.h"
-#include "coordsys/components/ICoordinateSystem.h"
+#include "cscomponents/ICoordinateSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CoordSysFixtures.h"
 #include "coordsys/LoadedCoordinateSystem.h"
-#include "coordsys/components/ICoordinateSystem.h"
+#include "cscomponents/ICoordinateSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "coordsys/CoordinateSettings.h"
 #include "coordsys/GroundScaleAdjustment.h"
 #include "coordsys/LoadedCoordinateSystem.h"
-#include "coordsys/components/IAZIParameters.h"
-#include "coordsys/components/ICoordinateTransformer.h"
-#include "coordsys/components/ISite.h"
+#include "cscomponents/IAZIParameters.h"
+#include "cscomponents/ICoordinateTransformer.h"
+#include "cscomponents/ISite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ScriptedDialogs.h"
 #include "coordsys/CoordinateSettingsDialog.h"
-#include "editor/qt/PanelView.h"
+#include "controls/qt/PanelView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
