@@ -2,6 +2,7 @@
 #include "coordsys/CoordinateSettings.h"
 #include "coordsys/CoordinateSettingsDialog.h"
 #include "coordsys/LoadedCoordinateSystem.h"
+#include "base/HelpViewer.h"
 #include "cscomponents/ICoordinateSystem.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,20 @@ TEST(CoordinateSettingsDialog, AnyReceiverEditsTheDetailsAndPicksFirmwareRanges)
     EXPECT_FALSE(dialog.result().geoidGridsSupported());
     dialog.geoidGridsBox().click();
     EXPECT_TRUE(dialog.result().geoidGridsSupported());
+}
+
+TEST(CoordinateSettingsDialog, HelpOpensTheDialogsTopic)
+{
+    struct Help : HelpViewer {
+        std::vector<std::uint32_t> topics;
+        void showContents() override {}
+        void showTopic(std::uint32_t topic) override { topics.push_back(topic); }
+    } help;
+    ScriptedDialogs dialogs;
+    CoordinateSettingsDialog dialog(&dialogs, &help, 10, settings(0, false));
+    dialog.helpButton().click();
+    EXPECT_EQ(help.topics, std::vector<std::uint32_t>{199610});
+    EXPECT_FALSE(dialog.hasEnded());
 }
 
 TEST(CoordinateSettingsDialog, UnknownDeviceTypeIsTreatedAsAnyReceiver)

@@ -169,6 +169,39 @@ TEST_F(GroundScaleTest, AdjustedZoneAgreesWithTheAdjustedSite)
     }
 }
 
+TEST(CsibChoice, VersionAndRecordTypeBySource)
+{
+    CsibCheckFlags none;
+    CsibCheckFlags adjust;
+    adjust.needsAdjustment = true;
+    CsibCheckFlags grid;
+    grid.hasGridGeoid = true;
+    CsibCheckFlags extents;
+    extents.extentsKnown = true;
+    constexpr RecordType k15 = recordtype::kCoordinateSystem;
+    constexpr RecordType k39 = recordtype::kOriginalCoordinateSystem;
+    struct Case {
+        CsibSource source;
+        CsibCheckFlags flags;
+        bool newCsib;
+        double version;
+        RecordType type;  // from a page that held record 15
+    } cases[] = {
+        {CsibSource::Selection, none, false, 1.0, k15},      {CsibSource::Selection, adjust, false, 1.4, k39},
+        {CsibSource::Selection, adjust, true, 10.5, k15},    {CsibSource::DcImport, grid, false, 1.4, k39},
+        {CsibSource::DcImport, grid, true, 10.5, k39},       {CsibSource::DcImport, extents, false, 1.4, k15},
+        {CsibSource::DcImport, none, false, 1.0, k15},       {CsibSource::GeoidGrid, adjust, false, 10.5, k15},
+        {CsibSource::SettingsChanged, adjust, false, 1.4, k15},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadedCoordinateSystem::versionToWrite(c.source, c.flags, c.newCsib), c.version)
+            << static_cast<int>(c.source);
+        EXPECT_EQ(LoadedCoordinateSystem::chooseRecordType(c.source, k15, c.flags, c.newCsib), c.type)
+            << static_cast<int>(c.source);
+    }
+    EXPECT_EQ(LoadedCoordinateSystem::chooseRecordType(CsibSource::SettingsChanged, k39, none, true), k39);
+}
+
 TEST_F(GroundScaleTest, StoreWritesTheAdjustedCsibBesideItsOriginal)
 {
     MemoryFileSystem files;
