@@ -77,7 +77,9 @@ GeoidSubgrid makeGeoidSubgrid(cs::IComponentFactory& factory, const std::string&
         return out;
     }
     if (r = geoid->open(model); cs::failed(r)) {
-        out.error = model + (r == cs::kFileNotFound ? ": no such geoid model" : ": not a geoid model (GTX or GeoTIFF)");
+        out.error = model + (r == cs::kFileNotFound       ? ": no such geoid model"
+                             : r == cs::kInvalidArgument ? ": a path with blanks or quotes cannot be read"
+                                                         : ": not a geoid model (GTX or GeoTIFF)");
         return out;
     }
 

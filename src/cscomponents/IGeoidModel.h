@@ -20,8 +20,9 @@ public:
         double longitudeSpacing = 0.0;
     };
 
-    // A path, or a grid name found in the geoid library's data folders. kFileNotFound, or
-    // kInvalidGridFile for a file that holds no vertical grid.
+    // A path, or a grid name found in the geoid library's data folders. kFileNotFound,
+    // kInvalidGridFile for a file that holds no vertical grid, kInvalidArgument for a path with
+    // blanks or quotes (the library cannot be given one).
     virtual HResult open(const std::string& pathOrName) = 0;
     virtual std::string name() const = 0;  // the file name without folder and extension
     virtual Lattice lattice() const = 0;

@@ -22,8 +22,10 @@ HResult GeoidModel::open(const std::string& pathOrName)
     if (!context_.get())
         return kOutOfMemory;
     // PROJ's parameter syntax ends a value at a blank; such paths cannot be named to it.
-    if (pathOrName.empty() || pathOrName.find_first_of(" \t\"") != std::string::npos)
+    if (pathOrName.empty())
         return kFileNotFound;
+    if (pathOrName.find_first_of(" \t\"") != std::string::npos)
+        return kInvalidArgument;
     std::error_code error;
     std::string grid = pathOrName;
     const bool isFile = std::filesystem::is_regular_file(pathOrName, error);
