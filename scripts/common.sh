@@ -11,6 +11,7 @@ RIGWELL_PACKAGES=(
   qt6-base-dev
   clang
   rtklib
+  nlohmann-json3-dev
 )
 
 rigwell_missing_packages() {
