@@ -1033,7 +1033,7 @@ std::string labelOf(const TextNode& r)
 
 void compareValues(std::vector<std::string>& out, const std::string& where, const TextNode* a, const TextNode* b)
 {
-    if (a != nullptr && b != nullptr && *a == *b)
+    if ((a == nullptr && b == nullptr) || (a != nullptr && b != nullptr && *a == *b))
         return;
     if (a != nullptr && b != nullptr && a->isArray() && b->isArray() && a->items.size() == b->items.size()) {
         for (std::size_t i = 0; i < a->items.size(); ++i)
