@@ -12,6 +12,7 @@ RIGWELL_PACKAGES=(
   clang
   rtklib
   nlohmann-json3-dev
+  dpkg-dev file
 )
 
 rigwell_missing_packages() {

@@ -3,6 +3,7 @@
 #include "comm/qt/CWaitWindow.h"
 #include "editor/qt/QtModalDialogs.h"
 #include "platform/DesktopTextViewer.h"
+#include "platform/InstallLayout.h"
 #include "platform/OpenSslDigest.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/SerialPortDiscovery.h"
@@ -26,13 +27,8 @@ namespace {
 
 QIcon programIcon()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {exeDir + QStringLiteral("/rigwell.svg"),
-                                     exeDir + QStringLiteral("/../share/icons/hicolor/scalable/apps/rigwell.svg")}) {
-        if (QFileInfo::exists(candidate))
-            return QIcon(candidate);
-    }
-    return QIcon::fromTheme(QStringLiteral("rigwell"));
+    const std::string file = InstallLayout::iconFile();
+    return file.empty() ? QIcon::fromTheme(QStringLiteral("rigwell")) : QIcon(QString::fromStdString(file));
 }
 
 }  // namespace
