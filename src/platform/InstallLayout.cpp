@@ -32,11 +32,6 @@ std::string firstExisting(std::initializer_list<fs::path> candidates)
 
 }  // namespace
 
-std::string InstallLayout::dataFolder()
-{
-    return (shareFolder() / "rigwell").lexically_normal().string();
-}
-
 std::string InstallLayout::helpFolder()
 {
     const std::string index = firstExisting({fs::path(executableFolder()) / "help" / "index.html",

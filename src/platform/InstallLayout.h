@@ -12,8 +12,6 @@ struct InstallLayout {
     static std::string helpFolder();
     // The program's icon, rigwell.svg; "" when there is none.
     static std::string iconFile();
-    // The installed tree's data folder of the program (share/rigwell), as the programs compute it.
-    static std::string dataFolder();
 };
 
 }  // namespace rigwell
