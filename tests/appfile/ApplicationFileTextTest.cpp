@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace rigwell {
@@ -117,6 +119,8 @@ struct Refusal {
     const char* expected;  // part of a refusal
 };
 
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
+
 class ImportRefusalTest : public testing::TestWithParam<Refusal> {};
 
 TEST_P(ImportRefusalTest, NamesRecordFieldAndAllowedValues)
@@ -206,7 +210,20 @@ const Refusal kRefusals[] = {
      "not a text form of an application file"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ImportRefusalTest, testing::ValuesIn(kRefusals));
+INSTANTIATE_TEST_SUITE_P(Table, ImportRefusalTest, testing::ValuesIn(kRefusals),
+                         [](const testing::TestParamInfo<Refusal>& info) {
+                             std::string name;
+                             bool upper = true;
+                             for (const char* c = info.param.what; *c != '\0'; ++c) {
+                                 if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+                                     upper = true;
+                                     continue;
+                                 }
+                                 name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                                 upper = false;
+                             }
+                             return name;
+                         });
 
 TEST(ApplicationFileTextTest, ValuesThePagesDoNotOfferAreWrittenWithAWarning)
 {
