@@ -74,7 +74,13 @@ std::string renderText(const TextNode& node)
     case TextNode::Kind::Real: {
         std::array<char, 64> buffer{};
         auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), node.real);
-        return ec == std::errc() ? std::string(buffer.data(), end) : std::string("?");
+        if (ec != std::errc())
+            return "?";
+        std::string text(buffer.data(), end);
+        // A whole number written as a real stays recognisable as one ("1.0", not "1").
+        if (text.find_first_of(".eEni") == std::string::npos)
+            text += ".0";
+        return text;
     }
     case TextNode::Kind::String: return '"' + node.string + '"';
     case TextNode::Kind::Array: {

@@ -66,8 +66,45 @@ std::string toJson(const TextNode& node)
     return toValue(node).dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
+namespace {
+
+// Arrays and objects nested deeper than any text form are refused before they are parsed, so that
+// neither the parser's values nor their conversion recurse without bound.
+constexpr int kMaxDepth = 64;
+
+bool nestedTooDeeply(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<TextNode> fromJson(std::string_view text, std::string& error)
 {
+    if (nestedTooDeeply(text)) {
+        error = "values are nested more than " + std::to_string(kMaxDepth) + " levels deep";
+        return std::nullopt;
+    }
     try {
         return fromValue(Json::parse(text.begin(), text.end()));
     } catch (const Json::exception& e) {

@@ -56,6 +56,12 @@ printf '{"format": "rigwell application file", ' >"$work/broken.json"
 [ $? -eq 1 ] || fail "import of broken JSON must fail"
 grep -qF 'is not JSON' "$work/err" || fail "no message for broken JSON: $(cat "$work/err")"
 
+# Deeply nested JSON is refused before it is parsed (it would otherwise recurse without bound).
+head -c 200000 /dev/zero | tr '\0' '[' >"$work/deep.json"
+"$cli" import "$work/deep.json" "$work/never.cfg" 2>"$work/err"
+[ $? -eq 1 ] || fail "import of deeply nested JSON must fail"
+grep -qF 'nested more than 64 levels deep' "$work/err" || fail "no message for deep nesting: $(cat "$work/err")"
+
 "$cli" import "$work/any-receiver.json" "$work/any.cfg" 2>"$work/err" || fail "import of the Any Receiver example"
 grep -qF 'warning: Test Mode record: has no page for device type 0; it is kept as it is' "$work/err" ||
   fail "no warning for the Test Mode record: $(cat "$work/err")"
