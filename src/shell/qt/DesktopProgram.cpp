@@ -3,7 +3,6 @@
 #include "comm/qt/CWaitWindow.h"
 #include "controls/qt/QtModalDialogs.h"
 #include "platform/DesktopTextViewer.h"
-#include "platform/InstallLayout.h"
 #include "platform/OpenSslDigest.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/SerialPortDiscovery.h"
@@ -11,6 +10,7 @@
 #include "shell/MainFrame.h"
 #include "shell/qt/CMainFrame.h"
 #include "shell/qt/HelpWindow.h"
+#include "shell/qt/ProgramIcon.h"
 #include "shell/qt/QtDialogs.h"
 #include "shell/qt/QtPostQueue.h"
 
@@ -23,15 +23,6 @@
 
 namespace rigwell {
 
-namespace {
-
-QIcon programIcon()
-{
-    const std::string file = InstallLayout::iconFile();
-    return file.empty() ? QIcon::fromTheme(QStringLiteral("rigwell")) : QIcon(QString::fromStdString(file));
-}
-
-}  // namespace
 
 struct DesktopProgram::Parts {
     Parts(const CommandLineOptions& given, SettingsStore& settingsStore)
@@ -39,7 +30,8 @@ struct DesktopProgram::Parts {
           settings(settingsStore),
           dialogs([this] { return activeOwner(); }),
           modal([this] { return activeOwner(); }),
-          wait(clock, [this] { return frame ? static_cast<QWidget*>(frame.get()) : nullptr; })
+          wait(clock, [this] { return frame ? static_cast<QWidget*>(frame.get()) : nullptr; },
+               [this] { return activeOwner(); })
     {
         MainFrameServices services{dialogs, settings, posts, ports, clock, wait, fileSystem, options};
         services.help = &help;
@@ -63,11 +55,7 @@ struct DesktopProgram::Parts {
 
     QWidget* activeOwner() const
     {
-        if (QWidget* active = QApplication::activeModalWidget())
-            return active;
-        if (QWidget* active = QApplication::activeWindow())
-            return active;
-        return frame.get();
+        return frame ? frame->dialogOwner() : QApplication::activeModalWidget();
     }
 
     CommandLineOptions options;
@@ -110,14 +98,16 @@ bool DesktopProgram::start()
     p.frame->setWindowIcon(programIcon());
     p.model->enumeratePorts();
     p.frame->rebuildPortMenu();
+    // Placed before the dispatch, so that a window opened for the command line's file is centred
+    // over where the main window will be.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        p.frame->placeOnDesktop(screen->geometry());
     p.model->dispatch();
     if (HelpWindow::helpFolder().isEmpty())
         p.dialogs.inform("This version of Rigwell may not have been properly installed.\nOnline help may not be available.",
                          MessageIcon::Warning);
     if (p.options.anyBatchMode())
         return false;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        p.frame->placeOnDesktop(screen->geometry());
     if (!p.options.editOnly)
         p.frame->show();
     return true;
