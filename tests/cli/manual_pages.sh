@@ -66,14 +66,22 @@ while read -r command; do
 done <"$work/commands.help"
 complete rigwell-cli cs csib -- | grep -qx -- --zone || fail "completion of cs csib does not offer --zone"
 
-# After --port it offers serial devices: a pseudo-terminal that exists is among them.
-exec 3<>/dev/ptmx 2>/dev/null
-pts="$(ls -1 /dev/pts | grep -E '^[0-9]+$' | sort -n | tail -1)"
-if [ -n "$pts" ]; then
-  complete rigwell-cli dir --port /dev/pts/ >"$work/devices"
-  grep -qx "/dev/pts/$pts" "$work/devices" || fail "--port does not offer /dev/pts/$pts: $(cat "$work/devices")"
-  grep -qv '^/dev/' "$work/devices" && fail "--port offers something that is no device: $(cat "$work/devices")"
-fi
+# After --port it offers serial devices: the terminal script(1) gives the check is among them.
+cat >"$work/pty.sh" <<'CHECK'
+source "$1"
+COMP_WORDS=(rigwell-cli dir --port /dev/)
+COMP_CWORD=3
+_rigwell_cli
+own="$(tty)"
+for d in "${COMPREPLY[@]}"; do
+  [ "$d" = "$own" ] && found=1
+  case "$d" in /dev/*) ;; *) echo "not a device: $d" ;; esac
+done
+[ -n "${found:-}" ] && echo "offered $own" || echo "missing $own in: ${COMPREPLY[*]}"
+CHECK
+script -qec "bash $work/pty.sh $src/share/bash-completion/rigwell-cli" /dev/null </dev/null >"$work/pty.out" 2>&1
+grep -q '^offered /dev/' "$work/pty.out" && ! grep -q '^not a device' "$work/pty.out" ||
+  fail "--port does not offer the serial devices: $(cat "$work/pty.out")"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2
