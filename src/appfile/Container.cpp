@@ -261,8 +261,8 @@ PageResult Container::takePage(const std::uint8_t* payload, std::size_t n)
         auto fileControl = raw.clearSlot(rt::kFileControl);
         if (fileControl.size() < kFileControlSize)
             return failTransfer();
-        const std::uint8_t defaults[kFileControlSize] = {3, 0, 1, 0};
-        std::copy_n(defaults, kFileControlSize, fileControl.begin());
+        const FileControlImage defaults = RecordCatalog::fileControlDefaults();
+        std::copy_n(defaults.begin(), kFileControlSize, fileControl.begin());
         if (size < kFileControlSize)
             return failTransfer();
         std::copy_n(data, kFileControlSize, fileControl.begin());
@@ -386,12 +386,7 @@ void Container::takeFileStorage(std::span<const std::uint8_t> record)
     if (info == nullptr || slot.size() < 15)
         return;
     copyOver(slot, info->readerDefaults, info->readerDefaults.size());
-    const LocalDateTime now = file_.now();
-    slot[10] = static_cast<std::uint8_t>(std::clamp(now.year - 1900, 0, 255));
-    slot[11] = static_cast<std::uint8_t>(now.month);
-    slot[12] = static_cast<std::uint8_t>(now.day);
-    slot[13] = static_cast<std::uint8_t>(now.hour);
-    slot[14] = static_cast<std::uint8_t>(now.minute);
+    RecordCatalog::stampFileStorage(slot, file_.now());
     copyOver(slot, record, info->fileSize);
     slot[1] = info->lengthByte;
     raw.setPresence(rt::kFileStorage, 0, true);

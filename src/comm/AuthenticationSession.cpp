@@ -107,6 +107,7 @@ void AuthenticationSession::sendStream(const std::vector<std::uint8_t>* stream)
         comm_.engine.postExchangeEnded(exchange::kTimeout);
         return;
     }
+    comm_.link.announceSending(stream->size());
     for (std::size_t offset = 0; offset < stream->size(); offset += kWriteSize) {
         const std::size_t n = std::min(kWriteSize, stream->size() - offset);
         if (comm_.link.writeBytes(stream->data() + offset, n) != 0) {

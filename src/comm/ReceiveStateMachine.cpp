@@ -4,6 +4,7 @@
 #include "comm/Frame.h"
 #include "comm/HandshakeReplySink.h"
 #include "comm/IdentificationSink.h"
+#include "comm/TransferProgress.h"
 #include "comm/ReceiveControl.h"
 
 #include <algorithm>
@@ -77,6 +78,8 @@ void ReceiveStateMachine::dispatch()
 
     if (type == packet::kApplicationFilePage && filePages_) {
         const PageResult r = filePages_->takePage(payload, n);
+        if (progress_ && port && r != PageResult::Failed && n >= 3)
+            progress_->pageReceived(payload[1], payload[2], n + kFrameOverhead);
         if (r == PageResult::Complete) {
             lastPacketType_ = type;
             if (port)

@@ -7,6 +7,7 @@
 #include "report/ReportFileLocation.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/ReceiverOperations.h"
+#include "shell/StandardPages.h"
 
 #include <utility>
 
@@ -122,6 +123,7 @@ bool MainFrame::openConfigurationWindow(OpenMode mode, std::unique_ptr<ReceiverC
                                                services_.settings,
                                                services_.posts,
                                                windowFlows_};
+    windowServices.pages = &standardPageRegistry();
     windowServices.help = services_.help;
     windowServices.transmitter = services_.transmitter ? services_.transmitter : operations_.get();
     windowServices.modalDialogs = services_.modalDialogs;

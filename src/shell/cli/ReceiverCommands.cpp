@@ -1,6 +1,7 @@
 // rigwell-cli receiver commands: dir, get, transmit, activate, delete and reset, each on the port
 // named with --port, through the same display-free dialog models as the desktop program.
 #include "shell/cli/CliCommand.h"
+#include "shell/cli/ProgressLine.h"
 #include "shell/cli/TerminalDialogs.h"
 
 #include "appfile/ApplicationFile.h"
@@ -21,12 +22,14 @@
 #include "platform/QtSettingsStore.h"
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
+#include "platform/Terminal.h"
 #include "receivers/ReceiverIdentity.h"
 #include "base/Dialogs.h"
 #include "base/SettingsStore.h"
 
 #include <cctype>
 #include <filesystem>
+#include <iostream>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -118,8 +121,9 @@ struct ReceiverContext {
     ReceiverContext(const ReceiverArguments& a, CliStreams& io)
         : dialogs(io, a.yes), host(clock), comm(ports, clock, dialogs, settings, posts, host, identity),
           link(comm.link, comm.engine), driver(link, digest, loadKeys(a, io)), session(comm, driver, identity),
-          container(file, dialogs)
+          container(file, dialogs), progressLine(io.err, &io.err == &std::cerr && standardErrorIsTerminal(), comm.link.progress())
     {
+        host.afterTick = [this](bool ended) { progressLine.update(ended); };
         PortEnumeration only;
         only.extraPorts = {a.port};
         only.includeSystemPorts = false;
@@ -156,6 +160,7 @@ struct ReceiverContext {
     DirectoryPageTaker directory;
     ApplicationFile file;
     Container container;
+    ProgressLine progressLine;
 };
 
 int usage(CliStreams& io, const std::string& text)
