@@ -10,15 +10,15 @@
 namespace rigwell {
 
 ResetReceiverDialog::ResetReceiverDialog(AuthenticationSession& session, Dialogs& dialogs, ResetReceiverTimer& timer)
-    : session_(session), dialogs_(dialogs), timer_(timer)
+    : ReceiverOperation(session, "Internal Error 22: Could not start auth object."), dialogs_(dialogs), timer_(timer)
 {
 }
 
 ResetReceiverDialog::~ResetReceiverDialog()
 {
     timer_.stop();
-    if (phase_ != Phase::Idle)
-        session_.finish(*this);
+    if (inSequence())
+        session().finish(*this);
 }
 
 std::string ResetReceiverDialog::question(bool eraseRam, bool eraseFiles)
@@ -54,91 +54,50 @@ void ResetReceiverDialog::reset()
         return;
     }
     enabled_ = false;
-    phase_ = Phase::Connecting;
-    if (!session_.openAndConnect(*this))
+    if (!connect())
         close();
+    stateChanged();
 }
 
 void ResetReceiverDialog::cancel()
 {
     close();
+    stateChanged();
 }
 
-void ResetReceiverDialog::exchangeEnded(int code)
+void ResetReceiverDialog::stopped(bool)
 {
-    switch (phase_) {
-    case Phase::Idle:
-        return;
-    case Phase::Connecting:
-        afterConnect(code);
-        return;
-    case Phase::Authenticating:
-        handshake(session_.step(code));
-        return;
-    case Phase::Reset:
-        result(code);
-        return;
-    }
+    close();
 }
 
-void ResetReceiverDialog::afterConnect(int code)
+void ResetReceiverDialog::authenticated()
 {
-    if (code != exchange::kSuccess) {
-        close();
-        return;
-    }
-    phase_ = Phase::Authenticating;
-    handshake(session_.beginOrReport("Internal Error 22: Could not start auth object."));
-}
-
-void ResetReceiverDialog::handshake(AuthenticationSession::Progress progress)
-{
-    switch (progress) {
-    case AuthenticationSession::Progress::Failed:
-        close();
-        return;
-    case AuthenticationSession::Progress::Waiting:
-        phase_ = Phase::Authenticating;
-        return;
-    case AuthenticationSession::Progress::Complete:
-        sendReset();
-        return;
-    }
-}
-
-void ResetReceiverDialog::sendReset()
-{
-    phase_ = Phase::Reset;
-    ExchangeEngine& engine = session_.comm().engine;
+    ExchangeEngine& engine = session().comm().engine;
     // A receiver that resets may never answer: the timer ends the wait as a success.
     timer_.start(kCompletionMs, [&engine] { engine.finishExchange(exchange::kSuccess); });
-    session_.sendRequest(packet::kReset, requestPayload(flags_));
+    session().sendRequest(packet::kReset, requestPayload(flags_));
 }
 
-void ResetReceiverDialog::result(int code)
+void ResetReceiverDialog::requestEnded(int code)
 {
     timer_.stop();
-    if (const auto progress =
-            session_.reauthenticateOnRefusal(code, "Internal Error 32: Weird Auth Object Interaction.")) {
-        handshake(*progress);
+    if (reauthenticated(code, "Internal Error 32: Weird Auth Object Interaction."))
         return;
-    }
     if (code == exchange::kSuccess) {
         succeeded_ = true;
-        session_.showInformation("Receiver reset completed.");
+        session().showInformation("Receiver reset completed.");
     }
     else if (code == exchange::kTimeout)
-        session_.showError("");
+        session().showError("");
     else if (code >= exchange::kRefused)
-        session_.showError("Receiver reset failed.");
+        session().showError("Receiver reset failed.");
     close();
 }
 
 void ResetReceiverDialog::close()
 {
     timer_.stop();
-    session_.finish(*this);
-    phase_ = Phase::Idle;
+    rest();
     enabled_ = true;
     closed_ = true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "comm/AuthenticationSession.h"
-#include "comm/ExchangeOwner.h"
+#include "comm/ReceiverOperation.h"
 
 #include <cstdint>
 #include <string>
@@ -16,9 +15,8 @@ class ResetReceiverTimer;
 // "Erase &File System"), "&Reset" asks and then connects, authenticates and sends the reset
 // request (0x58: 0xFF, the flag byte, "RESET"). A receiver that resets without answering ends the
 // wait through the 2500 ms timer, which counts as success.
-class ResetReceiverDialog : public ExchangeOwner {
+class ResetReceiverDialog : public ReceiverOperation {
 public:
-    enum class Phase { Idle, Connecting, Authenticating, Reset };
 
     static constexpr std::uint8_t kEraseFileSystem = 0x01;
     static constexpr std::uint8_t kEraseBatteryBackedRam = 0x02;
@@ -37,25 +35,22 @@ public:
     // "&Reset": asks, then runs the reset; the dialog closes when it ends.
     void reset();
     void cancel();
-    void exchangeEnded(int code) override;
 
     bool closed() const { return closed_; }
     bool enabled() const { return enabled_; }
-    Phase phase() const { return phase_; }
+    // The reset request has been sent and its result is awaited.
+    bool resetSent() const { return step() == Step::Request; }
     // The reset was sent and completed.
     bool succeeded() const { return succeeded_; }
 
 private:
-    void afterConnect(int code);
-    void handshake(AuthenticationSession::Progress progress);
-    void sendReset();
-    void result(int code);
+    void authenticated() override;
+    void requestEnded(int code) override;
+    void stopped(bool connected) override;
     void close();
 
-    AuthenticationSession& session_;
     Dialogs& dialogs_;
     ResetReceiverTimer& timer_;
-    Phase phase_ = Phase::Idle;
     std::uint8_t flags_ = 0;
     bool closed_ = false;
     bool enabled_ = true;

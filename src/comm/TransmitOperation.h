@@ -1,8 +1,6 @@
 #pragma once
 
-#include "comm/AuthenticationSession.h"
-#include "comm/ExchangeOwner.h"
-#include "editor/WindowTransmitter.h"
+#include "comm/ReceiverOperation.h"
 
 #include <functional>
 #include <string>
@@ -15,27 +13,23 @@ class Dialogs;
 class DirectoryPageTaker;
 
 // Sends the record set to the receiver, without a window: the configuration file window has stored
-// its page and starts it through WindowTransmitter.
+// its page and starts it through its transmitter.
 //  - A file to be stored (File Storage record present) named "defaults" or "current" is refused.
 //  - Connect, authenticate; for a file to be stored, fetch the directory and ask before replacing a
 //    file of the same name (case ignored); a Yes connects anew and sends without asking again.
 //  - The page stream goes out in 550-byte writes; the acknowledgement or result is put in words.
 //  - A file applied at once that holds a Serial Port record may switch the receiver's port: after a
 //    time-out the probe (ENQ) tells whether the receiver still talks at the old settings.
-class TransmitOperation : public ExchangeOwner, public WindowTransmitter {
+class TransmitOperation : public ReceiverOperation {
 public:
-    enum class Phase { Idle, Connecting, Authenticating, Directory, File, Probe };
-
     TransmitOperation(AuthenticationSession& session, ApplicationFile& file, Container& container,
                       const DirectoryPageTaker& directory, Dialogs& dialogs);
     ~TransmitOperation() override;
 
-    // WindowTransmitter: false when the transmission ended at once (name refused, port not opened).
-    bool startTransmission(std::function<void()> finished) override;
-    void exchangeEnded(int code) override;
+    // False when the transmission ended at once (name refused, port not opened).
+    bool startTransmission(std::function<void()> finished);
 
-    Phase phase() const { return phase_; }
-    bool running() const { return phase_ != Phase::Idle; }
+    bool running() const { return inSequence(); }
     bool duplicateTestDone() const { return duplicateTestDone_; }
     bool replaceConfirmed() const { return replaceConfirmed_; }
     // The last transmission ended with an information message: the receiver took the file (or
@@ -46,24 +40,24 @@ public:
     static std::string replaceQuestion(const std::string& name);
 
 private:
-    bool connect();
-    void afterConnect(int code);
-    void handshake(AuthenticationSession::Progress progress);
-    void authenticated();
+    enum class Request { Directory, File, Probe };
+
+    void authenticated() override;
+    void requestEnded(int code) override;
+    void stopped(bool connected) override;
     void directoryResult(int code);
     void sendFile();
     void fileResult(int code);
     bool mayHaveSwitchedPort() const;
     void end();
 
-    AuthenticationSession& session_;
     ApplicationFile& file_;
     Container& container_;
     const DirectoryPageTaker& directory_;
     Dialogs& dialogs_;
     std::function<void()> finished_;
 
-    Phase phase_ = Phase::Idle;
+    Request request_ = Request::Directory;
     bool toBeStored_ = false;
     std::string storedName_;
     bool duplicateTestDone_ = false;

@@ -129,6 +129,11 @@ std::string firmwareRefusedMessage(std::string_view firmwareVersion)
     return message;
 }
 
+bool unknownFileResultIsRefusal(DeviceType type)
+{
+    return type == 2;
+}
+
 bool portNumbersNeedShift(DeviceType type, std::string_view firmwareText)
 {
     if (type != 1)

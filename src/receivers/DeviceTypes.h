@@ -55,6 +55,10 @@ std::string firmwareRefusedMessage(std::string_view firmwareVersion);
 bool portNumbersNeedShift(DeviceType type, std::string_view firmwareText);
 bool portNumbersNeedShift(const ReceiverIdentity& identity);
 
+// A file operation result outside 1 to 5 is a refusal from device type 2; from every other receiver
+// it counts as no answer.
+bool unknownFileResultIsRefusal(DeviceType type);
+
 // When portNumbersNeedShift(type, identity.firmwareText) holds, lowers the port number (the first
 // digit of the input port text) by one in the input and output port texts. True when a text changed.
 bool applyPortNumberShift(ReceiverIdentity& identity, DeviceType type);

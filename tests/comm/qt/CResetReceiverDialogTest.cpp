@@ -67,7 +67,7 @@ private slots:
         d.dialogs.answers = {MessageAnswer::Yes};
         bool controlsDisabledWhileWaiting = false;
         d.window.onShown = [&](QDialog&) {
-            if (model->phase() == ResetReceiverDialog::Phase::Reset)
+            if (model->resetSent())
                 controlsDisabledWhileWaiting = !dialog.resetButton()->isEnabled() && !dialog.eraseFilesBox()->isEnabled();
         };
         QElapsedTimer elapsed;
