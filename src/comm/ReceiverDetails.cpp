@@ -34,11 +34,13 @@ void ReceiverDetails::exchangeEnded(int code)
         return;
     if (code != 0) {
         close();
-        return;
+    } else {
+        link_.closeCurrentPort();
+        link_.setOwner(nullptr);
+        state_ = State::Shown;
     }
-    link_.closeCurrentPort();
-    link_.setOwner(nullptr);
-    state_ = State::Shown;
+    if (onStateChanged)
+        onStateChanged();
 }
 
 void ReceiverDetails::close()

@@ -2,6 +2,7 @@
 
 #include "comm/ExchangeOwner.h"
 
+#include <functional>
 #include <string>
 
 namespace rigwell {
@@ -37,6 +38,9 @@ public:
     State state() const { return state_; }
     // Empty texts unless the receiver is identified.
     Values values() const;
+
+    // Told when the connect has ended (shown or closed), so a view can follow without polling.
+    std::function<void()> onStateChanged;
 
 private:
     SerialLink& link_;

@@ -1,10 +1,9 @@
 #include "comm/qt/CReceiverDetailsDialog.h"
+#include "comm/qt/WaitForState.h"
 
 #include "comm/ReceiverDetails.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -53,8 +52,7 @@ bool CReceiverDetailsDialog::connectHidden()
 {
     model_.open();
     // The exchange-ended notification is posted; it arrives once the wait window has closed.
-    while (model_.state() == ReceiverDetails::State::Connecting)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+    waitWhileBusy(model_.onStateChanged, [this] { return model_.state() == ReceiverDetails::State::Connecting; });
     if (model_.state() != ReceiverDetails::State::Shown)
         return false;
     fill();

@@ -1,12 +1,11 @@
 #include "comm/qt/CRemoteFileDialog.h"
+#include "comm/qt/WaitForState.h"
 
 #include "comm/RemoteFileDialog.h"
 #include "editor/HelpViewer.h"
 #include "editor/qt/DialogUnits.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -101,14 +100,8 @@ int CRemoteFileDialog::run()
 
 void CRemoteFileDialog::waitWhileWorking()
 {
-    // Each step's exchange-ended notification is posted; the model is back at rest once it shows
-    // its list again or has closed.
-    auto busy = [this] {
-        const auto state = model_.state();
-        return state == RemoteFileDialog::State::Fetching || state == RemoteFileDialog::State::Working;
-    };
-    while (busy())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+    // The model is back at rest once it shows its list again or has closed.
+    waitWhileBusy(model_.onStateChanged, [this] { return model_.busy(); });
 }
 
 void CRemoteFileDialog::render()

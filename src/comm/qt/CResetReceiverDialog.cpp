@@ -1,11 +1,10 @@
 #include "comm/qt/CResetReceiverDialog.h"
+#include "comm/qt/WaitForState.h"
 
 #include "comm/ResetReceiverDialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,9 +57,8 @@ void CResetReceiverDialog::resetClicked()
     model_.eraseFiles = eraseFiles_->isChecked();
     model_.reset();
     setControlsEnabled(model_.enabled());
-    // Each step's exchange-ended notification is posted; the reset has ended when the model closed.
-    while (!model_.closed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+    // The reset has ended when the model closed.
+    waitWhileBusy(model_.onStateChanged, [this] { return !model_.closed(); });
     setControlsEnabled(true);
     done(model_.succeeded() ? QDialog::Accepted : QDialog::Rejected);
 }
