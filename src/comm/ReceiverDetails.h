@@ -18,12 +18,25 @@ public:
     enum class State { Closed, Connecting, Shown };
 
     struct Values {
-        std::string type;       // "Type:"
-        std::string firmware;   // "Firmware:"
-        std::string boot;       // "Boot:"
-        std::string output;     // "Output:"
-        std::string input;      // "Input:"
-        std::string protocols;  // "Supported Protocols:"
+        std::string type;
+        std::string firmware;
+        std::string boot;
+        std::string output;
+        std::string input;
+        std::string protocols;
+    };
+
+    // The dialog's texts: its caption, then its rows in order, a heading (no value) or a label and
+    // the value it shows.
+    static constexpr const char* kCaption = "Receiver Details";
+    struct Row {
+        const char* text;
+        std::string Values::*value;  // nullptr: a heading
+    };
+    static constexpr Row kRows[] = {
+        {"Type:", &Values::type},       {"Version:", nullptr},        {"Firmware:", &Values::firmware},
+        {"Boot:", &Values::boot},       {"Port Settings:", nullptr},  {"Output:", &Values::output},
+        {"Input:", &Values::input},     {"Supported Protocols:", &Values::protocols},
     };
 
     ReceiverDetails(SerialLink& link, Connector& connector, const ReceiverIdentity& identity);

@@ -32,6 +32,10 @@ public:
     };
 
     static constexpr int kTabStops[3] = {60, 89, 110};  // dialog units
+    // The frame's text until the directory names the product, and the list's column headings.
+    static constexpr const char* kFrameText = "Receiver Directory";
+    static constexpr const char* kHeadings[4] = {"Filename", "Size", "Date", "Time"};
+    static constexpr const char* kHelpText = "&Help";
 
     RemoteFileDialog(Mode mode, AuthenticationSession& session, const DirectoryPageTaker& directory,
                      Dialogs& dialogs, PostQueue& posts);

@@ -22,6 +22,14 @@ public:
     static constexpr std::uint8_t kEraseBatteryBackedRam = 0x02;
     static constexpr std::int64_t kCompletionMs = 2500;
 
+    // The dialog's texts.
+    static constexpr const char* kCaption = "Reset Receiver";
+    static constexpr const char* kFrameText = "Reset Receiver and:";
+    static constexpr const char* kEraseRamText = "Erase &Battery-Backed RAM";
+    static constexpr const char* kEraseFilesText = "Erase &File System";
+    static constexpr const char* kResetText = "&Reset";
+    static constexpr const char* kCancelText = "Cancel";
+
     ResetReceiverDialog(AuthenticationSession& session, Dialogs& dialogs, ResetReceiverTimer& timer);
     ~ResetReceiverDialog() override;
 

@@ -14,33 +14,28 @@ namespace rigwell {
 CReceiverDetailsDialog::CReceiverDetailsDialog(ReceiverDetails& model, QWidget* parent)
     : QDialog(parent), model_(model)
 {
-    setWindowTitle(QStringLiteral("Receiver Details"));
+    setWindowTitle(QString::fromLatin1(ReceiverDetails::kCaption));
     auto* frame = new QGroupBox(this);
     auto* grid = new QGridLayout(frame);
     int row = 0;
-    auto heading = [&](const char* text) {
-        auto* label = new QLabel(QString::fromLatin1(text), frame);
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        grid->addWidget(label, row++, 0, 1, 2);
-    };
-    auto line = [&](const char* text, Value value) {
-        grid->addWidget(new QLabel(QString::fromLatin1(text), frame), row, 0);
-        values_[value] = new QLabel(frame);
-        values_[value]->setObjectName(QString::fromLatin1(text));
-        values_[value]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        values_[value]->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
-        grid->addWidget(values_[value], row++, 1);
-    };
-    line("Type:", Type);
-    heading("Version:");
-    line("Firmware:", Firmware);
-    line("Boot:", Boot);
-    heading("Port Settings:");
-    line("Output:", Output);
-    line("Input:", Input);
-    line("Supported Protocols:", Protocols);
+    int value = 0;
+    for (const ReceiverDetails::Row& r : ReceiverDetails::kRows) {
+        auto* label = new QLabel(QString::fromLatin1(r.text), frame);
+        if (r.value == nullptr) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+            grid->addWidget(label, row++, 0, 1, 2);
+            continue;
+        }
+        grid->addWidget(label, row, 0);
+        QLabel*& shown = values_[value++];
+        shown = new QLabel(frame);
+        shown->setObjectName(QString::fromLatin1(r.text));
+        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        shown->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
+        grid->addWidget(shown, row++, 1);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
@@ -69,9 +64,10 @@ void CReceiverDetailsDialog::run()
 void CReceiverDetailsDialog::fill()
 {
     const ReceiverDetails::Values v = model_.values();
-    const std::string* texts[ValueCount] = {&v.type, &v.firmware, &v.boot, &v.output, &v.input, &v.protocols};
-    for (int i = 0; i < ValueCount; ++i)
-        values_[i]->setText(QString::fromStdString(*texts[i]));
+    int value = 0;
+    for (const ReceiverDetails::Row& r : ReceiverDetails::kRows)
+        if (r.value != nullptr)
+            values_[value++]->setText(QString::fromStdString(v.*r.value));
 }
 
 QString CReceiverDetailsDialog::value(Value value) const

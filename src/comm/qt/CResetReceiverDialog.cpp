@@ -14,12 +14,12 @@ namespace rigwell {
 CResetReceiverDialog::CResetReceiverDialog(ResetReceiverDialog& model, QWidget* parent)
     : QDialog(parent), model_(model)
 {
-    setWindowTitle(QStringLiteral("Reset Receiver"));
+    setWindowTitle(QString::fromLatin1(ResetReceiverDialog::kCaption));
     setObjectName(QStringLiteral("resetReceiverDialog"));
-    frame_ = new QGroupBox(QStringLiteral("Reset Receiver and:"), this);
-    eraseRam_ = new QCheckBox(QStringLiteral("Erase &Battery-Backed RAM"), frame_);
+    frame_ = new QGroupBox(QString::fromLatin1(ResetReceiverDialog::kFrameText), this);
+    eraseRam_ = new QCheckBox(QString::fromLatin1(ResetReceiverDialog::kEraseRamText), frame_);
     eraseRam_->setObjectName(QStringLiteral("eraseRam"));
-    eraseFiles_ = new QCheckBox(QStringLiteral("Erase &File System"), frame_);
+    eraseFiles_ = new QCheckBox(QString::fromLatin1(ResetReceiverDialog::kEraseFilesText), frame_);
     eraseFiles_->setObjectName(QStringLiteral("eraseFiles"));
     eraseRam_->setChecked(model_.eraseRam);
     eraseFiles_->setChecked(model_.eraseFiles);
@@ -28,10 +28,10 @@ CResetReceiverDialog::CResetReceiverDialog(ResetReceiverDialog& model, QWidget* 
     boxes->addWidget(eraseFiles_);
 
     auto* buttons = new QDialogButtonBox(this);
-    reset_ = buttons->addButton(QStringLiteral("&Reset"), QDialogButtonBox::AcceptRole);
+    reset_ = buttons->addButton(QString::fromLatin1(ResetReceiverDialog::kResetText), QDialogButtonBox::AcceptRole);
     reset_->setObjectName(QStringLiteral("reset"));
     reset_->setDefault(true);
-    cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel_ = buttons->addButton(QString::fromLatin1(ResetReceiverDialog::kCancelText), QDialogButtonBox::RejectRole);
     cancel_->setObjectName(QStringLiteral("cancel"));
     connect(reset_, &QPushButton::clicked, this, &CResetReceiverDialog::resetClicked);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
