@@ -4,7 +4,7 @@
 // then stays the same.
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 
 #include <cstdint>
 #include <cstdlib>

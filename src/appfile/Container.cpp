@@ -3,7 +3,7 @@
 #include "appfile/FileFrameReader.h"
 #include "appfile/FrameAssembler.h"
 #include "appfile/RecordCatalog.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "comm/ReceiveStateMachine.h"
 
+#include "appfile/PageSink.h"
 #include "comm/ExchangeEngine.h"
 #include "comm/Frame.h"
 #include "comm/HandshakeReplySink.h"
 #include "comm/IdentificationSink.h"
-#include "comm/PageSink.h"
 #include "comm/ReceiveControl.h"
 #include "receivers/DeviceTypes.h"
 

@@ -1,6 +1,6 @@
 #include "comm/ReceiverStack.h"
 
-#include "comm/PageSink.h"
+#include "appfile/PageSink.h"
 #include "comm/ResponseDigest.h"
 
 namespace rigwell {

@@ -2,14 +2,14 @@
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
+#include "base/Dialogs.h"
+#include "base/TextHelpers.h"
 #include "comm/AuthenticationSession.h"
 #include "comm/DirectoryPageTaker.h"
 #include "comm/ExchangeEngine.h"
 #include "comm/Frame.h"
-#include "shell/Dialogs.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace rigwell {
 
@@ -37,13 +37,6 @@ constexpr const char* kRejected =
 constexpr std::size_t kStartFlagByte = 2;
 constexpr std::size_t kPortNumberByte = 2;
 constexpr std::uint8_t kReceiverPorts = 4;
-
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 }  // namespace
 

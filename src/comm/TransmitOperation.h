@@ -13,7 +13,7 @@ class Dialogs;
 class DirectoryPageTaker;
 
 // Sends the record set to the receiver, without a window: the configuration file window has stored
-// its page and starts it through its transmitter.
+// its page and starts it through the shell's receiver operations.
 //  - A file to be stored (File Storage record present) named "defaults" or "current" is refused.
 //  - Connect, authenticate; for a file to be stored, fetch the directory and ask before replacing a
 //    file of the same name (case ignored); a Yes connects anew and sends without asking again.
@@ -26,7 +26,8 @@ public:
                       const DirectoryPageTaker& directory, Dialogs& dialogs);
     ~TransmitOperation() override;
 
-    // False when the transmission ended at once (name refused, port not opened).
+    // False when the transmission ended at once (name refused, port not opened); otherwise finished
+    // is called once when it is over.
     bool startTransmission(std::function<void()> finished);
 
     bool running() const { return inSequence(); }

@@ -1,5 +1,7 @@
 #include "platform/PosixFileSystem.h"
 
+#include "base/TextHelpers.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -60,14 +62,11 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-std::string folderOf(const std::string& path)
+// The folder to open for a path; a bare name is in the working folder.
+std::string openableFolderOf(const std::string& path)
 {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
+    std::string folder = folderOf(path);
+    return folder.empty() ? "." : folder;
 }
 
 // Saving through a symbolic link replaces the file it points to, not the link.
@@ -148,7 +147,7 @@ bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<std
         return false;
     }
     // Make the rename itself durable; the file is already complete, so a failure here is not a failed save.
-    FileDescriptor dir(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor dir(::open(openableFolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
     return true;

@@ -1,9 +1,9 @@
 #include "shell/ReceiverOperations.h"
 
+#include "base/Dialogs.h"
 #include "comm/KeyFile.h"
 #include "comm/ReceiverStack.h"
 #include "comm/ResetReceiverDialog.h"
-#include "shell/Dialogs.h"
 
 #include <utility>
 

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "AuthenticationTestSupport.h"
-#include "FakeSerial.h"
-#include "ScriptedDialogs.h"
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
+#include "base/PendingPostQueue.h"
+#include "base/SettingsStore.h"
 #include "comm/AuthenticationResponse.h"
 #include "comm/Frame.h"
-#include "comm/PendingPostQueue.h"
 #include "comm/ReceiverStack.h"
 #include "comm/ResetReceiverWaitLoop.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/SettingsStore.h"
+
+#include "AuthenticationTestSupport.h"
+#include "FakeSerial.h"
+#include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

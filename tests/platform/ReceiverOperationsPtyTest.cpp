@@ -5,7 +5,7 @@
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
 #include "comm/KeyFile.h"
-#include "comm/PendingPostQueue.h"
+#include "base/PendingPostQueue.h"
 #include "comm/ReceiverStack.h"
 #include "comm/RemoteFileDialog.h"
 #include "comm/ResetReceiverDialog.h"
@@ -15,7 +15,7 @@
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "comm/qt/CRemoteFileDialog.h"
 #include "comm/qt/WaitForState.h"
 
+#include "base/HelpViewer.h"
 #include "comm/RemoteFileDialog.h"
-#include "editor/HelpViewer.h"
-#include "editor/qt/DialogUnits.h"
+#include "controls/qt/DialogUnits.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

@@ -6,7 +6,7 @@
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
 #include "comm/KeyFile.h"
-#include "comm/PendingPostQueue.h"
+#include "base/PendingPostQueue.h"
 #include "comm/ReceiverStack.h"
 #include "comm/RemoteFileDialog.h"
 #include "comm/ResetReceiverDialog.h"
@@ -18,8 +18,8 @@
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/Dialogs.h"
-#include "shell/SettingsStore.h"
+#include "base/Dialogs.h"
+#include "base/SettingsStore.h"
 
 #include <cctype>
 #include <filesystem>

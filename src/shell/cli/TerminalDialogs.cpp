@@ -1,6 +1,7 @@
 #include "shell/cli/TerminalDialogs.h"
 
-#include <cctype>
+#include "base/TextHelpers.h"
+
 #include <istream>
 #include <ostream>
 #include <string>
@@ -28,8 +29,7 @@ MessageAnswer TerminalDialogs::message(const MessageRequest& request)
         io_.err << '\n';
         return MessageAnswer::No;
     }
-    for (auto& c : answer)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    answer = lowerCase(answer);
     return answer == "y" || answer == "yes" ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
