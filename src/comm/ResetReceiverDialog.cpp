@@ -6,12 +6,23 @@
 #include "comm/ExchangeEngine.h"
 #include "comm/Frame.h"
 #include "comm/ResetReceiverTimer.h"
+#include "controls/GroupFrame.h"
 
 namespace rigwell {
 
 ResetReceiverDialog::ResetReceiverDialog(AuthenticationSession& session, Dialogs& dialogs, ResetReceiverTimer& timer)
-    : ReceiverOperation(session, "Internal Error 22: Could not start auth object."), dialogs_(dialogs), timer_(timer)
+    : ReceiverOperation(session, "Internal Error 22: Could not start auth object."),
+      dialogs_(dialogs),
+      timer_(timer),
+      panel_(&dialogs, ControlRect{0, 0, 162, 80})
 {
+    panel_.add<GroupFrame>("frame", kFrameText, ControlRect{7, 4, 148, 48});
+    eraseRam_ = &panel_.add<CheckBox>("eraseRam", kEraseRamText, ControlRect{14, 18, 134, 10});
+    eraseFiles_ = &panel_.add<CheckBox>("eraseFiles", kEraseFilesText, ControlRect{14, 34, 134, 10});
+    reset_ = &panel_.add<Button>("reset", kResetText, ControlRect{51, 59, 50, 14}, true);
+    cancel_ = &panel_.add<Button>("cancel", kCancelText, ControlRect{105, 59, 50, 14});
+    reset_->onClicked = [this] { reset(); };
+    cancel_->onClicked = [this] { cancel(); };
 }
 
 ResetReceiverDialog::~ResetReceiverDialog()
@@ -48,12 +59,16 @@ void ResetReceiverDialog::reset()
 {
     if (closed_ || !enabled_)
         return;
+    const bool eraseRam = eraseRam_->isChecked();
+    const bool eraseFiles = eraseFiles_->isChecked();
     flags_ = flagByte(eraseRam, eraseFiles);
     if (!dialogs_.askYesNo(question(eraseRam, eraseFiles), MessageIcon::Question)) {
         close();
+        stateChanged();
         return;
     }
     enabled_ = false;
+    panel_.setControlsEnabled(false);
     if (!connect())
         close();
     stateChanged();
@@ -99,6 +114,7 @@ void ResetReceiverDialog::close()
     timer_.stop();
     rest();
     enabled_ = true;
+    panel_.setControlsEnabled(true);
     closed_ = true;
 }
 

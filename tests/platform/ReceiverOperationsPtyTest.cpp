@@ -260,7 +260,7 @@ TEST_F(ReceiverOperationsPtyTest, ResetWithNoAnswerCompletesAfterTheTimer)
 {
     start({"--product=H10", "--stored=Survey"});
     ResetReceiverDialog dialog(*session, dialogs, host);
-    dialog.eraseFiles = true;
+    dialog.eraseFilesBox().setChecked(true);
     dialog.reset();
     posts.runPending();
     EXPECT_TRUE(dialog.closed());

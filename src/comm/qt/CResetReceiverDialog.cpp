@@ -2,65 +2,61 @@
 #include "comm/qt/WaitForState.h"
 
 #include "comm/ResetReceiverDialog.h"
+#include "controls/qt/PanelView.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QGroupBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace rigwell {
 
 CResetReceiverDialog::CResetReceiverDialog(ResetReceiverDialog& model, QWidget* parent)
     : QDialog(parent), model_(model)
 {
-    setWindowTitle(QString::fromLatin1(ResetReceiverDialog::kCaption));
+    setWindowTitle(QString::fromLatin1(model_.caption()));
     setObjectName(QStringLiteral("resetReceiverDialog"));
-    frame_ = new QGroupBox(QString::fromLatin1(ResetReceiverDialog::kFrameText), this);
-    eraseRam_ = new QCheckBox(QString::fromLatin1(ResetReceiverDialog::kEraseRamText), frame_);
-    eraseRam_->setObjectName(QStringLiteral("eraseRam"));
-    eraseFiles_ = new QCheckBox(QString::fromLatin1(ResetReceiverDialog::kEraseFilesText), frame_);
-    eraseFiles_->setObjectName(QStringLiteral("eraseFiles"));
-    eraseRam_->setChecked(model_.eraseRam);
-    eraseFiles_->setChecked(model_.eraseFiles);
-    auto* boxes = new QVBoxLayout(frame_);
-    boxes->addWidget(eraseRam_);
-    boxes->addWidget(eraseFiles_);
-
-    auto* buttons = new QDialogButtonBox(this);
-    reset_ = buttons->addButton(QString::fromLatin1(ResetReceiverDialog::kResetText), QDialogButtonBox::AcceptRole);
-    reset_->setObjectName(QStringLiteral("reset"));
-    reset_->setDefault(true);
-    cancel_ = buttons->addButton(QString::fromLatin1(ResetReceiverDialog::kCancelText), QDialogButtonBox::RejectRole);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    connect(reset_, &QPushButton::clicked, this, &CResetReceiverDialog::resetClicked);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame_);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const ControlRect& rect = model_.panel().rect();
+    view_ = new PanelView(model_.panel(), this, QSize(rect.width, rect.height));
+    view_->move(0, 0);
+    setFixedSize(view_->size());
+    // Run after the view has passed the click to the model.
+    connect(resetButton(), &QPushButton::clicked, this, &CResetReceiverDialog::resetClicked);
+    connect(cancelButton(), &QPushButton::clicked, this, [this] {
+        if (model_.closed())
+            done(QDialog::Rejected);
+    });
 }
 
-void CResetReceiverDialog::setControlsEnabled(bool enabled)
+CResetReceiverDialog::~CResetReceiverDialog()
 {
-    // The controls, not the dialog: message boxes owned by it must stay usable.
-    for (QWidget* w : {static_cast<QWidget*>(frame_), static_cast<QWidget*>(reset_), static_cast<QWidget*>(cancel_)})
-        w->setEnabled(enabled);
+    view_->detach();
+}
+
+QCheckBox* CResetReceiverDialog::eraseRamBox() const
+{
+    return qobject_cast<QCheckBox*>(view_->widgetOf("eraseRam"));
+}
+
+QCheckBox* CResetReceiverDialog::eraseFilesBox() const
+{
+    return qobject_cast<QCheckBox*>(view_->widgetOf("eraseFiles"));
+}
+
+QPushButton* CResetReceiverDialog::resetButton() const
+{
+    return qobject_cast<QPushButton*>(view_->widgetOf("reset"));
+}
+
+QPushButton* CResetReceiverDialog::cancelButton() const
+{
+    return qobject_cast<QPushButton*>(view_->widgetOf("cancel"));
 }
 
 void CResetReceiverDialog::resetClicked()
 {
-    if (model_.closed() || !model_.enabled())
-        return;
-    model_.eraseRam = eraseRam_->isChecked();
-    model_.eraseFiles = eraseFiles_->isChecked();
-    model_.reset();
-    setControlsEnabled(model_.enabled());
-    // The reset has ended when the model closed.
-    waitWhileBusy(model_.onStateChanged, [this] { return !model_.closed(); });
-    setControlsEnabled(true);
-    done(model_.succeeded() ? QDialog::Accepted : QDialog::Rejected);
+    // A reset runs with the model disabled and has ended when the model closed.
+    waitWhileBusy(model_.onStateChanged, [this] { return !model_.closed() && !model_.enabled(); });
+    if (model_.closed())
+        done(model_.succeeded() ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void CResetReceiverDialog::done(int result)

@@ -258,8 +258,8 @@ int resetCommand(const std::vector<std::string>& args, CliStreams& io)
         return usage(io, "reset --port PATH [--erase-ram] [--erase-files] [--yes]");
     ReceiverContext c(*a, io);
     ResetReceiverDialog dialog(c.session, c.dialogs, c.host);
-    dialog.eraseRam = a->eraseRam;
-    dialog.eraseFiles = a->eraseFiles;
+    dialog.eraseRamBox().setChecked(a->eraseRam);
+    dialog.eraseFilesBox().setChecked(a->eraseFiles);
     dialog.reset();
     c.run();
     return dialog.succeeded() ? 0 : 1;
