@@ -1,6 +1,8 @@
 #pragma once
 
 #include "comm/ExchangeOwner.h"
+#include "controls/Button.h"
+#include "controls/ControlPanel.h"
 
 #include <functional>
 #include <string>
@@ -11,8 +13,9 @@ class Connector;
 class SerialLink;
 struct ReceiverIdentity;
 
-// The Receiver Details dialog without its window: it connects hidden, and shows the identity's six
-// values once the receiver has identified itself; any failure (already reported) closes it.
+// The Receiver Details dialog without its window, as a panel of controls that the generic view
+// renders: it connects hidden, and shows the identity's six values under their labels and two
+// headings once the receiver has identified itself; any failure (already reported) closes it.
 class ReceiverDetails : public ExchangeOwner {
 public:
     enum class State { Closed, Connecting, Shown };
@@ -30,13 +33,19 @@ public:
     // the value it shows.
     static constexpr const char* kCaption = "Receiver Details";
     struct Row {
+        const char* id;  // of the value's control (a heading's own)
         const char* text;
         std::string Values::*value;  // nullptr: a heading
     };
     static constexpr Row kRows[] = {
-        {"Type:", &Values::type},       {"Version:", nullptr},        {"Firmware:", &Values::firmware},
-        {"Boot:", &Values::boot},       {"Port Settings:", nullptr},  {"Output:", &Values::output},
-        {"Input:", &Values::input},     {"Supported Protocols:", &Values::protocols},
+        {"type", "Type:", &Values::type},
+        {"version", "Version:", nullptr},
+        {"firmware", "Firmware:", &Values::firmware},
+        {"boot", "Boot:", &Values::boot},
+        {"portSettings", "Port Settings:", nullptr},
+        {"output", "Output:", &Values::output},
+        {"input", "Input:", &Values::input},
+        {"protocols", "Supported Protocols:", &Values::protocols},
     };
 
     ReceiverDetails(SerialLink& link, Connector& connector, const ReceiverIdentity& identity);
@@ -52,6 +61,12 @@ public:
     // Empty texts unless the receiver is identified.
     Values values() const;
 
+    const char* caption() const { return kCaption; }
+    ControlPanel& panel() { return panel_; }
+    Button& okButton() { return *ok_; }
+    // Shows the values in the panel (done once the receiver has identified itself).
+    void fill();
+
     // Told when the connect has ended (shown or closed), so a view can follow without polling.
     std::function<void()> onStateChanged;
 
@@ -60,6 +75,8 @@ private:
     Connector& connector_;
     const ReceiverIdentity& identity_;
     State state_ = State::Closed;
+    ControlPanel panel_;
+    Button* ok_ = nullptr;
 };
 
 }  // namespace rigwell

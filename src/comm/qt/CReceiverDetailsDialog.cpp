@@ -2,45 +2,29 @@
 #include "comm/qt/WaitForState.h"
 
 #include "comm/ReceiverDetails.h"
+#include "controls/qt/PanelView.h"
 
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QPushButton>
 
 namespace rigwell {
 
 CReceiverDetailsDialog::CReceiverDetailsDialog(ReceiverDetails& model, QWidget* parent)
     : QDialog(parent), model_(model)
 {
-    setWindowTitle(QString::fromLatin1(ReceiverDetails::kCaption));
-    auto* frame = new QGroupBox(this);
-    auto* grid = new QGridLayout(frame);
-    int row = 0;
-    int value = 0;
-    for (const ReceiverDetails::Row& r : ReceiverDetails::kRows) {
-        auto* label = new QLabel(QString::fromLatin1(r.text), frame);
-        if (r.value == nullptr) {
-            QFont bold = label->font();
-            bold.setBold(true);
-            label->setFont(bold);
-            grid->addWidget(label, row++, 0, 1, 2);
-            continue;
-        }
-        grid->addWidget(label, row, 0);
-        QLabel*& shown = values_[value++];
-        shown = new QLabel(frame);
-        shown->setObjectName(QString::fromLatin1(r.text));
-        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        shown->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
-        grid->addWidget(shown, row++, 1);
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addWidget(buttons);
+    setWindowTitle(QString::fromLatin1(model_.caption()));
+    const ControlRect& rect = model_.panel().rect();
+    view_ = new PanelView(model_.panel(), this, QSize(rect.width, rect.height));
+    view_->move(0, 0);
+    setFixedSize(view_->size());
+    // Runs after the view has passed the click to the model, which has closed.
+    if (auto* ok = qobject_cast<QPushButton*>(view_->widgetOf("ok")))
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+CReceiverDetailsDialog::~CReceiverDetailsDialog()
+{
+    view_->detach();
 }
 
 bool CReceiverDetailsDialog::connectHidden()
@@ -48,10 +32,7 @@ bool CReceiverDetailsDialog::connectHidden()
     model_.open();
     // The exchange-ended notification is posted; it arrives once the wait window has closed.
     waitWhileBusy(model_.onStateChanged, [this] { return model_.state() == ReceiverDetails::State::Connecting; });
-    if (model_.state() != ReceiverDetails::State::Shown)
-        return false;
-    fill();
-    return true;
+    return model_.state() == ReceiverDetails::State::Shown;
 }
 
 void CReceiverDetailsDialog::run()
@@ -63,16 +44,20 @@ void CReceiverDetailsDialog::run()
 
 void CReceiverDetailsDialog::fill()
 {
-    const ReceiverDetails::Values v = model_.values();
-    int value = 0;
-    for (const ReceiverDetails::Row& r : ReceiverDetails::kRows)
-        if (r.value != nullptr)
-            values_[value++]->setText(QString::fromStdString(v.*r.value));
+    model_.fill();
 }
 
 QString CReceiverDetailsDialog::value(Value value) const
 {
-    return values_[value]->text();
+    int index = 0;
+    for (const ReceiverDetails::Row& row : ReceiverDetails::kRows) {
+        if (row.value == nullptr)
+            continue;
+        if (index++ == value)
+            if (auto* label = qobject_cast<QLabel*>(view_->widgetOf(row.id)))
+                return label->text();
+    }
+    return {};
 }
 
 void CReceiverDetailsDialog::done(int result)
