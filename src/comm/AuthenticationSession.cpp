@@ -29,19 +29,10 @@ bool AuthenticationSession::openAndConnect(ExchangeOwner& owner)
     return true;
 }
 
-bool AuthenticationSession::begin(Progress& progress)
-{
-    if (!driver_.begin(identity_))
-        return false;
-    progress = step(exchange::kSuccess);
-    return true;
-}
-
 AuthenticationSession::Progress AuthenticationSession::beginOrReport(const std::string& startError)
 {
-    Progress progress{};
-    if (begin(progress))
-        return progress;
+    if (driver_.begin(identity_))
+        return step(exchange::kSuccess);
     showError(startError);
     return Progress::Failed;
 }
@@ -87,11 +78,6 @@ std::optional<AuthenticationSession::Progress> AuthenticationSession::reauthenti
         break;
     }
     return std::nullopt;
-}
-
-bool AuthenticationSession::complete() const
-{
-    return driver_.complete();
 }
 
 void AuthenticationSession::sendRequest(std::uint8_t type, const std::vector<std::uint8_t>& payload)

@@ -183,6 +183,13 @@ QWidget* PanelView::makeWidget(Control& control)
         auto* label = new QLabel(this);
         auto& model = static_cast<Label&>(control);
         label->setAlignment(alignmentOf(model.alignment()));
+        if (model.style() == LabelStyle::Heading) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        } else if (model.style() == LabelStyle::Value) {
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        }
         // Rows taller than one line of text hold notes that wrap.
         label->setWordWrap(control.rect().height > 12);
         return label;

@@ -6,13 +6,9 @@
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
-#include "comm/AuthenticationDriver.h"
-#include "comm/AuthenticationLink.h"
-#include "comm/AuthenticationSession.h"
-#include "comm/Communications.h"
-#include "comm/DirectoryPageTaker.h"
 #include "comm/KeyFile.h"
 #include "base/PendingPostQueue.h"
+#include "comm/ReceiverStack.h"
 #include "comm/RemoteFileDialog.h"
 #include "comm/ResetReceiverDialog.h"
 #include "comm/ResetReceiverWaitLoop.h"
@@ -119,9 +115,10 @@ AuthenticationKeys loadKeys(const ReceiverArguments& a, CliStreams& io)
 // Everything a receiver command works with, on the one port of --port.
 struct ReceiverContext {
     ReceiverContext(const ReceiverArguments& a, CliStreams& io)
-        : dialogs(io, a.yes), host(clock), comm(ports, clock, dialogs, settings, posts, host, identity),
-          link(comm.link, comm.engine), driver(link, digest, loadKeys(a, io)), session(comm, driver, identity),
-          container(file, dialogs), progressLine(io.err, &io.err == &std::cerr && standardErrorIsTerminal(), comm.link.progress())
+        : dialogs(io, a.yes), host(clock), container(file, dialogs),
+          stack({ports, clock, dialogs, settings, posts, host, identity, container, &digest, loadKeys(a, io)}),
+          session(stack.session), directory(stack.directory),
+          progressLine(io.err, &io.err == &std::cerr && standardErrorIsTerminal(), stack.comm.link.progress())
     {
         host.afterTick = [this](bool ended) { progressLine.update(ended); };
         PortEnumeration only;
@@ -129,17 +126,7 @@ struct ReceiverContext {
         only.includeSystemPorts = false;
         only.probeExtraPorts = false;  // a missing device is reported by name when it is opened
         only.showLimitMessage = false;
-        comm.link.enumeratePorts(only);
-        comm.receiver.setDirectoryPages(&directory);
-        comm.receiver.setFilePages(&container);
-        comm.receiver.setHandshake(&driver);
-    }
-    ~ReceiverContext()
-    {
-        comm.link.closeCurrentPort();
-        comm.receiver.setDirectoryPages(nullptr);
-        comm.receiver.setFilePages(nullptr);
-        comm.receiver.setHandshake(nullptr);
+        stack.comm.link.enumeratePorts(only);
     }
 
     void run() { posts.runPending(); }
@@ -152,14 +139,12 @@ struct ReceiverContext {
     PendingPostQueue posts;
     ResetReceiverWaitLoop host;
     ReceiverIdentity identity;
-    Communications comm;
-    AuthenticationLink link;
     OpenSslDigest digest;
-    AuthenticationDriver driver;
-    AuthenticationSession session;
-    DirectoryPageTaker directory;
     ApplicationFile file;
     Container container;
+    ReceiverStack stack;
+    AuthenticationSession& session;
+    DirectoryPageTaker& directory;
     ProgressLine progressLine;
 };
 
@@ -279,8 +264,8 @@ int resetCommand(const std::vector<std::string>& args, CliStreams& io)
         return usage(io, "reset --port PATH [--erase-ram] [--erase-files] [--yes]");
     ReceiverContext c(*a, io);
     ResetReceiverDialog dialog(c.session, c.dialogs, c.host);
-    dialog.eraseRam = a->eraseRam;
-    dialog.eraseFiles = a->eraseFiles;
+    dialog.eraseRamBox().setChecked(a->eraseRam);
+    dialog.eraseFilesBox().setChecked(a->eraseFiles);
     dialog.reset();
     c.run();
     return dialog.succeeded() ? 0 : 1;
