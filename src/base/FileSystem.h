@@ -26,6 +26,9 @@ public:
 
     // Replaces the file with these bytes as one step: on failure the file that was there is untouched.
     virtual bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) = 0;
+
+    // Removes the file; false when there was none or it could not be removed.
+    virtual bool removeFile(const std::string& path) = 0;
 };
 
 }  // namespace rigwell

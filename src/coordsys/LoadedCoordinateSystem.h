@@ -52,6 +52,10 @@ public:
                      bool embeddedGrid);
     // Drops the record and the block; the page becomes modified.
     void drop();
+    // Holds a record without a new block (an import whose CSIB write failed keeps its record).
+    void holdRecord(cs::RecordPtr record) { record_ = std::move(record); }
+    // The page was changed by its window (added to the file): the next store writes it.
+    void markModified() { modified_ = true; }
 
     // Bytes 8 to 15 of the block; an invalid field is shown as a message.
     void checkVersionField();

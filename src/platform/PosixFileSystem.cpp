@@ -153,4 +153,6 @@ bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<std
     return true;
 }
 
+bool PosixFileSystem::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
 }  // namespace rigwell

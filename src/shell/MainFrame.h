@@ -5,6 +5,11 @@
 #include "appfile/FileFlows.h"
 #include "comm/ReceiverStack.h"
 #include "comm/RemoteFileDialog.h"
+#include "coordsys/CoordinateSettings.h"
+#include "coordsys/CoordinateSystemReportText.h"
+#include "coordsys/CoordinateSystemServices.h"
+#include "cscomponents/proj/CsComponentFactory.h"
+#include "editor/PageRegistry.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/ContainerFileFlows.h"
 #include "editor/EditorOptions.h"
@@ -65,6 +70,8 @@ struct MainFrameServices {
     std::string executablePath = {};
     std::string homeFolder = {};
     std::function<bool(const std::string& folder)> folderExists = {};
+    // Shows the coordinate system selection wizard; none: Select reports that it cannot run.
+    std::shared_ptr<cs::ICsSelectionView> selectionView = {};
 };
 
 // The main window without its widgets: the program's one record set with its packet receiver, the
@@ -136,6 +143,7 @@ public:
     SerialLink& link() { return comms_.link; }
     Container& container() { return container_; }
     const CommandLineOptions& options() const { return services_.options; }
+    CoordinateSettings& coordinateSettings() { return coordinateSettings_; }
 
 private:
     void windowClosed(bool flag);
@@ -157,6 +165,13 @@ private:
     Communications& comms_;
     // Outlives the configuration file window, which transmits through it.
     std::unique_ptr<ReceiverOperations> operations_;
+    // The coordinate system components and the program's coordinate settings, before the pages
+    // that use them.
+    cs::CsComponentFactory components_;
+    CoordinateSettings coordinateSettings_;
+    CoordinateSystemServices coordinateSystems_;
+    ComponentCoordinateSystemReporter coordinateSystemReporter_;
+    PageRegistry pages_;
     std::unique_ptr<ConfigurationFileWindow> window_;
     std::string statusText_;
     // Posted notifications hold this weakly, so one that arrives after the frame is gone does nothing.

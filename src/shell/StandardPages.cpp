@@ -2,6 +2,7 @@
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/RecordCatalog.h"
+#include "coordsys/CoordinateSystemPage.h"
 #include "editor/FilePage.h"
 #include "editor/GeneralPage.h"
 #include "editor/EditorOptions.h"
@@ -37,8 +38,11 @@ bool originalCoordinateSystemBuilt(const ApplicationFile& file, const EditorOpti
     return file.isPresent(rt::kOriginalCoordinateSystem) && options.internalOnly;
 }
 
-std::vector<P::Row> rows()
+std::vector<P::Row> rows(CoordinateSystemServices* coordinateSystems)
 {
+    // The coordinate system pages need the components; a table without them has no such pages.
+    const P::Factory coordinateSystemPage =
+        coordinateSystems != nullptr ? CoordinateSystemPage::factory(*coordinateSystems) : P::Factory{};
     // record type, title, template, limit, removable, always built, built when, hidden when, joins
     // after leaving; factory
     return {
@@ -54,7 +58,7 @@ std::vector<P::Row> rows()
         {{rt::kAntenna, "Antenna", 97}, {}},
         {{rt::kDeviceControl, "Device", 106, 10}, {}},
         {{rt::kStaticKinematic, "Static", 99}, {}},
-        {{rt::kCoordinateSystem, "Coordinate System", 39}, {}},
+        {{rt::kCoordinateSystem, "Coordinate System", 39}, coordinateSystemPage},
         {{rt::kRtcmInput, "RTCM Input", 104}, {}},
         {{rt::kCmrInput, "CMR Input", 2019}, {}},
         {{rt::kTimedActivation, "Time Activation", 110}, {}},
@@ -65,7 +69,7 @@ std::vector<P::Row> rows()
         {{rt::kReceiverMode, "Display Mode", 108, 0, false}, {}},
         {{rt::kOriginalCoordinateSystem, "Orig. Coordinate System", 39, 0, true, false,
           originalCoordinateSystemBuilt},
-         {}},
+         coordinateSystemPage},
         {{rt::kTestMode, "Test Mode", 1001}, {}},
         {{rt::kPositionMode, "Position Mode", 2021}, {}},
     };
@@ -75,8 +79,13 @@ std::vector<P::Row> rows()
 
 const PageRegistry& standardPageRegistry()
 {
-    static const PageRegistry registry(rows());
+    static const PageRegistry registry(rows(nullptr));
     return registry;
+}
+
+PageRegistry standardPageRegistry(CoordinateSystemServices& coordinateSystems)
+{
+    return PageRegistry(rows(&coordinateSystems));
 }
 
 }  // namespace rigwell

@@ -46,6 +46,7 @@ public:
         files[path] = bytes;
         return true;
     }
+    bool removeFile(const std::string& path) override { return files.erase(path) > 0; }
 };
 
 class RecordingHost : public FileFlowHost {

@@ -74,6 +74,7 @@ struct MapFileSystem : FileSystem {
     }
     std::optional<LocalDateTime> creationStamp(const std::string&) override { return std::nullopt; }
     bool replaceFile(const std::string&, const std::vector<std::uint8_t>&) override { return false; }
+    bool removeFile(const std::string&) override { return false; }
 };
 
 TEST(KeyFile, IsNamedByTheSettings)

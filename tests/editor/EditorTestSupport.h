@@ -63,6 +63,7 @@ public:
         files[path] = bytes;
         return true;
     }
+    bool removeFile(const std::string& path) override { return files.erase(path) > 0; }
 };
 
 // Runs a page dialog with a script of user actions; without one the dialog is cancelled.

@@ -312,6 +312,7 @@ TEST_F(ApplicationFileReportTest, ReportGoesThroughTheFileSystemWhenOneIsGiven)
             written.push_back(path + ":" + std::string(bytes.begin(), bytes.end()));
             return !refuse;
         }
+        bool removeFile(const std::string&) override { return false; }
     } recording;
     files = &recording;
     auto outcome = makeReport().run();

@@ -1,7 +1,10 @@
+#include "coordsys/CoordinateSystemReportText.h"
+#include "cscomponents/proj/CsComponentFactory.h"
 #include "platform/DesktopTextViewer.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
 #include "report/ReportOnlyRun.h"
+#include "shell/BatchModes.h"
 #include "shell/CommandLineFileReader.h"
 #include "shell/HeadlessDialogs.h"
 #include "shell/Startup.h"
@@ -35,9 +38,16 @@ int main(int argc, char** argv)
                               RIGWELL_VERSION, warningBoxes == nullptr});
     rigwell::PosixFileSystem fileSystem;
     rigwell::DesktopTextViewer viewer;
+    rigwell::cs::CsComponentFactory components(settings);
+    rigwell::ComponentCoordinateSystemReporter coordinateSystems(components, dialogs);
     startup.setReportRunner([&](const rigwell::CommandLineOptions& options) {
         return rigwell::runReportOnly(options.openFlow(), options.report(),
-                                      {dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder()});
+                                      {dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder(),
+                                       &coordinateSystems});
+    });
+    // The batch conversions, like the report, run without a display and without a QApplication.
+    startup.setBatchRunner([&](const rigwell::CommandLineOptions& options) {
+        return rigwell::runBatchMode(options, {dialogs, settings, fileSystem, components});
     });
 #ifdef RIGWELL_HAVE_QT
     // Only the desktop road makes a QApplication: the report and batch modes run without a display.

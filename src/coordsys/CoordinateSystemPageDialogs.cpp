@@ -1,0 +1,26 @@
+#include "coordsys/CoordinateSystemPageDialogs.h"
+
+#include "coordsys/DcSites.h"
+
+namespace rigwell {
+
+SaveSiteDialog::SaveSiteDialog(Dialogs* dialogs) : PageDialog(dialogs, "Save Site", ControlRect{0, 0, 186, 58})
+{
+    auto& label = panel().add<Label>("nameLabel", "&Name:", ControlRect{7, 10, 30, 8});
+    name_ = &panel().add<TextField>("name", ControlRect{40, 8, 139, 12});
+    name_->setMaxLength(kMaxSiteNameLength);
+    name_->setLabelledBy(&label);
+    okButton().setText("&Save");
+    cancelButton().setText("&Cancel");
+}
+
+CoordinateSystemReportDialog::CoordinateSystemReportDialog(Dialogs* dialogs, const std::string& text)
+    : PageDialog(dialogs, "Coordinate System Report", ControlRect{0, 0, 340, 260})
+{
+    text_ = &panel().add<Label>("report", text, ControlRect{7, 7, 326, 224}, TextAlignment::Left, LabelStyle::Value);
+    cancelButton().hide();
+    okButton().moveOnto(cancelButton());
+    text_->takeFocus();
+}
+
+}  // namespace rigwell
