@@ -36,7 +36,7 @@ std::string extentAngleText(double degrees, bool latitude)
     const double m = std::floor((magnitude - d) * 60.0);
     const double s = ((magnitude - d) * 60.0 - m) * 60.0;
     const char* word = latitude ? (degrees > 0.0 ? "North" : "South") : (degrees > 0.0 ? "East" : "West");
-    return formatText("%3.0f", d) + '\xB0' + formatText("%02.0f", m) + "'" + formatText("%02.4f", s) + "\"" + word;
+    return formatText("%3.0f", d) + '\xB0' + formatText("%02.0f", m) + "'" + formatText("%07.4f", s) + "\"" + word;
 }
 
 std::string reportComponentText(IComponentFactory& factory, const RecordPtr& record)
