@@ -133,7 +133,7 @@ private:
                 }
             }
         }
-        if (window_->saveToPath(options_.cfgFile))
+        if (save())
             return true;
         if (options_.dcIn)
             removeBlobs();
@@ -162,6 +162,15 @@ private:
         inform(std::string("The selected Coordinate System (from PelmoraOffice ") + (which == 1 ? "1st" : "2nd") +
                " CSIB) is not supported on receivers. Please see \"Unsupported Coordinate System\" section in help "
                "file.");
+        return false;
+    }
+
+    // The save flow fails without a word; office software reading standard error learns why here.
+    bool save()
+    {
+        if (window_->saveToPath(options_.cfgFile))
+            return true;
+        inform("Unable to save \"" + options_.cfgFile + "\".", MessageIcon::Error, kMainWindowTitle);
         return false;
     }
 
@@ -298,7 +307,7 @@ bool BatchRun::blobsIn()
         storeCsib(rt::kOriginalCoordinateSystem, first.block);
         storeCsib(rt::kCoordinateSystem, block);
     }
-    return window_->saveToPath(options_.cfgFile);
+    return save();
 }
 
 }  // namespace
