@@ -16,6 +16,8 @@ using namespace cs;
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
+// The degree sign in the encoding of the rest of the report (the components write UTF-8).
+constexpr const char* kDegreeSign = "\u00B0";
 
 bool configured(IValueFormatter& formatter, const std::vector<std::int32_t>& options, const char* positive,
                 const char* negative, std::int32_t precision)
@@ -36,7 +38,7 @@ std::string extentAngleText(double degrees, bool latitude)
     const double m = std::floor((magnitude - d) * 60.0);
     const double s = ((magnitude - d) * 60.0 - m) * 60.0;
     const char* word = latitude ? (degrees > 0.0 ? "North" : "South") : (degrees > 0.0 ? "East" : "West");
-    return formatText("%3.0f", d) + '\xB0' + formatText("%02.0f", m) + "'" + formatText("%07.4f", s) + "\"" + word;
+    return formatText("%3.0f", d) + kDegreeSign + formatText("%02.0f", m) + "'" + formatText("%07.4f", s) + "\"" + word;
 }
 
 std::string reportComponentText(IComponentFactory& factory, const RecordPtr& record)

@@ -12,7 +12,7 @@ namespace rigwell {
 
 class Dialogs;
 
-// An extent in degrees as the report writes it: degrees ("%3.0f"), the degree sign (Latin-1 0xB0),
+// An extent in degrees as the report writes it: degrees ("%3.0f"), the degree sign (UTF-8, as the rest of the report),
 // minutes, an apostrophe, seconds with two digits and four decimals, a double quote and the hemisphere word; 0 and
 // below are South or West.
 std::string extentAngleText(double degrees, bool latitude);

@@ -262,11 +262,11 @@ TEST(CoordinateSystemReportText, ExtentsInDegreesMinutesAndSeconds)
         const char* text;
     };
     const Case cases[] = {
-        {-33.5, true, " 33\xB0" "30'00.0000\"South"},
-        {0.0, false, "  0\xB0" "00'00.0000\"West"},
-        {0.0, true, "  0\xB0" "00'00.0000\"South"},
-        {52.25, true, " 52\xB0" "15'00.0000\"North"},
-        {13.0125, false, " 13\xB0" "00'45.0000\"East"},
+        {-33.5, true, " 33\u00B0" "30'00.0000\"South"},
+        {0.0, false, "  0\u00B0" "00'00.0000\"West"},
+        {0.0, true, "  0\u00B0" "00'00.0000\"South"},
+        {52.25, true, " 52\u00B0" "15'00.0000\"North"},
+        {13.0125, false, " 13\u00B0" "00'45.0000\"East"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(extentAngleText(c.degrees, c.latitude), c.text) << c.degrees;
@@ -294,11 +294,11 @@ TEST_F(CoordinateSystemPageTest, ReportEndsWithVersionAndByteOrder)
     dialogs.paths.push_back("/g.sgd");
     page->geoidGridAction();
     const std::string withGrid = page->detailsText();
-    EXPECT_NE(withGrid.find("Embedded Geoid Grid Extents\r\n" + std::string(60, '-') + "\r\nMinimum Latitude:  33\xB0" +
+    EXPECT_NE(withGrid.find("Embedded Geoid Grid Extents\r\n" + std::string(60, '-') + "\r\nMinimum Latitude:  33\u00B0" +
                             "30'00.0000\"South\r\n"),
               std::string::npos)
         << withGrid;
-    EXPECT_NE(withGrid.find("Minimum Longitude:   0\xB0" "00'00.0000\"West\r\n"), std::string::npos);
+    EXPECT_NE(withGrid.find("Minimum Longitude:   0\u00B0" "00'00.0000\"West\r\n"), std::string::npos);
 }
 
 TEST_F(CoordinateSystemPageTest, DetailsWithoutARecordSaySo)

@@ -1,5 +1,8 @@
+#include "coordsys/CoordinateSystemReportText.h"
+#include "cscomponents/proj/CsComponentFactory.h"
 #include "platform/DesktopTextViewer.h"
 #include "platform/PosixFileSystem.h"
+#include "platform/QtSettingsStore.h"
 #include "report/ReportOnlyRun.h"
 #include "shell/HeadlessDialogs.h"
 #include "shell/cli/CliCommand.h"
@@ -18,7 +21,10 @@ int report(const std::vector<std::string>& args, CliStreams& io)
     HeadlessDialogs dialogs(io.err);
     PosixFileSystem fileSystem;
     DesktopTextViewer viewer;
-    ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, io.err, executableFolder()};
+    const QtSettingsStore settings;
+    cs::CsComponentFactory components(settings);
+    ComponentCoordinateSystemReporter coordinateSystems(components, dialogs);
+    ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, io.err, executableFolder(), &coordinateSystems};
     std::string text;
     if (!reportText(args[0], environment, text))
         return 1;
