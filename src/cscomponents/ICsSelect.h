@@ -41,6 +41,9 @@ public:
     virtual std::vector<ZoneEntry> zones(const std::string& group) const = 0;
     virtual std::vector<ZoneEntry> search(const std::string& text) const = 0;
     virtual HResult choose(const std::string& group, const std::string& zone) = 0;  // kNoSuchRecord
+    // The sites saved in the database, by name, in the order they were added.
+    virtual std::vector<std::string> sites() const = 0;
+    virtual HResult chooseSite(std::size_t index) = 0;  // kNoSuchEntry past the end
 };
 
 }  // namespace rigwell::cs

@@ -58,4 +58,27 @@ HResult CsSelect::choose(const std::string& group, const std::string& zone)
     return kOk;
 }
 
+std::vector<std::string> CsSelect::sites() const
+{
+    std::vector<std::string> names;
+    ISiteCollection* collection = database_ ? database_->sites() : nullptr;
+    for (std::size_t i = 0; collection != nullptr && i < collection->count(); ++i)
+        if (auto site = collection->item(i); site.ok() && site.value)
+            names.push_back(site.value->name());
+    return names;
+}
+
+HResult CsSelect::chooseSite(std::size_t index)
+{
+    ISiteCollection* collection = database_ ? database_->sites() : nullptr;
+    if (collection == nullptr)
+        return kUnexpected;
+    auto site = collection->item(index);
+    if (!site.ok())
+        return site.code;
+    // The wizard hands out a copy: the page may rename it without touching the database's site.
+    chosen_ = site.value->clone();
+    return kOk;
+}
+
 }  // namespace rigwell::cs

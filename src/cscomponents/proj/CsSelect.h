@@ -17,6 +17,8 @@ public:
     std::vector<ZoneEntry> zones(const std::string& group) const override;
     std::vector<ZoneEntry> search(const std::string& text) const override;
     HResult choose(const std::string& group, const std::string& zone) override;
+    std::vector<std::string> sites() const override;
+    HResult chooseSite(std::size_t index) override;
 
     const std::string& callerName() const { return caller_; }
 

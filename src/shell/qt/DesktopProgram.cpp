@@ -2,6 +2,7 @@
 
 #include "comm/qt/CWaitWindow.h"
 #include "controls/qt/QtModalDialogs.h"
+#include "coordsys/qt/CSelectionWizard.h"
 #include "platform/DesktopTextViewer.h"
 #include "platform/OpenSslDigest.h"
 #include "platform/PosixFileSystem.h"
@@ -38,6 +39,7 @@ struct DesktopProgram::Parts {
         services.modalDialogs = &modal;
         services.textViewer = &viewer;
         services.digest = &digest;
+        services.selectionView = std::make_shared<QtSelectionView>();
         services.executablePath = QCoreApplication::applicationFilePath().toStdString();
         services.homeFolder = QDir::homePath().toStdString();
         services.folderExists = [](const std::string& folder) { return QFileInfo(QString::fromStdString(folder)).isDir(); };

@@ -1,0 +1,109 @@
+#include "PageFixtures.h"
+#include "coordsys/SelectionWizard.h"
+#include "cscomponents/proj/CsSelect.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace rigwell::test {
+namespace {
+
+using namespace rigwell::cs;
+
+// The wizard as a user drives it: a script of steps on the display-free model.
+class WizardScript : public ICsSelectionView {
+public:
+    std::function<void(SelectionWizard&)> steps;
+    HResult finished = kUnexpected;
+    bool runWizard(ICsSelect& model) override
+    {
+        SelectionWizard wizard(model);
+        steps(wizard);
+        finished = wizard.finish();
+        return succeeded(finished);
+    }
+};
+
+class SelectionWizardTest : public CoordinateSystemPageFixture {
+protected:
+    static int indexOf(const std::vector<std::string>& list, const std::string& text)
+    {
+        auto it = std::find(list.begin(), list.end(), text);
+        return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    }
+
+    std::shared_ptr<WizardScript> script = std::make_shared<WizardScript>();
+};
+
+TEST_F(SelectionWizardTest, GroupThenZoneOrASearchChoosesTheZone)
+{
+    services.selectionView = script;
+    auto page = makePage();
+    script->steps = [](SelectionWizard& w) {
+        EXPECT_FALSE(w.canGoNext());
+        EXPECT_EQ(indexOf(w.groups(), SelectionWizard::kSavedSites), -1);  // none saved yet
+        w.chooseGroup(indexOf(w.groups(), "UTM North (WGS 84)"));
+        ASSERT_TRUE(w.canGoNext());
+        ASSERT_EQ(w.entries().size(), 2u);
+        EXPECT_FALSE(w.canFinish());
+        w.chooseEntry(1);
+        EXPECT_TRUE(w.canFinish());
+        EXPECT_NE(w.entries()[1].text.find("(EPSG:"), std::string::npos);
+    };
+    page->select();
+    EXPECT_EQ(script->finished, kOk);
+    EXPECT_TRUE(page->isModified());
+    EXPECT_NE(page->control<Label>("zone").text().find("33N"), std::string::npos)
+        << page->control<Label>("zone").text();
+
+    // A search by EPSG code across the groups; clearing it shows the group again.
+    script->steps = [](SelectionWizard& w) {
+        w.chooseGroup(0);
+        const auto inGroup = w.entries().size();
+        w.search("2154");
+        ASSERT_FALSE(w.entries().empty());
+        EXPECT_NE(w.entries()[0].text.find("(EPSG:2154)"), std::string::npos) << w.entries()[0].text;
+        EXPECT_NE(w.entries()[0].text.find(" - "), std::string::npos);  // names its group
+        w.search("");
+        EXPECT_EQ(w.entries().size(), inGroup);
+        w.search("2154");
+        w.chooseEntry(0);
+    };
+    page->select();
+    EXPECT_NE(page->control<Label>("projection").text().find("Lambert"), std::string::npos);
+}
+
+TEST_F(SelectionWizardTest, SavedSitesAreOfferedAfterTheGroups)
+{
+    auto importing = makePage();
+    ASSERT_EQ(importing->importDcFile(dcCopy("utm_site.dc", "wizard/Spree.dc")), 1);
+    services.selectionView = script;
+    auto page = makePage();
+    script->steps = [](SelectionWizard& w) {
+        ASSERT_EQ(w.groups().back(), SelectionWizard::kSavedSites);
+        w.chooseGroup(static_cast<int>(w.groups().size()) - 1);
+        ASSERT_EQ(w.entries().size(), 1u);
+        EXPECT_EQ(w.entries()[0].text, "Spree");
+        w.chooseEntry(0);
+    };
+    page->select();
+    EXPECT_EQ(script->finished, kOk);
+    EXPECT_EQ(page->control<Label>("system").text(), "ZoneBasedSite - Spree");
+    // A site saved from a DC file is no unsaved DC site.
+    EXPECT_FALSE(page->control<Button>("saveSite").isEnabled());
+}
+
+TEST_F(SelectionWizardTest, FinishWithoutAChoiceGivesUp)
+{
+    CsSelect select;
+    SelectionWizard wizard(select);
+    EXPECT_EQ(wizard.finish(), kUnexpected);
+    wizard.chooseGroup(5);
+    EXPECT_FALSE(wizard.canGoNext());
+    wizard.chooseEntry(0);
+    EXPECT_FALSE(wizard.canFinish());
+}
+
+}  // namespace
+}  // namespace rigwell::test
