@@ -45,11 +45,10 @@ CoordinateSystemPage::CoordinateSystemPage(PageHost& host, const PageKind& kind,
     : RecordPage(host, kind), services_(services),
       loaded_(services.factory, host.dialogs(), services.files, kind.recordType)
 {
+    // Value rows start half a label width in: wide labels leave room for "Projection:".
     Form::Geometry geometry;
-    geometry.labelWidth = 45;
-    geometry.controlLeft = 60;
-    geometry.controlWidth = 142;
-    geometry.rowHeight = 13;
+    geometry.labelWidth = 100;
+    geometry.right = 202;
     Form form(panel(), geometry);
     system_ = &form.value("system", "S&ystem:");
     zone_ = &form.value("zone", "&Zone:");

@@ -11,6 +11,11 @@
 #include "comm/qt/CResetReceiverDialog.h"
 #include "comm/qt/QtResetReceiverTimer.h"
 #include "comm/qt/CWaitWindow.h"
+#include "coordsys/CoordinateSystemPage.h"
+#include "coordsys/qt/CSelectionWizard.h"
+#include "cscomponents/proj/CsSelect.h"
+#include "cscomponents/proj/CsdRegistry.h"
+#include "cscomponents/proj/DatabaseSeeder.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/RecordPage.h"
 #include "editor/TrackingSettingsDialog.h"
@@ -32,11 +37,14 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QListWidget>
 #include <QPixmap>
 #include <QProcess>
 #include <QTreeWidget>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <iostream>
 
 using namespace rigwell;
@@ -53,6 +61,21 @@ void save(QWidget& widget, const QString& name)
         std::cerr << "rigwell-screenshots: could not write " << path.toStdString() << '\n';
     else
         std::cout << path.toStdString() << '\n';
+}
+
+// A database of a few zones beside the pictures, so that no picture seeds the user's own.
+void useSmallDatabase(SettingsStore& settings)
+{
+    const std::string path = (folder + QStringLiteral("/screenshots.db")).toStdString();
+    static const bool seeded = [&path] {
+        cs::DatabaseSeeder::Options options;
+        options.onlyCodes = {32632, 32633, 2154, 31468};
+        return cs::DatabaseSeeder::createSeeded(path, options).ok;
+    }();
+    if (!seeded)
+        std::cerr << "rigwell-screenshots: could not seed " << path << '\n';
+    settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue, path);
+    settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kGeoidFolderValue, RIGWELL_EXAMPLES_DIR "/dc");
 }
 
 QString fileNameOf(const std::string& title)
@@ -120,6 +143,7 @@ void saveGeneralPages()
         SerialPortDiscovery ports("/nonexistent/sys/class/tty");
         PosixFileSystem disk;
         CommandLineOptions options;
+        useSmallDatabase(settings);
         MainFrame model({dialogs, settings, posts, ports, clock, loop, disk, options});
         CMainFrame frame(model, nullptr);
         if (!model.newFile(deviceType))
@@ -133,6 +157,86 @@ void saveGeneralPages()
                 save(*frame.configurationWindowView(), QStringLiteral("page-general-in-file-") + QString::fromLatin1(name));
                 break;
             }
+        }
+    }
+}
+
+// Answers the one file dialog a picture needs with the path it was given.
+class ChosenFileDialogs : public HeadlessDialogs {
+public:
+    ChosenFileDialogs() : HeadlessDialogs(std::cerr) {}
+    std::optional<std::string> path;
+    std::optional<std::string> openFile(const FileDialogRequest&) override { return std::exchange(path, std::nullopt); }
+};
+
+// The selection wizard on the zones of a group; the picture is taken, then the zone is chosen.
+class PictureSelectionView : public cs::ICsSelectionView {
+public:
+    bool runWizard(cs::ICsSelect& select) override
+    {
+        SelectionWizard model(select);
+        CSelectionWizard wizard(model);
+        wizard.show();
+        const auto& groups = model.groups();
+        const auto group = std::find(groups.begin(), groups.end(), "UTM North (WGS 84)");
+        if (group == groups.end())
+            return false;
+        wizard.groupList()->setCurrentRow(static_cast<int>(group - groups.begin()));
+        save(wizard, QStringLiteral("wizard-select-group"));
+        wizard.next();
+        wizard.zoneList()->setCurrentRow(static_cast<int>(model.entries().size()) - 1);
+        save(wizard, QStringLiteral("wizard-select-zone"));
+        return cs::succeeded(model.finish());
+    }
+};
+
+// The Coordinate System page holding a zone chosen in the wizard, a scaled DC site, and a site with
+// an embedded geoid subgrid.
+void saveCoordinateSystemPages()
+{
+    struct Scene {
+        const char* name;
+        bool geoidGrids;
+    };
+    for (const Scene& scene : {Scene{"zone", false}, Scene{"scaled-site", false}, Scene{"embedded-subgrid", true}}) {
+        ChosenFileDialogs dialogs;
+        InMemorySettingsStore settings;
+        useSmallDatabase(settings);
+        QtPostQueue posts;
+        SimulatedClock clock;
+        ExchangeWaitLoop loop(clock);
+        SerialPortDiscovery ports("/nonexistent/sys/class/tty");
+        PosixFileSystem disk;
+        CommandLineOptions options;
+        MainFrameServices services{dialogs, settings, posts, ports, clock, loop, disk, options};
+        services.selectionView = std::make_shared<PictureSelectionView>();
+        MainFrame model(services);
+        CMainFrame frame(model, nullptr);
+        if (!model.newFile(0))
+            continue;
+        model.coordinateSettings().set(scene.geoidGrids ? CoordinateSettings::kCsib1050 : CoordinateSettings::kCsib100,
+                                       scene.geoidGrids);
+        ConfigurationFileWindow* window = model.configurationWindow();
+        const auto available = window->pagesOf(window->availableList());
+        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
+            auto* page = dynamic_cast<CoordinateSystemPage*>(available[static_cast<std::size_t>(i)]);
+            if (page == nullptr)
+                continue;
+            window->availableList().click(i);
+            window->add();
+            const std::string dc = RIGWELL_EXAMPLES_DIR "/dc/";
+            if (std::string(scene.name) == "zone") {
+                page->select();
+            } else if (std::string(scene.name) == "scaled-site") {
+                page->importDcFile(dc + "lambert_ground_scale.dc");
+            } else {
+                page->importDcFile(dc + "utm_site.dc");
+                dialogs.path = dc + "RGWDemo.sgd";
+                page->geoidGridAction();
+            }
+            page->refresh();
+            save(*frame.configurationWindowView(), QStringLiteral("page-coordinate-system-") + QString::fromLatin1(scene.name));
+            break;
         }
     }
 }
@@ -156,6 +260,7 @@ int main(int argc, char** argv)
     PosixFileSystem disk;
     CommandLineOptions options;
     QtModalDialogs modal;
+    useSmallDatabase(settings);
     MainFrameServices services{dialogs, settings, posts, ports, clock, loop, disk, options};
     services.modalDialogs = &modal;
     services.executablePath = QCoreApplication::applicationFilePath().toStdString();
@@ -234,6 +339,7 @@ int main(int argc, char** argv)
 
     saveRemoteFileDialogs(frame);
     saveGeneralPages();
+    saveCoordinateSystemPages();
 
     HelpWindow help(&frame);
     help.showContents();
