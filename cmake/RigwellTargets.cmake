@@ -11,5 +11,6 @@ function(rigwell_test_suite name)
   target_compile_definitions(test_${name} PRIVATE
     RIGWELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     RIGWELL_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-data-home")
 endfunction()

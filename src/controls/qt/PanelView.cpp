@@ -269,9 +269,13 @@ QWidget* PanelView::makeWidget(Control& control)
             });
         } else {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
-            connect(list, &QListWidget::currentRowChanged, this, [this, &model](int row) {
-                if (!syncing_ && panel_ != nullptr && row >= 0)
-                    model.click(row);
+            // The row the user selected, not the current row: taking the focus makes the first row
+            // current without selecting it, and that must not choose (and show) the first
+            // Available page.
+            connect(list, &QListWidget::itemSelectionChanged, this, [this, &model, list] {
+                const auto selected = list->selectedItems();
+                if (!syncing_ && panel_ != nullptr && selected.size() == 1)
+                    model.click(list->row(selected.front()));
             });
         }
         connect(list, &QListWidget::itemDoubleClicked, this, [this, &model, list](QListWidgetItem* item) {
