@@ -7,8 +7,9 @@ namespace rigwell {
 enum class TextAlignment { Left, Centre, Right };
 
 // How a label's text is shown: plain; a heading over the rows that follow it (bold); a value that
-// the user can select and copy.
-enum class LabelStyle { Plain, Heading, Value };
+// the user can select and copy; a document of many lines (a report) that the user scrolls, selects
+// and copies, shown with the caret at its end.
+enum class LabelStyle { Plain, Heading, Value, Document };
 
 // Static text: a row's label, a value shown as text, a note.
 class Label : public Control {

@@ -17,7 +17,11 @@ SaveSiteDialog::SaveSiteDialog(Dialogs* dialogs) : PageDialog(dialogs, "Save Sit
 CoordinateSystemReportDialog::CoordinateSystemReportDialog(Dialogs* dialogs, const std::string& text)
     : PageDialog(dialogs, "Coordinate System Report", ControlRect{0, 0, 340, 260})
 {
-    text_ = &panel().add<Label>("report", text, ControlRect{7, 7, 326, 224}, TextAlignment::Left, LabelStyle::Value);
+    // The report's lines end in CR LF; a text view breaks lines at the LF alone.
+    std::string shown = text;
+    std::erase(shown, '\r');
+    text_ = &panel().add<Label>("report", shown, ControlRect{7, 7, 326, 224}, TextAlignment::Left,
+                                LabelStyle::Document);
     cancelButton().hide();
     okButton().moveOnto(cancelButton());
     text_->takeFocus();

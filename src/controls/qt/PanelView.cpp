@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPointer>
@@ -180,8 +182,15 @@ QWidget* PanelView::makeWidget(Control& control)
 {
     switch (control.kind()) {
     case ControlKind::Label: {
-        auto* label = new QLabel(this);
         auto& model = static_cast<Label&>(control);
+        if (model.style() == LabelStyle::Document) {
+            auto* document = new QPlainTextEdit(this);
+            document->setReadOnly(true);
+            document->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            document->setLineWrapMode(QPlainTextEdit::NoWrap);
+            return document;
+        }
+        auto* label = new QLabel(this);
         label->setAlignment(alignmentOf(model.alignment()));
         if (model.style() == LabelStyle::Heading) {
             QFont bold = label->font();
@@ -396,9 +405,13 @@ void PanelView::update(const Control& control, ControlChange change)
         break;
     }
     case ControlChange::Text:
-        if (auto* label = qobject_cast<QLabel*>(widget))
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->setText(qt(control.text()));
-        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        } else if (auto* document = qobject_cast<QPlainTextEdit*>(widget)) {
+            document->setPlainText(qt(control.text()));
+            document->moveCursor(QTextCursor::End);
+            document->ensureCursorVisible();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget))
             button->setText(qt(control.text()));
         else if (auto* group = qobject_cast<QGroupBox*>(widget))
             group->setTitle(qt(control.text()));
