@@ -108,7 +108,7 @@ TEST_F(WindowTest, DoubleClicksAddAndRemoveSingleInstancePages)
 
     w.contentsList().doubleClick(1);
     EXPECT_THAT(texts(w.contentsList()), ElementsAre("File"));
-    EXPECT_THAT(texts(w.availableList()), Contains("General"));
+    EXPECT_THAT(texts(w.availableList()), ::testing::Contains("General"));
     EXPECT_FALSE(file.isPresent(rt::kGeneralControls));
     EXPECT_EQ(w.positionLabel().text(), "(1 of 1)");
     EXPECT_FALSE(w.pageOf(w.availableList(), find(w.availableList(), "General"))->panel().controlsEnabled());
@@ -145,7 +145,9 @@ TEST_F(WindowTest, ThreeRecordsAreListedAFourthIsAddedAndAFifthRefused)
     auto& w = open(OpenMode::FromReceiver);
 
     EXPECT_THAT(texts(w.contentsList()), ElementsAre("File", "Serial - 0", "Serial - 1", "Serial - 2"));
-    EXPECT_THAT(texts(w.availableList()), ElementsAre("General", "Serial"));
+    // Pages of other kinds follow in the Available list.
+    EXPECT_THAT(texts(w.availableList()), ::testing::IsSupersetOf({"General", "Serial"}));
+    EXPECT_EQ(texts(w.availableList())[1], "Serial");
     RecordPage* templatePage = w.pageOf(w.availableList(), 1);
     EXPECT_EQ(templatePage->instanceIndex(), -1);
     EXPECT_EQ(templatePage->instanceCount(), 4);
