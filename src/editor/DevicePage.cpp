@@ -90,8 +90,7 @@ DevicePage::DevicePage(PageHost& host, const PageKind& kind) : RecordPageOf(host
     for (RadioButton* button : {noDelay_, withDelay_})
         button->onClicked = [this] {
             delayOn_ = withDelay_->isChecked();
-            setModified(true);
-            delayRule();
+            delayRule(true);
         };
     delayField_->onCommitted = [this](const std::string& text) { delayLeft(text); };
     settings_->onClicked = [this] { openSettings(); };
@@ -112,7 +111,6 @@ void DevicePage::initialise()
     const ReceiverCapabilities& rules = capabilities();
     Form::fill(*device_, T::Device, [&rules](int code) { return rules.deviceOffered(code); });
     Form::fill(*delayPortList_, T::CanDelayPort);
-    // Opening a page changes nothing by itself: the delay rule's modified waits for the user.
     RecordPage::initialise();
 }
 
@@ -201,10 +199,10 @@ void DevicePage::showDelay()
     }
     (delayOn_ ? withDelay_ : noDelay_)->checkInGroup();
     delayPortList_->selectByValue(delayPort_, 0);
-    delayRule();
+    delayRule(false);
 }
 
-void DevicePage::delayRule()
+void DevicePage::delayRule(bool byUser)
 {
     if (delayOn_ && delay_ == 0)
         delay_ = 1;
@@ -213,7 +211,10 @@ void DevicePage::delayRule()
         delayField_->takeFocus();
     setRowEnabled(*delayField_, delayOn_);
     setRowEnabled(*delayPortList_, delayOn_);
-    setModified(true);
+    // Showing a record rewrites nothing: a CAN delay record of another layout keeps its bytes
+    // until the user changes the delay.
+    if (byUser)
+        setModified(true);
 }
 
 void DevicePage::delayLeft(const std::string& text)
@@ -224,7 +225,7 @@ void DevicePage::delayLeft(const std::string& text)
     if (delay_ == 0) {
         delayOn_ = false;
         noDelay_->checkInGroup();
-        delayRule();
+        delayRule(true);
     }
 }
 

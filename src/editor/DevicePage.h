@@ -41,7 +41,7 @@ private:
     void enableEdge();
     void clearUnusedBytes();
     void showDelay();
-    void delayRule();
+    void delayRule(bool byUser);
     void delayLeft(const std::string& text);
     void openSettings();
 
