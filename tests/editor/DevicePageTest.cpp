@@ -282,3 +282,86 @@ TEST_F(RadioDialogTest, OpeningMendsZerosAndOffDisablesTheRest)
 
 }  // namespace
 }  // namespace rigwell::test
+
+namespace rigwell::test {
+namespace {
+
+// A base file made with the Output and Device pages, saved and read back through the reader: every
+// record the pages wrote comes back byte for byte.
+class OutputAndDeviceFileTest : public EditorFixture {
+protected:
+    RecordPage& add(const std::string& title)
+    {
+        window->availableList().click(find(window->availableList(), title));
+        window->add();
+        return *window->currentPage();
+    }
+    static ChoiceList& list(RecordPage& page, const std::string& id) { return page.control<ChoiceList>(id); }
+};
+
+TEST_F(OutputAndDeviceFileTest, SavedRecordsReadBackByteForByte)
+{
+    openNew(0);
+    RecordPage& cmr = add("Output");
+    list(cmr, "messageType").chooseText("CMR");
+    list(cmr, "port").chooseText("Port 2");
+    list(cmr, "frequency").chooseText("1 Hz");
+    list(cmr, "subtype").chooseText("CMR+");
+    cmr.control<CheckBox>("limitBandwidth").click();
+    cmr.control<TextField>("bandwidth").type("500");
+    ASSERT_TRUE(cmr.control<TextField>("bandwidth").leave());
+
+    RecordPage& heading = add("Output");
+    list(heading, "messageType").chooseText("NMEA");
+    list(heading, "frequency").chooseText("10 seconds");
+    list(heading, "offset").choose(3);
+    list(heading, "subtype").chooseText("HDT");
+    modal.script = [](PageDialog& shown) {
+        auto& field = shown.panel().get<TextField>("adjustment");
+        field.type("12.25");
+        field.leave();
+        shown.ok();
+    };
+    heading.control<Button>("settings").click();
+
+    RecordPage& marker = add("Device");
+    list(marker, "device").chooseText("Event Marker");
+    list(marker, "state").chooseText("Enable");
+    list(marker, "edge").chooseText("Negative");
+    RecordPage& delay = add("Device");
+    list(delay, "device").chooseText("CAN Delay");
+    delay.control<RadioButton>("delay").click();
+    delay.control<TextField>("delayAmount").type("40");
+    ASSERT_TRUE(delay.control<TextField>("delayAmount").leave());
+    ASSERT_TRUE(window->storeCurrentPage());
+
+    const auto image = container.writeFileImage();
+    ASSERT_TRUE(image);
+    ApplicationFile reread([] { return kNow; });
+    Container reader(reread, dialogs);
+    ASSERT_TRUE(reader.readImage(*image));
+
+    auto same = [&](RecordType type, int index, std::vector<std::uint8_t> expected) {
+        SCOPED_TRACE(std::to_string(type) + "/" + std::to_string(index));
+        std::vector<std::uint8_t> written(expected.size()), read(expected.size());
+        ASSERT_TRUE(file.readRecord(type, index, written));
+        ASSERT_TRUE(reread.isPresent(type, index));
+        ASSERT_TRUE(reread.readRecord(type, index, read));
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(read, written);
+    };
+    same(rt::kOutputMessage, 0, {7, 8, 2, 1, 3, 0, 0, 0, 0x01, 0xF4});
+    same(rt::kOutputMessage, 1, {7, 8, 31, 0, 6, 3, 0, 0, 0, 0});
+    same(rt::kDeviceControl, 0, {9, 13, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    same(rt::kDeviceControl, 1, {9, 13, 10, 1, 1, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    NmeaHeadingAdjustmentImage written{}, read{};
+    ASSERT_TRUE(file.readNmeaHeadingAdjustment(written));
+    ASSERT_TRUE(reread.isPresent(rt::kNmeaHeadingAdjustment));
+    ASSERT_TRUE(reread.readNmeaHeadingAdjustment(read));
+    EXPECT_EQ(read, written);
+    EXPECT_FLOAT_EQ(static_cast<float>(RecordCatalog::real(FieldId::HeadingAdjustment, read)), 12.25F);
+    EXPECT_EQ(read[6], 4);
+}
+
+}  // namespace
+}  // namespace rigwell::test
