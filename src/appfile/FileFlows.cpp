@@ -1,6 +1,6 @@
 #include "appfile/FileFlows.h"
-#include "appfile/RecordCatalog.h"
 
+#include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
 #include "receivers/DeviceTypes.h"
 #include "receivers/ReceiverIdentity.h"
@@ -83,6 +83,13 @@ void FileFlows::setPath(const std::string& path)
 {
     splitPath(path);
     hasFileName_ = !fileName_.empty();
+}
+
+void FileFlows::setLocation(std::string directory, std::string fileName, bool hasFileName)
+{
+    directory_ = std::move(directory);
+    fileName_ = std::move(fileName);
+    hasFileName_ = hasFileName;
 }
 
 bool FileFlows::open()

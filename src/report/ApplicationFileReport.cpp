@@ -1,8 +1,7 @@
 #include "report/ApplicationFileReport.h"
 
-#include "appfile/RecordCatalog.h"
-
 #include "appfile/ApplicationFile.h"
+#include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
 #include "base/EnglishDateTime.h"
 #include "base/TextViewer.h"

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <string>
 
 class QDialog;
 class QWidget;
@@ -25,8 +26,9 @@ public:
     static constexpr int kOffsetBelowTop = 50;
     static constexpr const char* kText = "Communicating With Receiver...";
 
-    // mainWindow gives the window the wait window is owned by and placed over (may give nullptr).
-    CWaitWindow(Clock& clock, std::function<QWidget*()> mainWindow);
+    // mainWindow gives the window the wait window is placed over (may give nullptr); owner the window
+    // that owns it, the one whose operation it waits for (empty: the main window).
+    CWaitWindow(Clock& clock, std::function<QWidget*()> mainWindow, std::function<QWidget*()> owner = {});
 
     void runModal(ExchangeWait& wait) override;
 
@@ -35,10 +37,13 @@ public:
 
     // Called once the window shows (tests look at it, screenshots take it).
     std::function<void(QDialog& window)> onShown;
+    // The pages moved so far ("page 3 of 12"), shown behind the text while a file is transferred.
+    std::function<std::string()> progressText;
 
 private:
     Clock& clock_;
     std::function<QWidget*()> mainWindow_;
+    std::function<QWidget*()> owner_;
 };
 
 }  // namespace rigwell

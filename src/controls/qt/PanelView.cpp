@@ -23,8 +23,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace rigwell {
 
@@ -160,9 +162,9 @@ void PanelView::setBuddies()
             // Qt's list views do not report their buddy label; their name says it instead.
             if (qobject_cast<QListWidget*>(widget) != nullptr)
                 widget->setAccessibleName(label->text().remove(QRegularExpression(QStringLiteral("&(?!&)"))));
-        }
-        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             LabelledFieldAccessible::setLabelledByButton(edit, labelWidget);
+        }
     }
     // Panels not laid out by a form: a label with a mnemonic names the control that follows it.
     for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
@@ -181,6 +183,13 @@ QWidget* PanelView::makeWidget(Control& control)
         auto* label = new QLabel(this);
         auto& model = static_cast<Label&>(control);
         label->setAlignment(alignmentOf(model.alignment()));
+        if (model.style() == LabelStyle::Heading) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        } else if (model.style() == LabelStyle::Value) {
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        }
         // Rows taller than one line of text hold notes that wrap.
         label->setWordWrap(control.rect().height > 12);
         return label;
@@ -328,8 +337,17 @@ bool PanelView::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             leaving_ = true;
-            static_cast<TextField*>(control)->leave();
+            const bool taken = static_cast<TextField*>(control)->leave();
             leaving_ = false;
+            // Qt goes on to give the focus to the control the user moved to, after this event; so
+            // the refused field takes it back once that has happened.
+            if (!taken) {
+                QPointer<QWidget> field = static_cast<QWidget*>(watched);
+                QTimer::singleShot(0, this, [field] {
+                    if (field != nullptr)
+                        field->setFocus(Qt::OtherFocusReason);
+                });
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

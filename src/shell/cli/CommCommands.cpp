@@ -60,12 +60,9 @@ int details(const std::vector<std::string>& args, CliStreams& io)
     if (dialog.state() != ReceiverDetails::State::Shown)
         return 1;
     const ReceiverDetails::Values v = dialog.values();
-    io.out << "Type: " << v.type << '\n'
-           << "Firmware: " << v.firmware << '\n'
-           << "Boot: " << v.boot << '\n'
-           << "Output: " << v.output << '\n'
-           << "Input: " << v.input << '\n'
-           << "Supported Protocols: " << v.protocols << '\n';
+    for (const ReceiverDetails::Row& row : ReceiverDetails::kRows)
+        if (row.value != nullptr)
+            io.out << row.text << ' ' << v.*row.value << '\n';
     return 0;
 }
 

@@ -1,16 +1,26 @@
+#include "coordsys/CoordSys.h"
+#include "coordsys/CsibVersionField.h"
+#include "coordsys/GeoidSubgridMaker.h"
+#include "coordsys/LoadedCoordinateSystem.h"
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/ICoordinateSystemReport.h"
 #include "cscomponents/ICoordinateTransformer.h"
 #include "cscomponents/ICsdRegistry.h"
 #include "cscomponents/ICsib.h"
 #include "cscomponents/IDcToIRecord.h"
+#include "cscomponents/ISite.h"
 #include "cscomponents/IWorkAreaDatabase.h"
+#include "cscomponents/IZone.h"
 #include "cscomponents/KindCodes.h"
 #include "cscomponents/ProgIds.h"
 #include "cscomponents/proj/CsComponentFactory.h"
+#include "cscomponents/proj/DatabaseSeeder.h"
+#include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
 #include "shell/cli/CliCommand.h"
+#include "shell/cli/TerminalDialogs.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -28,8 +38,9 @@ namespace {
 using namespace rigwell::cs;
 
 constexpr const char* kUsage =
-    "cs groups | zones GROUP | csib (--zone GROUP ZONE | --dc FILE.dc) OUT.blb [--version V] | show FILE.blb | "
-    "transform FILE.blb LAT LON HEIGHT";
+    "cs groups | zones GROUP | search TEXT | csib (--zone GROUP ZONE | --epsg CODE | --dc FILE.dc) OUT.blb "
+    "[--version V] [--subgrid FILE.sgd] | show FILE.blb | transform FILE.blb LAT LON HEIGHT [--wgs84] | "
+    "subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd | seed OUT.db";
 
 std::string hex(HResult code)
 {
@@ -75,39 +86,18 @@ std::optional<double> number(const std::string& text)
     return value;
 }
 
+constexpr std::size_t kMaxCsibSize = 32767;
+
+// The file's bytes, up to one past the CSIB limit, so that a huge file or a device is not loaded.
 std::optional<Bytes> readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    // One byte past the CSIB limit at most, so that a huge file or a device is refused, not loaded.
-    Bytes bytes(32768);
+    Bytes bytes(kMaxCsibSize + 1);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > 32767)
-        return std::nullopt;
     return bytes;
-}
-
-// The version field: big-endian if that reading lies in 1.0 to 20.0, else little-endian if that
-// one does, else 0.
-std::pair<double, bool> versionField(const Bytes& b)
-{
-    if (b.size() < 16)
-        return {0.0, false};
-    std::uint64_t big = 0;
-    std::uint64_t little = 0;
-    for (int i = 0; i < 8; ++i) {
-        big = big << 8 | b[static_cast<std::size_t>(8 + i)];
-        little = little << 8 | b[static_cast<std::size_t>(15 - i)];
-    }
-    double v = std::bit_cast<double>(big);
-    if (v >= 1.0 && v <= 20.0)
-        return {v, false};
-    v = std::bit_cast<double>(little);
-    if (v >= 1.0 && v <= 20.0)
-        return {v, true};
-    return {0.0, false};
 }
 
 RecordPtr readCsib(Components& c, const std::string& path, CliStreams& io)
@@ -115,6 +105,10 @@ RecordPtr readCsib(Components& c, const std::string& path, CliStreams& io)
     auto bytes = readFile(path);
     if (!bytes) {
         io.err << "rigwell-cli cs: cannot read " << path << '\n';
+        return nullptr;
+    }
+    if (bytes->size() > kMaxCsibSize) {
+        io.err << "rigwell-cli cs: " << path << " is larger than a CSIB can be (" << kMaxCsibSize << " bytes)\n";
         return nullptr;
     }
     std::shared_ptr<ICsib> csib;
@@ -166,6 +160,68 @@ int zones(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
+int search(const std::vector<std::string>& args, CliStreams& io)
+{
+    Components c;
+    if (args.size() != 2) {
+        io.err << "Usage: rigwell-cli cs search TEXT\n";
+        return 1;
+    }
+    auto db = c.openDatabase(io.err);
+    if (!db)
+        return 1;
+    auto list = db->searchZones(args[1], 200);
+    if (list.empty()) {
+        io.err << "rigwell-cli cs: no zone matches \"" << args[1] << "\"\n";
+        return 1;
+    }
+    for (const auto& z : list)
+        io.out << z.group << '\t' << z.name << '\t' << (z.code ? "EPSG:" + std::to_string(z.code) : std::string("-"))
+               << '\n';
+    return 0;
+}
+
+int seed(const std::vector<std::string>& args, CliStreams& io)
+{
+    if (args.size() != 2) {
+        io.err << "Usage: rigwell-cli cs seed OUT.db\n";
+        return 1;
+    }
+    auto outcome = DatabaseSeeder::createSeeded(args[1]);
+    if (!outcome.ok) {
+        io.err << "rigwell-cli cs seed: " << outcome.error << '\n';
+        return 1;
+    }
+    io.out << outcome.summary() << "log: " << args[1] << ".seeding.log\n";
+    return 0;
+}
+
+// The record with a subgrid file embedded in its geoid, as "Apply Geoid Grid" embeds it.
+RecordPtr withSubgrid(Components& c, std::shared_ptr<IWorkAreaDatabase> database, const RecordPtr& record,
+                      const std::string& path, CliStreams& io)
+{
+    PosixFileSystem files;
+    auto grid = files.readPrefix(path, kMaxGeoidGridFileSize + 1);
+    if (!grid) {
+        io.err << "rigwell-cli cs csib: cannot read " << path << '\n';
+        return nullptr;
+    }
+    if (grid->size() > kMaxGeoidGridFileSize || !hasGeoidGridSignature(*grid)) {
+        io.err << "rigwell-cli cs csib: " << path << " is not a geoid grid file of at most 1026 bytes\n";
+        return nullptr;
+    }
+    // Embedding needs no database; an unopened one stands in when the record came from a DC file.
+    if (!database && failed(c.factory.createAs(kProgIdWorkAreaDatabase, database)))
+        return nullptr;
+    TerminalDialogs dialogs(io, false);
+    CoordSys system(c.factory, dialogs);
+    if (!system.attachRecord(database, record) || !system.EmbedGeoidGridData(*grid, geoidGridName(*grid))) {
+        io.err << "rigwell-cli cs csib: " << system.errorText() << '\n';
+        return nullptr;
+    }
+    return system.record();
+}
+
 int csib(const std::vector<std::string>& args, CliStreams& io)
 {
     Components c;
@@ -183,8 +239,21 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i), rest.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         break;
     }
+    std::string subgrid;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != "--subgrid")
+            continue;
+        if (i + 1 >= rest.size() || version != 10.5) {
+            io.err << "rigwell-cli cs csib: --subgrid FILE.sgd needs --version 10.5\n";
+            return 1;
+        }
+        subgrid = rest[i + 1];
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i), rest.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        break;
+    }
     RecordPtr record;
     std::string out;
+    std::shared_ptr<IWorkAreaDatabase> database;
     if (rest.size() == 4 && rest[0] == "--zone") {
         auto db = c.openDatabase(io.err);
         if (!db)
@@ -196,6 +265,25 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         }
         record = zone.value;
         out = rest[3];
+        database = db;
+    } else if (rest.size() == 3 && rest[0] == "--epsg") {
+        auto db = c.openDatabase(io.err);
+        if (!db)
+            return 1;
+        auto code = number(rest[1]);
+        std::optional<ZoneEntry> entry;
+        if (code && *code > 0 && *code == std::floor(*code))
+            for (const auto& z : db->searchZones(rest[1], 1))
+                if (z.code == static_cast<std::int32_t>(*code))
+                    entry = z;
+        auto zone = entry ? db->findZone(entry->group, entry->name) : CsResult<RecordPtr>{kNoSuchRecord, nullptr};
+        if (!zone.ok()) {
+            io.err << "rigwell-cli cs: no zone of code EPSG:" << rest[1] << " in the database\n";
+            return 1;
+        }
+        record = zone.value;
+        out = rest[2];
+        database = db;
     } else if (rest.size() == 3 && rest[0] == "--dc") {
         std::shared_ptr<IDcToIRecord> importer;
         HResult r = c.factory.createAs(kProgIdDcToIRecord, importer);
@@ -208,8 +296,14 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         }
         out = rest[2];
     } else {
-        io.err << "Usage: rigwell-cli cs csib (--zone GROUP ZONE | --dc FILE.dc) OUT.blb [--version V]\n";
+        io.err << "Usage: rigwell-cli cs csib (--zone GROUP ZONE | --epsg CODE | --dc FILE.dc) OUT.blb [--version V]\n";
         return 1;
+    }
+
+    if (!subgrid.empty()) {
+        record = withSubgrid(c, database, record, subgrid, io);
+        if (!record)
+            return 1;
     }
 
     std::shared_ptr<ICsib> writer;
@@ -225,6 +319,10 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         char text[96];
         std::snprintf(text, sizeof text, "Coordinate System is not version (CSIB) %.2f compatible", version);
         io.err << text << " (" << hex(failed(r) ? r : kCsibNotCompatible) << ")\n";
+        if (r == kCsibGridUnit)
+            io.err << "The zone's grid is not in metres; only CSIB 10.5 carries its unit.\n";
+        else if (r == kCsibProjection)
+            io.err << "The zone's projection is one only CSIB 10.5 carries.\n";
         return 1;
     }
     auto bytes = writer->bytes();
@@ -295,7 +393,8 @@ int show(const std::vector<std::string>& args, CliStreams& io)
     }
     // Read again for the version field: the file may have gone or grown past the limit since.
     const auto bytes = readFile(args[1]);
-    auto [version, littleEndian] = bytes ? versionField(*bytes) : std::pair{0.0, false};
+    const auto [version, littleEndian] =
+        bytes && bytes->size() <= kMaxCsibSize ? readCsibVersionField(*bytes) : CsibVersionField{};
     io.out << text.value << warning << '\n';
     if (version == 0.0) {
         io.out << "CSIB Version INVALID. All CSIB information above is suspect. GPS receiver may not use this CSIB.\n";
@@ -308,11 +407,18 @@ int show(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
-int transform(const std::vector<std::string>& args, CliStreams& io)
+int transform(std::vector<std::string> args, CliStreams& io)
 {
     Components c;
+    // --wgs84: the position is on WGS 84 (as a receiver measures it), so the datum's shift applies.
+    auto wgs84 = std::find(args.begin(), args.end(), "--wgs84");
+    std::int32_t fromKind = kGeodeticCoordinates;
+    if (wgs84 != args.end()) {
+        args.erase(wgs84);
+        fromKind = kWgs84GeodeticCoordinates;
+    }
     if (args.size() != 5) {
-        io.err << "Usage: rigwell-cli cs transform FILE.blb LAT LON HEIGHT\n";
+        io.err << "Usage: rigwell-cli cs transform FILE.blb LAT LON HEIGHT [--wgs84]\n";
         return 1;
     }
     auto lat = number(args[2]);
@@ -332,16 +438,68 @@ int transform(const std::vector<std::string>& args, CliStreams& io)
     std::array<double, 3> point{*lat * std::numbers::pi / 180.0, *lon * std::numbers::pi / 180.0, *height};
     std::int32_t status = -1;
     if (succeeded(r))
-        r = transformer->convert(kGeodeticCoordinates, kGridCoordinates, point, status);
+        r = transformer->convert(fromKind, kGridCoordinates, point, status);
     if (failed(r) || status == ICoordinateTransformer::kStatusOutsideProjection) {
         io.err << "rigwell-cli cs transform: the point cannot be projected (" << hex(r) << ", status " << status << ")\n";
         return 1;
     }
-    char text[160];
-    std::snprintf(text, sizeof text, "Northing: %.3f\nEasting: %.3f\nHeight: %.3f\n", point[0], point[1], point[2]);
+    // Grid coordinates in the zone's own unit; the height stays in metres.
+    std::string unit = "metre";
+    double perUnit = 1.0;
+    RecordPtr zone = record->asSite() ? record->asSite()->zone().value : record;
+    if (zone && zone->asZone()) {
+        unit = zone->asZone()->gridUnitName();
+        perUnit = zone->asZone()->gridUnitFactor();
+    }
+    char text[200];
+    std::snprintf(text, sizeof text, "Northing: %.3f\nEasting: %.3f\nHeight: %.3f\n", point[0] / perUnit,
+                  point[1] / perUnit, point[2]);
     io.out << text;
+    if (unit != "metre")
+        io.out << "Grid Unit: " << unit << '\n';
     if (status == ICoordinateTransformer::kStatusNoGeoidHeight)
         io.err << "rigwell-cli cs transform: the geoid grid is not available; the height is ellipsoidal\n";
+    return 0;
+}
+
+int subgrid(const std::vector<std::string>& args, CliStreams& io)
+{
+    const char* usage = "Usage: rigwell-cli cs subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd\n";
+    if (args.size() != 9 || args[1] != "--geoid" || args[3] != "--area") {
+        io.err << usage;
+        return 1;
+    }
+    SubgridArea area;
+    double* limits[] = {&area.south, &area.north, &area.west, &area.east};
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto v = number(args[4 + i]);
+        if (!v) {
+            io.err << "rigwell-cli cs subgrid: SOUTH NORTH WEST EAST are degrees\n" << usage;
+            return 1;
+        }
+        *limits[i] = *v;
+    }
+    Components c;
+    const std::string& model = args[2];
+    std::string name = model.substr(model.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    GeoidSubgrid grid = makeGeoidSubgrid(c.factory, model, area, name);
+    if (!grid.ok) {
+        io.err << "rigwell-cli cs subgrid: " << grid.error << '\n';
+        return 1;
+    }
+    PosixFileSystem files;
+    if (!files.replaceFile(args[8], grid.file)) {
+        io.err << "rigwell-cli cs subgrid: cannot write " << args[8] << '\n';
+        return 1;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "Nodes: %zu x %zu (%zu bytes)\nSpacing: %.6f degrees of latitude, %.6f degrees of longitude\n"
+                  "Largest interpolation error: %.4f m\n",
+                  grid.rows, grid.columns, grid.file.size(), grid.latitudeSpacing, grid.longitudeSpacing,
+                  grid.largestError);
+    io.out << text;
     return 0;
 }
 
@@ -356,12 +514,18 @@ int run(const std::vector<std::string>& args, CliStreams& io)
         return groups(args, io);
     if (what == "zones")
         return zones(args, io);
+    if (what == "search")
+        return search(args, io);
+    if (what == "seed")
+        return seed(args, io);
     if (what == "csib")
         return csib(args, io);
     if (what == "show")
         return show(args, io);
     if (what == "transform")
         return transform(args, io);
+    if (what == "subgrid")
+        return subgrid(args, io);
     io.err << "rigwell-cli cs: unknown subcommand \"" << what << "\"\nUsage: rigwell-cli " << kUsage << '\n';
     return 1;
 }
