@@ -127,8 +127,8 @@ bool MainFrame::openConfigurationWindow(OpenMode mode, std::unique_ptr<ReceiverC
                                                services_.posts,
                                                windowFlows_};
     windowServices.pages = &pages_;
-    windowServices.initialiseCoordinateSettings = [this](const ReceiverCapabilities& capabilities) {
-        coordinateSettings_.fromCapabilities(capabilities);
+    windowServices.initialiseCoordinateSettings = [this](const ReceiverCapabilities& fileCapabilities) {
+        coordinateSettings_.fromCapabilities(fileCapabilities);
     };
     windowServices.help = services_.help;
     windowServices.transmitter = services_.transmitter ? services_.transmitter : operations_.get();

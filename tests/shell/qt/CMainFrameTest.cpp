@@ -242,6 +242,25 @@ private slots:
         }
     }
 
+    // Taking the focus makes a list's first row current without selecting it; that must not choose
+    // (and show) the first Available page.
+    void theFocusAloneChoosesNoPage()
+    {
+        Desktop d;
+        d.frame->newAction(8)->trigger();
+        QVERIFY(d.items("available").size() >= 2);
+        QListWidget* available = d.list("available");
+        d.view()->activateWindow();
+        available->setFocus(Qt::TabFocusReason);
+        settle();
+        QCOMPARE(d.label("pageTitle"), QStringLiteral("File"));
+        QVERIFY(available->selectedItems().isEmpty());
+        // Moving with the keyboard still chooses.
+        QTest::keyClick(available, Qt::Key_Down);
+        settle();
+        QCOMPARE(d.label("pageTitle"), available->currentItem()->text());
+    }
+
     void addAndRemoveByButtonAndByDoubleClick()
     {
         Desktop d;
