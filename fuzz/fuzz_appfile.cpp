@@ -2,36 +2,18 @@
 // sequence of pages handed to takePage. Whatever a file holds, reading it must neither crash nor
 // leave the record set busy, and a file that reads is written back into a file that reads again and
 // then stays the same.
+#include "FuzzSupport.h"
+
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
-#include "shell/Dialogs.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <span>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 using namespace rigwell;
-
-class QuietDialogs : public Dialogs {
-public:
-    MessageAnswer message(const MessageRequest& request) override { return request.defaultAnswer; }
-    std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> saveFile(const FileDialogRequest&) override { return std::nullopt; }
-};
-
-LocalDateTime fixedTime()
-{
-    return {2024, 1, 2, 3, 4, 5};
-}
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using namespace rigwell::fuzz;
 
 // Reads a file image into a fresh record set; the rewritten file, or nothing when it did not read.
 std::optional<std::vector<std::uint8_t>> readAndWrite(std::span<const std::uint8_t> image, bool& valid)
