@@ -3,6 +3,7 @@
 #include "appfile/FileFrameReader.h"
 #include "appfile/FrameAssembler.h"
 #include "appfile/RecordCatalog.h"
+#include "appfile/RegularFile.h"
 #include "shell/Dialogs.h"
 
 #include <algorithm>
@@ -555,6 +556,9 @@ bool Container::readImage(std::span<const std::uint8_t> bytes)
 
 bool Container::readFile(const std::string& path)
 {
+    // A named pipe would hold the read until someone writes to it, a device read without end.
+    if (!nonRegularFileKind(path).empty())
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

@@ -1,6 +1,7 @@
 #include "shell/CommandLineParser.h"
 
 #include "shell/CommandLineFileReader.h"
+#include "appfile/RegularFile.h"
 #include "shell/Dialogs.h"
 
 #include <algorithm>
@@ -222,7 +223,9 @@ bool CommandLineParser::readArgumentFile(const std::string& path, int depth, Com
 {
     const std::optional<std::string> text = files_.read(path);
     if (!text) {
-        warn("Unable to open file: \"" + path + "\"");
+        const std::string kind = nonRegularFileKind(path);
+        warn("Unable to open file: \"" + path + "\"" +
+             (kind.empty() ? std::string() : " (it is " + kind + ", not a regular file)"));
         return true;
     }
     std::size_t position = 0;

@@ -1,5 +1,6 @@
 #include "platform/cscomponents/DcToIRecord.h"
 
+#include "appfile/RegularFile.h"
 #include "coordsys/components/CsResultCodes.h"
 #include "coordsys/components/KindCodes.h"
 #include "platform/cscomponents/DatumRecord.h"
@@ -230,6 +231,8 @@ HResult readAdjustment(const Section& s, HorizontalAdjustment& a)
 HResult DcToIRecord::import(const std::string& path, RecordPtr& record)
 {
     record.reset();
+    if (!nonRegularFileKind(path).empty())
+        return kDcCannotOpen;  // a named pipe or device: never waited on
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return kDcCannotOpen;

@@ -1,3 +1,4 @@
+#include "appfile/RegularFile.h"
 #include "coordsys/components/CsResultCodes.h"
 #include "coordsys/components/ICoordinateSystemReport.h"
 #include "coordsys/components/ICoordinateTransformer.h"
@@ -75,8 +76,17 @@ std::optional<double> number(const std::string& text)
     return value;
 }
 
+// " (it is a named pipe, not a regular file)" for what is no regular file; empty otherwise.
+std::string kindNote(const std::string& path)
+{
+    const std::string kind = nonRegularFileKind(path);
+    return kind.empty() ? std::string() : " (it is " + kind + ", not a regular file)";
+}
+
 std::optional<Bytes> readFile(const std::string& path)
 {
+    if (!nonRegularFileKind(path).empty())
+        return std::nullopt;  // a named pipe would wait for a writer
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
@@ -114,7 +124,7 @@ RecordPtr readCsib(Components& c, const std::string& path, CliStreams& io)
 {
     auto bytes = readFile(path);
     if (!bytes) {
-        io.err << "rigwell-cli cs: cannot read " << path << '\n';
+        io.err << "rigwell-cli cs: cannot read " << path << kindNote(path) << '\n';
         return nullptr;
     }
     std::shared_ptr<ICsib> csib;
@@ -201,6 +211,10 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         HResult r = c.factory.createAs(kProgIdDcToIRecord, importer);
         if (succeeded(r))
             r = importer->import(rest[1], record);
+        if (const std::string note = kindNote(rest[1]); !note.empty()) {
+            io.err << "rigwell-cli cs: cannot read " << rest[1] << note << '\n';
+            return 1;
+        }
         if (failed(r) || !record) {
             io.err << "rigwell-cli cs: " << rest[1] << ": no coordinate system could be taken from the DC file ("
                    << hex(r) << ")\n";

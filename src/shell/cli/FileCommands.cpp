@@ -282,6 +282,13 @@ int rewrite(const std::vector<std::string>& args, CliStreams& io)
         io.err << "Usage: rigwell-cli rewrite [--yes] IN OUT\n";
         return 1;
     }
+    // An empty IN would fall through to the Open dialog, which a terminal cannot show.
+    for (const auto& [path, what] : {std::pair{paths[0], "IN"}, std::pair{paths[1], "OUT"}}) {
+        if (path.empty()) {
+            io.err << "rigwell-cli rewrite: " << what << " is an empty file name\n";
+            return 1;
+        }
+    }
     Session session(io, assumeYes);
     session.options.inputFile = paths[0];
     if (!session.flows.open())

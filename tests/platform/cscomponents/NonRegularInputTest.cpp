@@ -1,0 +1,36 @@
+#include "coordsys/components/CsResultCodes.h"
+#include "platform/cscomponents/DcToIRecord.h"
+#include "platform/cscomponents/GridFileWrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rigwell::cs {
+namespace {
+
+// A named pipe without a writer would hold an ordinary open for ever; a device would be read
+// without end. Grid and DC files are refused at once instead.
+TEST(NonRegularInput, GridAndDcReadersRefuseNamedPipesAndDevices)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("rigwell-nonregular-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo.string(), std::string("/dev/zero")}) {
+        GridFileWrapper grid;
+        EXPECT_EQ(grid.open(path), kFileNotFound) << path;
+        EXPECT_FALSE(grid.usable());
+        DcToIRecord dc(dir.string());
+        RecordPtr record;
+        EXPECT_EQ(dc.import(path, record), kDcCannotOpen) << path;
+        EXPECT_FALSE(record);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rigwell::cs
