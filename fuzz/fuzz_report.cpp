@@ -50,13 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream err;
     ReportOnlyEnvironment environment{dialogs, files, viewer, err, "/fuzz/"};
     environment.clock = fixedTime;
-    std::string report;
-    if (!reportText(OneFile::kPath, environment, report))
+    std::vector<std::string> lines;
+    if (!reportLines(OneFile::kPath, environment, lines))
         return 0;
-    require(!report.empty());
-    std::size_t lines = 0;
-    for (std::size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 2))
-        ++lines;
-    require(lines <= ReportLines::kMaxLines);
+    require(!lines.empty() && lines.size() <= ReportLines::kMaxLines);
     return 0;
 }

@@ -67,13 +67,13 @@ int runReportOnly(CommandLineOptions& options, const ReportOnlyEnvironment& envi
     return 0;
 }
 
-bool reportText(const std::string& path, const ReportOnlyEnvironment& environment, std::string& text)
+bool reportLines(const std::string& path, const ReportOnlyEnvironment& environment, std::vector<std::string>& lines)
 {
     CommandLineOptions options;
     OpenedFile opened(options, environment);
     if (!opened.flows.openPath(path))
         return false;
-    text = opened.report(options, environment).compose().text();
+    lines = opened.report(options, environment).compose().lines();
     return true;
 }
 

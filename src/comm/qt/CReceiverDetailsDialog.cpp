@@ -29,6 +29,7 @@ CReceiverDetailsDialog::CReceiverDetailsDialog(ReceiverDetails& model, QWidget* 
     auto line = [&](const char* text, Value value) {
         grid->addWidget(new QLabel(QString::fromLatin1(text), frame), row, 0);
         values_[value] = new QLabel(frame);
+        values_[value]->setTextFormat(Qt::PlainText);  // the receiver's own texts, never markup
         values_[value]->setObjectName(QString::fromLatin1(text));
         values_[value]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         values_[value]->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);

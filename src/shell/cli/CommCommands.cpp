@@ -1,5 +1,6 @@
 // rigwell-cli details: the Receiver Details dialog without a display.
 #include "shell/cli/CliCommand.h"
+#include "shell/TerminalText.h"
 
 #include "comm/Communications.h"
 #include "comm/ExchangeWaitLoop.h"
@@ -60,12 +61,13 @@ int details(const std::vector<std::string>& args, CliStreams& io)
     if (dialog.state() != ReceiverDetails::State::Shown)
         return 1;
     const ReceiverDetails::Values v = dialog.values();
-    io.out << "Type: " << v.type << '\n'
-           << "Firmware: " << v.firmware << '\n'
-           << "Boot: " << v.boot << '\n'
-           << "Output: " << v.output << '\n'
-           << "Input: " << v.input << '\n'
-           << "Supported Protocols: " << v.protocols << '\n';
+    // Every value is the receiver's own text.
+    io.out << "Type: " << terminalSafe(v.type) << '\n'
+           << "Firmware: " << terminalSafe(v.firmware) << '\n'
+           << "Boot: " << terminalSafe(v.boot) << '\n'
+           << "Output: " << terminalSafe(v.output) << '\n'
+           << "Input: " << terminalSafe(v.input) << '\n'
+           << "Supported Protocols: " << terminalSafe(v.protocols) << '\n';
     return 0;
 }
 

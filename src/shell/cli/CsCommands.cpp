@@ -10,6 +10,7 @@
 #include "coordsys/components/ProgIds.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/cscomponents/CsComponentFactory.h"
+#include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 
 #include <bit>
@@ -310,7 +311,7 @@ int show(const std::vector<std::string>& args, CliStreams& io)
     // Read again for the version field: the file may have gone or grown past the limit since.
     const auto bytes = readFile(args[1]);
     auto [version, littleEndian] = bytes ? versionField(*bytes) : std::pair{0.0, false};
-    io.out << text.value << warning << '\n';
+    io.out << terminalSafe(text.value, true) << warning << '\n';  // names the CSIB brought
     if (version == 0.0) {
         io.out << "CSIB Version INVALID. All CSIB information above is suspect. GPS receiver may not use this CSIB.\n";
     } else {

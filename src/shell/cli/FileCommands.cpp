@@ -9,6 +9,7 @@
 #include "receivers/ReceiverIdentity.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/Dialogs.h"
+#include "shell/TerminalText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -149,7 +150,7 @@ private:
     std::string value(const FieldInfo& f, std::span<const std::uint8_t> image)
     {
         if (f.kind == FieldKind::Text)
-            return '"' + RecordCatalog::text(f.id, image) + '"';
+            return '"' + terminalSafe(RecordCatalog::text(f.id, image)) + '"';  // names from receivers
         if (f.kind == FieldKind::Bytes)
             return hex(image.subspan(f.offset, f.width));
         if (f.kind == FieldKind::F32 || f.kind == FieldKind::F64)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,11 @@ TEST(NonRegularInput, GridAndDcReadersRefuseNamedPipesAndDevices)
         EXPECT_EQ(dc.import(path, record), kDcCannotOpen) << path;
         EXPECT_FALSE(record);
     }
+    // A regular DC file over 1 MB is still read only one byte past the limit, and refused.
+    const auto large = dir / "large.dc";
+    std::ofstream(large) << std::string(DcToIRecord::kMaxFileSize + 1, '#');
+    RecordPtr record;
+    EXPECT_EQ(DcToIRecord(dir.string()).import(large.string(), record), kDcNoCoordinateSystem);
     std::filesystem::remove_all(dir);
 }
 
