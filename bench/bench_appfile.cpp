@@ -2,7 +2,7 @@
 // records, 32 Reference Nodes with their positions and a 4 KB coordinate system block.
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Seeding the coordinate system database from PROJ's EPSG data, once per iteration into a new file.
-#include "platform/cscomponents/DatabaseSeeder.h"
+#include "cscomponents/proj/DatabaseSeeder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,9 @@
-# Fails when a core source (outside platform/ and any qt/ folder) includes Qt, POSIX or library headers.
+# Fails when a core source (outside platform/, cscomponents/proj/ and any qt/ folder) includes Qt, POSIX
+# or library headers.
 file(GLOB_RECURSE core_files ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 set(bad "")
 foreach(f ${core_files})
-  if(f MATCHES "/src/platform/" OR f MATCHES "/qt/")
+  if(f MATCHES "/src/platform/" OR f MATCHES "/src/cscomponents/proj/" OR f MATCHES "/qt/")
     continue()
   endif()
   file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include")

@@ -1,17 +1,17 @@
-# The Qt 6 layer: every view in a src/<subsystem>/qt/ folder goes into one library, rigwell_qt.
+# The Qt 6 views: one library per src/<subsystem>/qt/ folder (rigwell_<subsystem>_qt), each seeing
+# its subsystem's closure and the Qt views below it. rigwell_qt names the top one, the desktop's.
 find_package(Qt6 REQUIRED COMPONENTS Core Widgets)
 # The build time stands in for the program file's time in the About box.
 string(TIMESTAMP RIGWELL_BUILD_EPOCH "%s" UTC)
-file(GLOB qt_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/qt/*.cpp)
-file(GLOB qt_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/qt/*.h)
-if(NOT qt_sources)
+rigwell_qt_library(controls)
+rigwell_qt_library(comm)
+rigwell_qt_library(editor)
+rigwell_qt_library(shell)
+if(NOT TARGET rigwell_shell_qt)
   return()
 endif()
-add_library(rigwell_qt STATIC ${qt_sources} ${qt_headers})
-set_target_properties(rigwell_qt PROPERTIES AUTOMOC ON)
-target_include_directories(rigwell_qt PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(rigwell_qt PUBLIC rigwell_platform rigwell_core Qt6::Widgets)
-target_compile_definitions(rigwell_qt PUBLIC
+add_library(rigwell_qt ALIAS rigwell_shell_qt)
+target_compile_definitions(rigwell_shell_qt PUBLIC
   RIGWELL_VERSION="${PROJECT_VERSION}"
   RIGWELL_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   RIGWELL_VERSION_MINOR=${PROJECT_VERSION_MINOR}
@@ -22,5 +22,5 @@ target_compile_definitions(rigwell_qt PUBLIC
 add_custom_target(rigwell_help_pages ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/help ${CMAKE_BINARY_DIR}/help
   COMMENT "Copying help pages")
-add_dependencies(rigwell_qt rigwell_help_pages)
+add_dependencies(rigwell_shell_qt rigwell_help_pages)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION share/rigwell/help)

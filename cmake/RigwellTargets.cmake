@@ -1,21 +1,3 @@
-# rigwell_core_library(<subsystem> [DEPS <targets>...])
-# One static library per core subsystem: every .cpp directly in src/<subsystem>/ (not in its qt/ folder).
-# Core libraries see only the standard library and each other; they get no Qt or system library paths.
-function(rigwell_core_library subsystem)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${subsystem}/*.cpp)
-  set(target rigwell_${subsystem})
-  if(sources)
-    add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-  else()
-    add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
-  endif()
-endfunction()
-
 # rigwell_test_suite(<name> SOURCES_DIR <dir> LIBS <targets>...)
 # One GoogleTest executable per folder of tests/, discovered into ctest.
 function(rigwell_test_suite name)

@@ -2,8 +2,8 @@
 
 // What every fuzz target shares: a failed expectation aborts (libFuzzer and the replay runner both
 // report an abort as a finding), and message boxes answer with their default without a display.
-#include "appfile/LocalDateTime.h"
-#include "shell/Dialogs.h"
+#include "base/LocalDateTime.h"
+#include "base/Dialogs.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // gives the same bytes: nothing is lost or made up between the writer and its own reader.
 #include "FuzzSupport.h"
 
-#include "platform/cscomponents/CsibCodec.h"
+#include "cscomponents/proj/CsibCodec.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // code, never both; an imported coordinate system can be written as a CSIB, which reads again.
 #include "FuzzSupport.h"
 
-#include "platform/cscomponents/CsibCodec.h"
-#include "platform/cscomponents/DcToIRecord.h"
+#include "cscomponents/proj/CsibCodec.h"
+#include "cscomponents/proj/DcToIRecord.h"
 
 namespace {
 

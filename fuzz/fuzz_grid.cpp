@@ -2,7 +2,7 @@
 // are finite and in range, or are refused; heights can be asked of any grid, inside it or not.
 #include "FuzzSupport.h"
 
-#include "platform/cscomponents/GridFileWrapper.h"
+#include "cscomponents/proj/GridFileWrapper.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,10 +3,10 @@
 // report of at most 400 lines.
 #include "FuzzSupport.h"
 
-#include "appfile/FileSystem.h"
+#include "base/FileSystem.h"
 #include "report/ReportLines.h"
 #include "report/ReportOnlyRun.h"
-#include "report/TextViewer.h"
+#include "base/TextViewer.h"
 
 #include <sstream>
 #include <vector>

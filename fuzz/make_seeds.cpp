@@ -10,8 +10,8 @@
 #include "appfile/Container.h"
 #include "comm/Frame.h"
 #ifndef RIGWELL_FUZZ_NO_COMPONENTS
-#include "platform/cscomponents/CsibCodec.h"
-#include "platform/cscomponents/DcToIRecord.h"
+#include "cscomponents/proj/CsibCodec.h"
+#include "cscomponents/proj/DcToIRecord.h"
 #endif
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "appfile/LocalDateTime.h"
 #include "appfile/PresenceState.h"
 #include "appfile/RecordImages.h"
 #include "appfile/RecordType.h"
+#include "base/LocalDateTime.h"
 
 #include <array>
 #include <cstdint>

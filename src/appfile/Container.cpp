@@ -3,8 +3,8 @@
 #include "appfile/FileFrameReader.h"
 #include "appfile/FrameAssembler.h"
 #include "appfile/RecordCatalog.h"
-#include "appfile/RegularFile.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
+#include "base/RegularFile.h"
 
 #include <algorithm>
 #include <cstdio>

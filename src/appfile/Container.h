@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appfile/ApplicationFile.h"
-#include "comm/PageSink.h"
+#include "appfile/PageSink.h"
 #include "receivers/ReceiverCapabilities.h"
 
 #include <array>

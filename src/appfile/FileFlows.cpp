@@ -1,9 +1,8 @@
 #include "appfile/FileFlows.h"
 
+#include "base/Dialogs.h"
 #include "receivers/DeviceTypes.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/CommandLineOptions.h"
-#include "shell/Dialogs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,7 +50,7 @@ private:
 }  // namespace
 
 FileFlows::FileFlows(ApplicationFile& file, Container& container, Dialogs& dialogs, FileSystem& fileSystem,
-                     CommandLineOptions& options, const ReceiverIdentity& lastIdentified, FileFlowHost* host)
+                     const OpenFlowOptions& options, const ReceiverIdentity& lastIdentified, FileFlowHost* host)
     : file_(file),
       container_(container),
       dialogs_(dialogs),
@@ -88,10 +87,10 @@ void FileFlows::setPath(const std::string& path)
 bool FileFlows::open()
 {
     std::string path;
-    if (!options_.inputFile.empty()) {
+    if (!options_.inputFile.empty() && !inputFileUsed_) {
         path = options_.inputFile;
-        options_.inputFile.clear();
-    } else if (options_.reportOnly || options_.cfgIn) {
+        inputFileUsed_ = true;
+    } else if (options_.openCfgFile) {
         path = options_.cfgFile;
     } else {
         FileDialogRequest request;

@@ -2,7 +2,7 @@
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
-#include "appfile/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,6 @@
 namespace rigwell {
 
 class Dialogs;
-struct CommandLineOptions;
 struct ReceiverIdentity;
 
 // What the file flows need from the configuration file window that runs them.
@@ -27,6 +26,14 @@ public:
     virtual void dismiss() = 0;
 };
 
+// What the open flow takes from the command line.
+struct OpenFlowOptions {
+    std::string inputFile;     // opened by the first open()
+    std::string cfgFile;       // /cfg=
+    bool openCfgFile = false;  // /reportonly or /CFGIn_BlobOut: every open() opens cfgFile
+    bool applyOnly = false;    // /applyonly: an opened file is marked for applying only
+};
+
 // The display-free file flows of the configuration file window: open, the application-file-version
 // check, save and the save-changes prompt. They hold the window's folder and file name. Every
 // message and file dialog goes through the dialogs; every file operation through the file system.
@@ -38,14 +45,16 @@ public:
     enum class PromptAnswer { GoOn, Stay };
 
     FileFlows(ApplicationFile& file, Container& container, Dialogs& dialogs, FileSystem& fileSystem,
-              CommandLineOptions& options, const ReceiverIdentity& lastIdentified, FileFlowHost* host = nullptr);
+              const OpenFlowOptions& options, const ReceiverIdentity& lastIdentified, FileFlowHost* host = nullptr);
 
     // The first 5 bytes of a file qualify it: STX at byte 2, packet type 0x64 at byte 4.
     static bool quickCheck(std::span<const std::uint8_t> firstBytes);
 
-    // The open flow. The path is the command line's input file (used once, then forgotten), the
+    // The open flow. The path is the command line's input file (used once, see inputFileUsed), the
     // /cfg= file under /reportonly or /CFGIn_BlobOut, or the one chosen in the Open dialog.
     bool open();
+    // The command line's input file has been taken by an open(); later opens ask for a file.
+    bool inputFileUsed() const { return inputFileUsed_; }
     // The open flow on a given path: the window takes its folder and file name from it, the file is
     // checked and read, and the version check decides.
     bool openPath(const std::string& path);
@@ -77,7 +86,7 @@ private:
     Container& container_;
     Dialogs& dialogs_;
     FileSystem& fileSystem_;
-    CommandLineOptions& options_;
+    const OpenFlowOptions& options_;
     const ReceiverIdentity& lastIdentified_;
     FileFlowHost* host_;
 
@@ -85,6 +94,7 @@ private:
     std::string fileName_;
     bool hasFileName_ = false;
     bool promptOpen_ = false;
+    bool inputFileUsed_ = false;
 };
 
 }  // namespace rigwell

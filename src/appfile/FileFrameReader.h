@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appfile/FrameAssembler.h"
-#include "comm/PageSink.h"
+#include "appfile/PageSink.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/PageSink.h"
+#include "appfile/PageSink.h"
 #include "comm/RemoteFileDirectory.h"
 
 #include <cstddef>

@@ -1,10 +1,10 @@
 #include "comm/ExchangeEngine.h"
 
-#include "comm/Clock.h"
+#include "base/Clock.h"
+#include "base/PostQueue.h"
 #include "comm/ConnectLadder.h"
 #include "comm/ExchangeOwner.h"
 #include "comm/ExchangeWaitHost.h"
-#include "comm/PostQueue.h"
 #include "comm/SerialLink.h"
 #include "receivers/ReceiverIdentity.h"
 

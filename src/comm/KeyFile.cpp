@@ -1,7 +1,7 @@
 #include "comm/KeyFile.h"
 
-#include "appfile/FileSystem.h"
-#include "shell/SettingsStore.h"
+#include "base/FileSystem.h"
+#include "base/SettingsStore.h"
 
 #include <charconv>
 #include <vector>

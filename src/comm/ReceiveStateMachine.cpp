@@ -1,9 +1,9 @@
 #include "comm/ReceiveStateMachine.h"
 
+#include "appfile/PageSink.h"
 #include "comm/Frame.h"
 #include "comm/HandshakeReplySink.h"
 #include "comm/IdentificationSink.h"
-#include "comm/PageSink.h"
 #include "comm/ReceiveControl.h"
 
 #include <algorithm>

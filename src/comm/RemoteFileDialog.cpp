@@ -1,15 +1,14 @@
 #include "comm/RemoteFileDialog.h"
 
+#include "base/Dialogs.h"
+#include "base/PostQueue.h"
+#include "base/TextHelpers.h"
 #include "comm/AuthenticationSession.h"
 #include "comm/DirectoryPageTaker.h"
 #include "comm/ExchangeEngine.h"
 #include "comm/Frame.h"
-#include "comm/PostQueue.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/Dialogs.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace rigwell {
@@ -24,13 +23,6 @@ constexpr const char* kActivationUnconfirmed =
     "File activation sent.\n\n"
     "It is not possible to confirm the operation's success,\n"
     "as the receiver's communication settings have changed.\n";
-
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 }  // namespace
 

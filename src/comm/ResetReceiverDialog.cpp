@@ -1,11 +1,11 @@
 #include "comm/ResetReceiverDialog.h"
 
+#include "base/Dialogs.h"
 #include "comm/AuthenticationSession.h"
 #include "comm/Communications.h"
 #include "comm/ExchangeEngine.h"
 #include "comm/Frame.h"
 #include "comm/ResetReceiverTimer.h"
-#include "shell/Dialogs.h"
 
 namespace rigwell {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/Clock.h"
+#include "base/Clock.h"
 #include "comm/ExchangeWaitHost.h"
 #include "comm/ResetReceiverTimer.h"
 

@@ -1,11 +1,11 @@
 #include "comm/SerialLink.h"
 
-#include "comm/Clock.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/SettingsStore.h"
 #include "comm/ExchangeOwner.h"
 #include "comm/ReceiveStateMachine.h"
 #include "comm/SerialPortSystem.h"
-#include "shell/Dialogs.h"
-#include "shell/SettingsStore.h"
 
 #include <algorithm>
 

@@ -2,14 +2,14 @@
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
+#include "base/Dialogs.h"
+#include "base/TextHelpers.h"
 #include "comm/AuthenticationSession.h"
 #include "comm/DirectoryPageTaker.h"
 #include "comm/ExchangeEngine.h"
 #include "comm/Frame.h"
-#include "shell/Dialogs.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace rigwell {
 
@@ -32,13 +32,6 @@ constexpr const char* kStorageFull =
 constexpr const char* kRejected =
     "Application file rejected by receiver. File may be invalid,\n"
     "or receiver's application file storage may be full.";
-
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include "comm/AuthenticationSession.h"
 #include "comm/ExchangeOwner.h"
-#include "editor/WindowTransmitter.h"
 
 #include <functional>
 #include <string>
@@ -15,14 +14,14 @@ class Dialogs;
 class DirectoryPageTaker;
 
 // Sends the record set to the receiver, without a window: the configuration file window has stored
-// its page and starts it through WindowTransmitter.
+// its page and starts it through the shell's receiver operations.
 //  - A file to be stored (File Storage record present) named "defaults" or "current" is refused.
 //  - Connect, authenticate; for a file to be stored, fetch the directory and ask before replacing a
 //    file of the same name (case ignored); a Yes connects anew and sends without asking again.
 //  - The page stream goes out in 550-byte writes; the acknowledgement or result is put in words.
 //  - A file applied at once that holds a Serial Port record may switch the receiver's port: after a
 //    time-out the probe (ENQ) tells whether the receiver still talks at the old settings.
-class TransmitOperation : public ExchangeOwner, public WindowTransmitter {
+class TransmitOperation : public ExchangeOwner {
 public:
     enum class Phase { Idle, Connecting, Authenticating, Directory, File, Probe };
 
@@ -30,8 +29,9 @@ public:
                       const DirectoryPageTaker& directory, Dialogs& dialogs);
     ~TransmitOperation() override;
 
-    // WindowTransmitter: false when the transmission ended at once (name refused, port not opened).
-    bool startTransmission(std::function<void()> finished) override;
+    // False when the transmission ended at once (name refused, port not opened); otherwise finished
+    // is called once when it is over.
+    bool startTransmission(std::function<void()> finished);
     void exchangeEnded(int code) override;
 
     Phase phase() const { return phase_; }

@@ -1,22 +1,22 @@
 #include "editor/ConfigurationFileWindow.h"
 
-#include "comm/PostQueue.h"
-#include "editor/HelpViewer.h"
-#include "editor/ModalDialogs.h"
-#include "editor/PageDialog.h"
+#include "base/Dialogs.h"
+#include "base/HelpViewer.h"
+#include "base/PostQueue.h"
+#include "base/SettingsStore.h"
+#include "base/TextFormat.h"
+#include "base/TextHelpers.h"
+#include "controls/ModalDialogs.h"
+#include "controls/PageDialog.h"
+#include "editor/EditorOptions.h"
 #include "editor/PageKind.h"
 #include "editor/PageRegistry.h"
 #include "editor/RecordPage.h"
-#include "editor/TextFormat.h"
 #include "editor/WindowTransmitter.h"
 #include "receivers/DeviceTypes.h"
-#include "shell/CommandLineOptions.h"
-#include "shell/Dialogs.h"
-#include "shell/SettingsStore.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace rigwell {
 
@@ -55,13 +55,6 @@ FileStorageImage newFileStorage(const LocalDateTime& now)
     std::copy(name.begin(), name.end(), image.begin() + 2);
     stampFileStorage(image, now);
     return image;
-}
-
-std::string lowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 }  // namespace

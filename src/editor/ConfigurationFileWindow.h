@@ -1,11 +1,11 @@
 #pragma once
 
 #include "appfile/ApplicationFile.h"
-#include "editor/Button.h"
-#include "editor/ControlPanel.h"
-#include "editor/GroupFrame.h"
-#include "editor/Label.h"
-#include "editor/ListBox.h"
+#include "controls/Button.h"
+#include "controls/ControlPanel.h"
+#include "controls/GroupFrame.h"
+#include "controls/Label.h"
+#include "controls/ListBox.h"
 #include "editor/OpenMode.h"
 #include "editor/PageCounters.h"
 #include "editor/PageHost.h"
@@ -28,12 +28,12 @@ class PostQueue;
 class RecordPage;
 class SettingsStore;
 class WindowTransmitter;
-struct CommandLineOptions;
+struct EditorOptions;
 
 // What the configuration file window works with. The references must outlive the window.
 struct ConfigurationWindowServices {
     ApplicationFile& file;
-    CommandLineOptions& options;
+    const EditorOptions& options;
     Dialogs& dialogs;
     SettingsStore& settings;
     PostQueue& posts;
@@ -131,7 +131,7 @@ public:
     // --- PageHost -------------------------------------------------------------------------------
     ApplicationFile& applicationFile() override { return services_.file; }
     const ReceiverCapabilities& capabilities() const override { return *capabilities_; }
-    const CommandLineOptions& options() const override { return services_.options; }
+    const EditorOptions& options() const override { return services_.options; }
     Dialogs& dialogs() override { return services_.dialogs; }
     OpenMode openMode() const override { return mode_; }
     PageCounters& pageCounters() override { return counters_; }

@@ -1,15 +1,15 @@
 #include "editor/FilePage.h"
 
-#include "editor/GroupFrame.h"
+#include "base/EnglishDateTime.h"
+#include "base/TextFormat.h"
+#include "base/TextHelpers.h"
+#include "controls/GroupFrame.h"
+#include "editor/EditorOptions.h"
 #include "editor/PageKind.h"
-#include "editor/TextFormat.h"
 #include "receivers/DeviceTypes.h"
 #include "receivers/ReceiverCapabilities.h"
-#include "report/EnglishDateTime.h"
-#include "shell/CommandLineOptions.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace rigwell {
 
@@ -22,11 +22,7 @@ constexpr int kGroup = 1;
 
 bool isPowerUpName(const std::string& name)
 {
-    static const std::string powerUp = "power_up";
-    return name.size() == powerUp.size() &&
-           std::equal(name.begin(), name.end(), powerUp.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
+    return equalsIgnoringCase(name, "power_up");
 }
 
 std::string nameOf(const FileStorageImage& storage)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "appfile/RecordImages.h"
-#include "editor/CheckBox.h"
-#include "editor/Label.h"
-#include "editor/RadioButton.h"
+#include "controls/CheckBox.h"
+#include "controls/Label.h"
+#include "controls/RadioButton.h"
+#include "controls/TextField.h"
 #include "editor/RecordPage.h"
-#include "editor/TextField.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "appfile/RecordImages.h"
-#include "editor/Button.h"
-#include "editor/ChoiceList.h"
-#include "editor/Label.h"
+#include "controls/Button.h"
+#include "controls/ChoiceList.h"
+#include "controls/Label.h"
 #include "editor/RecordPage.h"
 
 namespace rigwell {

@@ -12,7 +12,7 @@ namespace rigwell {
 class Dialogs;
 class PageDialog;
 class ReceiverCapabilities;
-struct CommandLineOptions;
+struct EditorOptions;
 
 // What a record page reaches of the configuration file window that hosts it. The window implements
 // it; page tests may use a small host of their own.
@@ -22,7 +22,7 @@ public:
 
     virtual ApplicationFile& applicationFile() = 0;
     virtual const ReceiverCapabilities& capabilities() const = 0;
-    virtual const CommandLineOptions& options() const = 0;
+    virtual const EditorOptions& options() const = 0;
     virtual Dialogs& dialogs() = 0;
     virtual OpenMode openMode() const = 0;
     virtual PageCounters& pageCounters() = 0;

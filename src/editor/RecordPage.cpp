@@ -1,6 +1,6 @@
 #include "editor/RecordPage.h"
 
-#include "editor/ChoiceList.h"
+#include "controls/ChoiceList.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appfile/RecordType.h"
-#include "editor/ControlPanel.h"
+#include "controls/ControlPanel.h"
 #include "editor/PageHost.h"
 
 #include <cstdint>

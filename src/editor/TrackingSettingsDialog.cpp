@@ -1,7 +1,7 @@
 #include "editor/TrackingSettingsDialog.h"
 
-#include "editor/GroupFrame.h"
-#include "editor/Label.h"
+#include "controls/GroupFrame.h"
+#include "controls/Label.h"
 
 #include <initializer_list>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "appfile/RecordImages.h"
-#include "editor/CheckBox.h"
-#include "editor/ChoiceList.h"
-#include "editor/PageDialog.h"
+#include "controls/CheckBox.h"
+#include "controls/ChoiceList.h"
+#include "controls/PageDialog.h"
 
 namespace rigwell {
 

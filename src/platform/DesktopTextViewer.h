@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/TextViewer.h"
+#include "base/TextViewer.h"
 
 #include <string>
 #include <vector>

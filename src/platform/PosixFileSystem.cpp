@@ -1,6 +1,7 @@
 #include "platform/PosixFileSystem.h"
 
-#include "appfile/RegularFile.h"
+#include "base/RegularFile.h"
+#include "base/TextHelpers.h"
 
 #include <cerrno>
 #include <climits>
@@ -70,14 +71,11 @@ std::string baseNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string folderOf(const std::string& path)
+// The folder to open for a path; a bare name is in the working folder.
+std::string openableFolderOf(const std::string& path)
 {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
+    std::string folder = folderOf(path);
+    return folder.empty() ? "." : folder;
 }
 
 // Saving through a symbolic link replaces the file it points to, not the link.
@@ -95,7 +93,7 @@ std::string resolvedTarget(const std::string& path)
 // Makes a rename durable; the file is already complete, so a failure here is not a failed save.
 void syncFolder(const std::string& target)
 {
-    FileDescriptor dir(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor dir(::open(openableFolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
 }
@@ -128,7 +126,7 @@ pid_t temporaryOwner(const std::string& name, const std::string& targetName)
 // name is exactly that of a temporary of this target are touched.
 void removeStaleTemporaries(const std::string& target)
 {
-    const std::string folder = folderOf(target);
+    const std::string folder = openableFolderOf(target);
     const std::string targetName = baseNameOf(target);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
@@ -211,7 +209,7 @@ bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<std
     removeStaleTemporaries(target);
 
     // An unnamed file first: a save killed before the rename leaves nothing behind.
-    FileDescriptor unnamed(::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    FileDescriptor unnamed(::open(openableFolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (unnamed.get() >= 0) {
         if (!fillTemporary(unnamed.get(), bytes, existed ? &old : nullptr))
             return false;

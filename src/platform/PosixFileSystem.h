@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appfile/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace rigwell {
 

@@ -1,14 +1,14 @@
 #include "report/ApplicationFileReport.h"
 
 #include "appfile/ApplicationFile.h"
-#include "report/EnglishDateTime.h"
+#include "base/Dialogs.h"
+#include "base/EnglishDateTime.h"
+#include "base/TextViewer.h"
 #include "report/EquipmentSections.h"
 #include "report/GeneralSections.h"
 #include "report/ReportContext.h"
 #include "report/ReportFile.h"
 #include "report/ReportFileLocation.h"
-#include "report/TextViewer.h"
-#include "shell/Dialogs.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appfile/LocalDateTime.h"
+#include "base/LocalDateTime.h"
 #include "receivers/ReceiverCapabilities.h"
 #include "report/ReportLines.h"
 

@@ -1,13 +1,14 @@
 #include "report/EquipmentSections.h"
 
 #include "appfile/RecordCatalog.h"
+#include "base/Dialogs.h"
+#include "receivers/OutputPortList.h"
 #include "report/AntennaCatalog.h"
 #include "report/CoordinateSystemReporter.h"
-#include "report/OutputPortList.h"
+#include "report/OutputMessageTexts.h"
 #include "report/ReportContext.h"
 #include "report/ReportFormat.h"
 #include "report/ReportLines.h"
-#include "shell/Dialogs.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -62,16 +63,16 @@ void EquipmentSections::outputMessage(int index, const OutputMessageImage& image
     int option = image[6];
     line("OUTPUT MESSAGE RECORD:");
     line(ReportFormat::text("Message number: %d", index));
-    line("Message type: " + OutputPortList::messageTypeText(type));
+    line("Message type: " + OutputMessageTexts::messageTypeText(type));
     if (type == 0) {
         end();
         return;
     }
     line("Target I/O: " + RecordCatalog::portName(context_.deviceType, type, port));
-    OutputPortChoice choice = OutputPortList(context_.rules, type).choose(port);
+    OutputPortChoice choice = OutputPortList(context_.rules, OutputMessageTexts::ruleMessageType(type)).choose(port);
     if (choice.illegal) {
-        for (const auto& text : OutputPortList::illegalPortReportLines(OutputPortList::messageName(type, option), port,
-                                                                        choice.port))
+        for (const auto& text : OutputMessageTexts::illegalPortReportLines(OutputMessageTexts::messageName(type, option), port,
+                                                                            choice.port))
             line(text);
     }
     if (type == 255) {

@@ -1,7 +1,7 @@
 #include "report/GeneralSections.h"
 
 #include "appfile/RecordCatalog.h"
-#include "report/EnglishDateTime.h"
+#include "base/EnglishDateTime.h"
 #include "report/ReportContext.h"
 #include "report/ReportFormat.h"
 #include "report/ReportLines.h"

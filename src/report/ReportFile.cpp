@@ -1,8 +1,9 @@
 #include "report/ReportFile.h"
 
-#include "appfile/FileSystem.h"
+#include "base/Dialogs.h"
+#include "base/FileSystem.h"
+#include "base/TextHelpers.h"
 #include "report/ReportFileLocation.h"
-#include "shell/Dialogs.h"
 
 #include <filesystem>
 #include <fstream>
@@ -49,12 +50,6 @@ std::string fileNameOf(const std::string& path)
 {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folderOf(const std::string& path)
-{
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "receivers/ReceiverIdentity.h"
 #include "report/ApplicationFileReport.h"
 #include "report/ReportFileLocation.h"
-#include "shell/CommandLineOptions.h"
 
 #include <ostream>
 
@@ -28,15 +27,16 @@ private:
 
 // One opened file and everything its report needs.
 struct OpenedFile {
-    explicit OpenedFile(CommandLineOptions& options, const ReportOnlyEnvironment& environment)
+    OpenedFile(const OpenFlowOptions& openOptions, const ReportRunOptions& options,
+               const ReportOnlyEnvironment& environment)
         : file(environment.clock),
           container(file, environment.dialogs, [&options] { return options.internalOnly; }),
-          flows(file, container, environment.dialogs, environment.fileSystem, options, noReceiver),
+          flows(file, container, environment.dialogs, environment.fileSystem, openOptions, noReceiver),
           location(flows)
     {
     }
 
-    ApplicationFileReport report(CommandLineOptions& options, const ReportOnlyEnvironment& environment)
+    ApplicationFileReport report(const ReportRunOptions& options, const ReportOnlyEnvironment& environment)
     {
         ReportServices services{environment.dialogs, environment.viewer, environment.coordinateSystems,
                                 environment.antennas, &environment.fileSystem};
@@ -54,9 +54,10 @@ struct OpenedFile {
 
 }  // namespace
 
-int runReportOnly(CommandLineOptions& options, const ReportOnlyEnvironment& environment)
+int runReportOnly(const OpenFlowOptions& openOptions, const ReportRunOptions& options,
+                  const ReportOnlyEnvironment& environment)
 {
-    OpenedFile opened(options, environment);
+    OpenedFile opened(openOptions, options, environment);
     if (!opened.flows.open())
         return 1;
     ReportOutcome outcome = opened.report(options, environment).run();
@@ -69,8 +70,9 @@ int runReportOnly(CommandLineOptions& options, const ReportOnlyEnvironment& envi
 
 bool reportLines(const std::string& path, const ReportOnlyEnvironment& environment, std::vector<std::string>& lines)
 {
-    CommandLineOptions options;
-    OpenedFile opened(options, environment);
+    const OpenFlowOptions openOptions{};
+    const ReportRunOptions options{};
+    OpenedFile opened(openOptions, options, environment);
     if (!opened.flows.openPath(path))
         return false;
     lines = opened.report(options, environment).compose().lines();

@@ -1,6 +1,6 @@
 #include "shell/CommandLineFileReader.h"
 
-#include "appfile/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <fstream>
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "appfile/FileFlows.h"
+#include "editor/EditorOptions.h"
+#include "report/ReportOnlyRun.h"
+
 #include <string>
 #include <vector>
 
 namespace rigwell {
 
-// The options of one run, made by CommandLineParser before any window exists and read by the layers
-// below the shell. Plain data, so every layer can include it. Only the open flow changes it later: it
-// empties inputFile once it has opened that file.
+// The options of one run, made by CommandLineParser before any window exists and never changed
+// after. The layers below the shell get only the part they follow (openFlow(), editor(), report()).
 struct CommandLineOptions {
     // False when an argument or a check after parsing failed; the program then ends at once.
     bool ok = true;
@@ -41,6 +44,10 @@ struct CommandLineOptions {
 
     // One of the four batch conversions runs instead of the window.
     bool anyBatchMode() const { return getConfig || dcIn || cfgIn || blobsIn; }
+
+    OpenFlowOptions openFlow() const { return {inputFile, cfgFile, reportOnly || cfgIn, applyOnly}; }
+    EditorOptions editor() const { return {pages, editOnly, applyOnly, internalOnly}; }
+    ReportRunOptions report() const { return {noNotepad, internalOnly}; }
 };
 
 }  // namespace rigwell

@@ -1,12 +1,12 @@
 #include "shell/CommandLineParser.h"
 
+#include "base/Dialogs.h"
+#include "base/TextHelpers.h"
 #include "shell/CommandLineFileReader.h"
-#include "appfile/RegularFile.h"
-#include "shell/Dialogs.h"
+#include "base/RegularFile.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <string_view>
@@ -15,17 +15,9 @@ namespace rigwell {
 
 namespace {
 
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 bool startsWithAnyCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() && lowered(text.substr(0, prefix.size())) == lowered(prefix);
+    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string unquoted(std::string_view value)
@@ -96,7 +88,7 @@ const std::array kOptions{
                const std::size_t space = value.find(' ');
                const std::string letters = value.substr(0, space);
                // The letters were always lower case on the command line; only file names keep case.
-               o.pages = fromCommandLine ? lowered(letters) : letters;
+               o.pages = fromCommandLine ? lowerCase(letters) : letters;
                if (space != std::string::npos)
                    setInputFile(std::string_view(value).substr(space + 1), o);
            }},
@@ -200,7 +192,7 @@ bool CommandLineParser::processArgument(const std::string& argument, Source sour
     const bool fromCommandLine = source == Source::CommandLine;
     // Exact options: the command line was always lower-cased before matching, so option names with
     // capitals match only in an argument file. Values keep their case: Linux file names depend on it.
-    const std::string exactKey = fromCommandLine ? lowered(spelled) : spelled;
+    const std::string exactKey = fromCommandLine ? lowerCase(spelled) : spelled;
     for (const Option& option : kOptions) {
         if (option.prefix ? startsWithAnyCase(spelled, option.name) : exactKey == option.name) {
             const std::string value = option.prefix ? unquoted(std::string_view(spelled).substr(option.name.size()))

@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
-#include "comm/PostQueue.h"
+#include "base/PostQueue.h"
+#include "base/TextHelpers.h"
 #include "comm/ResetReceiverDialog.h"
 #include "report/ApplicationFileReport.h"
 #include "report/ReportFileLocation.h"
@@ -27,12 +28,6 @@ private:
     std::string directory_;
 };
 
-std::string folderOf(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 WindowPlacement WindowPlacement::onDesktop(int desktopWidth, int desktopHeight)
@@ -43,8 +38,10 @@ WindowPlacement WindowPlacement::onDesktop(int desktopWidth, int desktopHeight)
 
 MainFrame::MainFrame(MainFrameServices services)
     : services_(std::move(services)),
+      openOptions_(services_.options.openFlow()),
+      editorOptions_(services_.options.editor()),
       container_(file_, services_.dialogs, [this] { return services_.options.internalOnly; }),
-      flows_(file_, container_, services_.dialogs, services_.fileSystem, services_.options, identity_),
+      flows_(file_, container_, services_.dialogs, services_.fileSystem, openOptions_, identity_),
       windowFlows_(flows_),
       comms_(services_.ports, services_.clock, services_.dialogs, services_.settings, services_.posts,
              services_.waitHost, identity_),
@@ -87,7 +84,7 @@ void MainFrame::enumeratePorts()
 
 void MainFrame::dispatch()
 {
-    if (!services_.options.inputFile.empty())
+    if (!services_.options.inputFile.empty() && !flows_.inputFileUsed())
         openConfigurationWindow(OpenMode::FromFile, nullptr);
     else if (services_.options.editOnly)
         openConfigurationWindow(OpenMode::New, nullptr);
@@ -116,10 +113,11 @@ bool MainFrame::openConfigurationWindow(OpenMode mode, std::unique_ptr<ReceiverC
     if (window_)
         return false;
     const bool fileNamedOnCommandLine =
-        !services_.options.inputFile.empty() || (services_.options.reportOnly && !services_.options.cfgFile.empty());
+        (!services_.options.inputFile.empty() && !flows_.inputFileUsed()) ||
+        (services_.options.reportOnly && !services_.options.cfgFile.empty());
 
     ConfigurationWindowServices windowServices{file_,
-                                               services_.options,
+                                               editorOptions_,
                                                services_.dialogs,
                                                services_.settings,
                                                services_.posts,

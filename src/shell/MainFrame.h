@@ -7,6 +7,7 @@
 #include "comm/RemoteFileDialog.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/ContainerFileFlows.h"
+#include "editor/EditorOptions.h"
 #include "editor/OpenMode.h"
 #include "receivers/ReceiverIdentity.h"
 #include "shell/MainMenu.h"
@@ -55,7 +56,7 @@ struct MainFrameServices {
     Clock& clock;
     ExchangeWaitHost& waitHost;
     FileSystem& fileSystem;
-    CommandLineOptions& options;
+    const CommandLineOptions& options;
     HelpViewer* help = nullptr;
     ModalDialogs* modalDialogs = nullptr;
     TextViewer* textViewer = nullptr;          // none: File > Report does nothing
@@ -143,6 +144,8 @@ private:
     void commandsChanged();
 
     MainFrameServices services_;
+    const OpenFlowOptions openOptions_;
+    const EditorOptions editorOptions_;
     // In the order of construction the program keeps: the record set with its packet receiver,
     // then the serial link.
     ApplicationFile file_;

@@ -1,10 +1,10 @@
 #include "shell/ReceiverOperations.h"
 
+#include "base/Dialogs.h"
 #include "comm/Communications.h"
 #include "comm/KeyFile.h"
 #include "comm/ResetReceiverDialog.h"
 #include "comm/ResponseDigest.h"
-#include "shell/Dialogs.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "shell/Startup.h"
 
+#include "base/Dialogs.h"
 #include "shell/CommandLineParser.h"
-#include "shell/Dialogs.h"
 
 #include <algorithm>
 #include <ostream>

@@ -4,7 +4,6 @@
 
 #include "appfile/FileFlows.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/CommandLineOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +82,7 @@ protected:
     test::ScriptedDialogs dialogs;
     Container container{file, dialogs};
     InMemoryFileSystem disk;
-    CommandLineOptions options;
+    OpenFlowOptions options;
     ReceiverIdentity identity;
     RecordingHost host;
     FileFlows flows{file, container, dialogs, disk, options, identity, &host};
@@ -108,7 +107,7 @@ TEST_F(FileFlowsTest, OpensTheCommandLineFileOnceAndDerivesTheStoredNameFromIt)
     put("/data/site/roverconfig.v2.cfg", payloadOf({3, 0, 1, 0}, {rec(10, {1})}));
     options.inputFile = "/data/site/roverconfig.v2.cfg";
     ASSERT_TRUE(flows.open());
-    EXPECT_TRUE(options.inputFile.empty());
+    EXPECT_TRUE(flows.inputFileUsed());
     EXPECT_EQ(flows.directory(), "/data/site/");
     EXPECT_EQ(flows.fileName(), "roverconfig.v2.cfg");
     EXPECT_TRUE(flows.hasFileName());
@@ -132,12 +131,18 @@ TEST_F(FileFlowsTest, OpensTheCommandLineFileOnceAndDerivesTheStoredNameFromIt)
     EXPECT_EQ(request.defaultExtension, "cfg");
     EXPECT_EQ(request.directory, "/data/site/");
     EXPECT_TRUE(request.fileMustExist);
+
+    // The input file is opened once: the next open asks for a file.
+    const auto asked = dialogs.fileDialogs.size();
+    dialogs.paths = {std::nullopt};
+    EXPECT_FALSE(flows.open());
+    EXPECT_EQ(dialogs.fileDialogs.size(), asked + 1);
 }
 
 TEST_F(FileFlowsTest, FileStorageRecordOfTheFileReplacesTheDerivedOne)
 {
     put("/d/x.cfg", payloadOf({3, 0, 1, 0}, {storage("power_up")}));
-    options.reportOnly = true;
+    options.openCfgFile = true;
     options.cfgFile = "/d/x.cfg";
     ASSERT_TRUE(flows.open());
     EXPECT_EQ(file.storedName(), "power_up");

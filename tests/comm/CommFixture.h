@@ -1,14 +1,15 @@
 #pragma once
 
-#include "FakeSerial.h"
-#include "ScriptedDialogs.h"
+#include "base/PendingPostQueue.h"
+#include "base/SettingsStore.h"
 #include "comm/Communications.h"
 #include "comm/ExchangeOwner.h"
 #include "comm/ExchangeWaitLoop.h"
 #include "comm/Frame.h"
-#include "comm/PendingPostQueue.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/SettingsStore.h"
+
+#include "FakeSerial.h"
+#include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

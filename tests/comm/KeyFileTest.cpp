@@ -1,7 +1,6 @@
+#include "base/FileSystem.h"
+#include "base/SettingsStore.h"
 #include "comm/KeyFile.h"
-
-#include "appfile/FileSystem.h"
-#include "shell/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "appfile/PageSink.h"
 #include "comm/Frame.h"
 #include "comm/HandshakeReplySink.h"
 #include "comm/IdentificationSink.h"
-#include "comm/PageSink.h"
 #include "comm/ReceiveControl.h"
 #include "comm/ReceiveStateMachine.h"
 

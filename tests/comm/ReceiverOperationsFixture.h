@@ -1,10 +1,9 @@
 #pragma once
 
-#include "AuthenticationTestSupport.h"
-#include "FakeSerial.h"
-#include "ScriptedDialogs.h"
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
+#include "base/PendingPostQueue.h"
+#include "base/SettingsStore.h"
 #include "comm/AuthenticationDriver.h"
 #include "comm/AuthenticationLink.h"
 #include "comm/AuthenticationResponse.h"
@@ -12,10 +11,12 @@
 #include "comm/Communications.h"
 #include "comm/DirectoryPageTaker.h"
 #include "comm/Frame.h"
-#include "comm/PendingPostQueue.h"
 #include "comm/ResetReceiverWaitLoop.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/SettingsStore.h"
+
+#include "AuthenticationTestSupport.h"
+#include "FakeSerial.h"
+#include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

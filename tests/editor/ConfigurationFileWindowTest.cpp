@@ -1,8 +1,8 @@
-#include "EditorTestSupport.h"
-
+#include "base/HelpViewer.h"
 #include "editor/GeneralPage.h"
-#include "editor/HelpViewer.h"
 #include "editor/WindowTransmitter.h"
+
+#include "EditorTestSupport.h"
 
 #include <gmock/gmock.h>
 
@@ -401,7 +401,7 @@ protected:
     {
         prepareFetchedFile(0, "base");
         writeDiskFile("/data/cfg/base.cfg");
-        options.inputFile = "/data/cfg/base.cfg";
+        openOptions.inputFile = "/data/cfg/base.cfg";
     }
 
     GeneralPage& addGeneral(ConfigurationFileWindow& w)

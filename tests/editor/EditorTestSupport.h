@@ -1,24 +1,25 @@
 #pragma once
 
-#include "ScriptedDialogs.h"
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
 #include "appfile/FileFlows.h"
-#include "appfile/FileSystem.h"
-#include "comm/PendingPostQueue.h"
-#include "editor/ChoiceList.h"
+#include "base/FileSystem.h"
+#include "base/PendingPostQueue.h"
+#include "base/SettingsStore.h"
+#include "controls/ChoiceList.h"
+#include "controls/ModalDialogs.h"
+#include "controls/PageDialog.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/ContainerFileFlows.h"
-#include "editor/ModalDialogs.h"
+#include "editor/EditorOptions.h"
 #include "editor/MultiInstancePage.h"
-#include "editor/PageDialog.h"
 #include "editor/PageKind.h"
 #include "editor/PageRegistry.h"
 #include "editor/RecordPage.h"
 #include "receivers/ReceiverCapabilities.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/CommandLineOptions.h"
-#include "shell/SettingsStore.h"
+
+#include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -271,14 +272,15 @@ protected:
     }
 
     ApplicationFile file{[] { return kNow; }};
-    CommandLineOptions options;
+    EditorOptions options;
+    OpenFlowOptions openOptions;
     ScriptedDialogs dialogs;
     InMemorySettingsStore settings;
     PendingPostQueue posts;
     MemoryFileSystem disk;
     ReceiverIdentity identity;
     Container container{file, dialogs, [this] { return options.internalOnly; }};
-    FileFlows flows{file, container, dialogs, disk, options, identity};
+    FileFlows flows{file, container, dialogs, disk, openOptions, identity};
     ContainerFileFlows windowFlows{flows};
     ScriptedModalDialogs modal;
     PageRegistry registry;

@@ -127,7 +127,7 @@ TEST_F(FilePageTest, PowerUpIsOfferedOnlyWhereTheRulesAllowIt)
 
 TEST_F(FilePageTest, ApplyOnlyDisablesStoringAndKeepsAppliedChecked)
 {
-    options.applyOnly = true;
+    options.applyOnly = openOptions.applyOnly = true;
     FilePage& p = openFetched(0, "site", false, 1);
     EXPECT_FALSE(p.storedBox().isEffectivelyEnabled());
     EXPECT_FALSE(p.appliedBox().isEffectivelyEnabled());
@@ -165,7 +165,7 @@ TEST_F(FilePageTest, FileFromDiskKeepsItsFileNameWhenTheStoredNameChanges)
 {
     prepareFetchedFile(0, "base");
     writeDiskFile("/data/base.cfg");
-    options.inputFile = "/data/base.cfg";
+    openOptions.inputFile = "/data/base.cfg";
     open(OpenMode::FromFile);
     FilePage& p = page();
     ASSERT_TRUE(p.storedBox().isChecked());

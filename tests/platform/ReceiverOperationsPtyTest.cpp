@@ -10,7 +10,7 @@
 #include "comm/Communications.h"
 #include "comm/DirectoryPageTaker.h"
 #include "comm/KeyFile.h"
-#include "comm/PendingPostQueue.h"
+#include "base/PendingPostQueue.h"
 #include "comm/RemoteFileDialog.h"
 #include "comm/ResetReceiverDialog.h"
 #include "comm/ResetReceiverWaitLoop.h"
@@ -19,7 +19,7 @@
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

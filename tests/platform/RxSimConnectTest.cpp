@@ -1,13 +1,14 @@
-#include "RxSimProcess.h"
-#include "ScriptedDialogs.h"
+#include "base/PendingPostQueue.h"
+#include "base/SettingsStore.h"
 #include "comm/Communications.h"
 #include "comm/ExchangeOwner.h"
 #include "comm/ExchangeWaitLoop.h"
-#include "comm/PendingPostQueue.h"
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/SettingsStore.h"
+
+#include "RxSimProcess.h"
+#include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

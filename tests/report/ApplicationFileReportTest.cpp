@@ -1,7 +1,7 @@
-#include "ReportTestSupport.h"
-
-#include "appfile/FileSystem.h"
+#include "base/FileSystem.h"
 #include "report/ReportFile.h"
+
+#include "ReportTestSupport.h"
 
 #include <gmock/gmock.h>
 

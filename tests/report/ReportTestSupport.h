@@ -2,11 +2,12 @@
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/RecordCatalog.h"
+#include "base/TextViewer.h"
 #include "report/AntennaCatalog.h"
 #include "report/ApplicationFileReport.h"
 #include "report/CoordinateSystemReporter.h"
 #include "report/ReportFileLocation.h"
-#include "report/TextViewer.h"
+
 #include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

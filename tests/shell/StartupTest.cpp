@@ -1,6 +1,6 @@
+#include "base/SettingsStore.h"
 #include "shell/CommandLineFileReader.h"
 #include "shell/HeadlessDialogs.h"
-#include "shell/SettingsStore.h"
 #include "shell/Startup.h"
 
 #include "ScriptedDialogs.h"

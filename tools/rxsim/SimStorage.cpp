@@ -11,7 +11,7 @@
 #include "appfile/Container.h"
 #include "appfile/RecordType.h"
 #include "comm/Frame.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,8 +1,8 @@
 #include "comm/qt/CRemoteFileDialog.h"
 
+#include "base/HelpViewer.h"
 #include "comm/RemoteFileDialog.h"
-#include "editor/HelpViewer.h"
-#include "editor/qt/DialogUnits.h"
+#include "controls/qt/DialogUnits.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #include "comm/qt/CWaitWindow.h"
 
-#include "comm/Clock.h"
+#include "base/Clock.h"
 #include "comm/ExchangeWait.h"
-#include "editor/qt/DialogUnits.h"
+#include "controls/qt/DialogUnits.h"
 
 #include <QCloseEvent>
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "editor/qt/CConfigurationFileWindow.h"
 
+#include "controls/qt/PanelView.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/RecordPage.h"
-#include "editor/qt/PanelView.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -24,8 +24,8 @@ int main(int argc, char** argv)
     rigwell::PosixFileSystem fileSystem;
     rigwell::DesktopTextViewer viewer;
     startup.setReportRunner([&](const rigwell::CommandLineOptions& options) {
-        rigwell::CommandLineOptions opened = options;
-        return rigwell::runReportOnly(opened, {dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder()});
+        return rigwell::runReportOnly(options.openFlow(), options.report(),
+                                      {dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder()});
     });
 #ifdef RIGWELL_HAVE_QT
     // Only the desktop road makes a QApplication: the report and batch modes run without a display.

@@ -4,13 +4,13 @@
 
 #include "comm/Communications.h"
 #include "comm/ExchangeWaitLoop.h"
-#include "comm/PendingPostQueue.h"
+#include "base/PendingPostQueue.h"
 #include "comm/ReceiverDetails.h"
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
 #include "receivers/ReceiverIdentity.h"
 #include "shell/HeadlessDialogs.h"
-#include "shell/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <iostream>
 #include <optional>

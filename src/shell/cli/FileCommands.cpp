@@ -1,15 +1,13 @@
-#include "shell/cli/CliCommand.h"
-#include "shell/cli/TerminalDialogs.h"
-
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
 #include "appfile/FileFlows.h"
 #include "appfile/RecordCatalog.h"
+#include "base/Dialogs.h"
 #include "platform/PosixFileSystem.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/CommandLineOptions.h"
-#include "shell/Dialogs.h"
 #include "shell/TerminalText.h"
+#include "shell/cli/CliCommand.h"
+#include "shell/cli/TerminalDialogs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,7 +34,7 @@ struct Session {
     TerminalDialogs dialogs;
     Container container;
     PosixFileSystem disk;
-    CommandLineOptions options;
+    OpenFlowOptions options;
     ReceiverIdentity identity;  // no receiver is attached
     FileFlows flows;
 };

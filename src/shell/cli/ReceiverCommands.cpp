@@ -12,7 +12,7 @@
 #include "comm/Communications.h"
 #include "comm/DirectoryPageTaker.h"
 #include "comm/KeyFile.h"
-#include "comm/PendingPostQueue.h"
+#include "base/PendingPostQueue.h"
 #include "comm/RemoteFileDialog.h"
 #include "comm/ResetReceiverDialog.h"
 #include "comm/ResetReceiverWaitLoop.h"
@@ -23,8 +23,8 @@
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/Dialogs.h"
-#include "shell/SettingsStore.h"
+#include "base/Dialogs.h"
+#include "base/SettingsStore.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "shell/cli/TerminalDialogs.h"
 
+#include "base/TextHelpers.h"
 #include "shell/TerminalText.h"
 
-#include <cctype>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -31,8 +31,7 @@ MessageAnswer TerminalDialogs::message(const MessageRequest& request)
         io_.err << '\n';
         return MessageAnswer::No;
     }
-    for (auto& c : answer)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    answer = lowerCase(answer);
     return answer == "y" || answer == "yes" ? MessageAnswer::Yes : MessageAnswer::No;
 }
 

@@ -1,14 +1,14 @@
 #include "shell/qt/CMainFrame.h"
 
+#include "base/Dialogs.h"
+#include "base/HelpViewer.h"
 #include "comm/ReceiverDetails.h"
 #include "comm/ResetReceiverDialog.h"
 #include "comm/qt/CReceiverDetailsDialog.h"
 #include "comm/qt/CRemoteFileDialog.h"
 #include "comm/qt/CResetReceiverDialog.h"
 #include "comm/qt/QtResetReceiverTimer.h"
-#include "editor/HelpViewer.h"
 #include "editor/qt/CConfigurationFileWindow.h"
-#include "shell/Dialogs.h"
 #include "shell/MainFrame.h"
 #include "shell/qt/AboutBox.h"
 

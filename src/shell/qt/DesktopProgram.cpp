@@ -1,7 +1,7 @@
 #include "shell/qt/DesktopProgram.h"
 
 #include "comm/qt/CWaitWindow.h"
-#include "editor/qt/QtModalDialogs.h"
+#include "controls/qt/QtModalDialogs.h"
 #include "platform/DesktopTextViewer.h"
 #include "platform/OpenSslDigest.h"
 #include "platform/PosixFileSystem.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/HelpViewer.h"
+#include "base/HelpViewer.h"
 
 #include <QDialog>
 #include <QString>

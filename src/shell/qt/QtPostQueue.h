@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/PostQueue.h"
+#include "base/PostQueue.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
-#include "../../shell/qt/ReceiverDesktop.h"
-
+#include "base/HelpViewer.h"
 #include "comm/RemoteFileDialog.h"
 #include "comm/qt/CRemoteFileDialog.h"
-#include "editor/HelpViewer.h"
-#include "editor/qt/DialogUnits.h"
+#include "controls/qt/DialogUnits.h"
+
+#include "../../shell/qt/ReceiverDesktop.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -1,11 +1,11 @@
-#include "ReceiverDesktop.h"
-
 #include "comm/qt/CRemoteFileDialog.h"
 #include "comm/qt/CResetReceiverDialog.h"
+#include "controls/qt/PanelView.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/qt/CConfigurationFileWindow.h"
-#include "editor/qt/PanelView.h"
 #include "shell/ReceiverOperations.h"
+
+#include "ReceiverDesktop.h"
 
 #include <QAction>
 #include <QCheckBox>

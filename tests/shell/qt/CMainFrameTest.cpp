@@ -1,22 +1,23 @@
-#include "../../comm/FakeSerial.h"
-
-#include "ScriptedDialogs.h"
+#include "base/SettingsStore.h"
 #include "comm/ExchangeWaitLoop.h"
 #include "comm/SimulatedClock.h"
-#include "comm/qt/CWaitWindow.h"
 #include "comm/qt/CReceiverDetailsDialog.h"
+#include "comm/qt/CWaitWindow.h"
+#include "controls/qt/PanelView.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/RecordPage.h"
 #include "editor/qt/CConfigurationFileWindow.h"
-#include "editor/qt/PanelView.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/MainFrame.h"
-#include "shell/SettingsStore.h"
 #include "shell/qt/CMainFrame.h"
 #include "shell/qt/QtPostQueue.h"
+
+#include "../../comm/FakeSerial.h"
+
+#include "ScriptedDialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "platform/SystemClock.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/MainFrame.h"
-#include "shell/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "shell/qt/CMainFrame.h"
 #include "shell/qt/QtPostQueue.h"
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/LocalDateTime.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rigwell {
+
+// The file operations of the file flows. The core declares them so that the flows run against an
+// in-memory file system in tests; src/platform/PosixFileSystem implements them on Linux.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // At most maxBytes from the start of the file; nothing when it cannot be opened for reading or
+    // is no regular file (a named pipe, socket or device is refused without waiting on it).
+    virtual std::optional<std::vector<std::uint8_t>> readPrefix(const std::string& path, std::size_t maxBytes) = 0;
+
+    // For a message after readPrefix failed: what the path names when it is no regular file ("a
+    // named pipe", see nonRegularFileKind); empty otherwise.
+    virtual std::string nonRegularKind(const std::string& path) const
+    {
+        (void)path;
+        return {};
+    }
+
+    // When the file was made, in local time: its birth time where the file system records one,
+    // otherwise its last modification (the inode change time would change with every chmod).
+    // Nothing when the file cannot be examined.
+    virtual std::optional<LocalDateTime> creationStamp(const std::string& path) = 0;
+
+    // Replaces the file with these bytes as one step: on failure the file that was there is untouched.
+    virtual bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) = 0;
+};
+
+}  // namespace rigwell

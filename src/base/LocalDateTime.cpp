@@ -1,0 +1,18 @@
+#include "base/LocalDateTime.h"
+
+#include <ctime>
+
+namespace rigwell {
+
+LocalDateTime systemLocalTime()
+{
+    std::time_t now = std::time(nullptr);
+    // The program runs on one thread, so the shared buffer of localtime is safe here.
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr)
+        return {};
+    return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+            local->tm_hour, local->tm_min, local->tm_sec};
+}
+
+} // namespace rigwell

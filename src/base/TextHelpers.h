@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rigwell {
+
+// ASCII lower case: file and receiver names are compared without regard to case, whatever the
+// user's locale.
+std::string lowerCase(std::string_view text);
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+// The folder part of a path with its closing slash ("a/b/c" -> "a/b/", "/c" -> "/"), empty for a
+// bare name, so that folder + name gives the path back.
+std::string folderOf(std::string_view path);
+
+}  // namespace rigwell

@@ -1,0 +1,414 @@
+#include "controls/qt/PanelView.h"
+
+#include "controls/Button.h"
+#include "controls/CheckBox.h"
+#include "controls/ChoiceList.h"
+#include "controls/DateTimePicker.h"
+#include "controls/GroupFrame.h"
+#include "controls/Label.h"
+#include "controls/ListBox.h"
+#include "controls/RadioButton.h"
+#include "controls/TextField.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace rigwell {
+
+namespace {
+
+QString qt(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+Qt::Alignment alignmentOf(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::Left: return Qt::AlignLeft | Qt::AlignVCenter;
+    case TextAlignment::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TextAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    }
+    return Qt::AlignLeft;
+}
+
+QDateTime toQt(const DateTimeValue& v)
+{
+    return QDateTime(QDate(v.year, v.month, v.day), QTime(v.hour, v.minute, v.second));
+}
+
+DateTimeValue fromQt(const QDateTime& t)
+{
+    return {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), t.time().second()};
+}
+
+// A control whose label text uses "&" for a mnemonic.
+bool hasMnemonic(const std::string& text)
+{
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] != '&')
+                return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+PanelView::PanelView(ControlPanel& panel, QWidget* parent, QSize sizeUnits)
+    : QWidget(parent), panel_(&panel), units_(font()), sizeUnits_(sizeUnits)
+{
+    build();
+    std::weak_ptr<bool> alive = alive_;
+    token_ = panel.subscribe([this, alive](const Control& control, ControlChange change) {
+        if (!alive.expired())
+            update(control, change);
+    });
+    // The panel cannot forget a panel observer; the weak flag keeps a late call off a gone view.
+    panel.subscribePanel([this, alive](const ControlPanel&) {
+        if (!alive.expired())
+            panelChanged();
+    });
+    placeSelf();
+    panelChanged();
+}
+
+PanelView::~PanelView()
+{
+    if (panel_ != nullptr)
+        panel_->unsubscribe(token_);
+}
+
+void PanelView::detach()
+{
+    panel_ = nullptr;
+    controls_.clear();
+}
+
+QWidget* PanelView::widgetOf(const std::string& id) const
+{
+    if (panel_ == nullptr)
+        return nullptr;
+    for (const auto& [control, widget] : widgets_)
+        if (control->id() == id)
+            return widget;
+    return nullptr;
+}
+
+Control* PanelView::controlOf(QObject* widget) const
+{
+    auto it = controls_.find(widget);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void PanelView::placeSelf()
+{
+    const ControlRect& rect = panel_->rect();
+    if (rect.width > 0 && rect.height > 0)
+        setGeometry(units_.rect(rect));
+    else if (sizeUnits_.isValid())
+        resize(units_.size(sizeUnits_.width(), sizeUnits_.height()));
+}
+
+void PanelView::build()
+{
+    for (const auto& control : panel_->controls()) {
+        QWidget* widget = makeWidget(*control);
+        widgets_[control.get()] = widget;
+        controls_[widget] = control.get();
+        widget->setObjectName(qt(control->id()));
+        widget->installEventFilter(this);
+        updateAll(*control);
+    }
+    // Frames stay behind the controls they surround.
+    for (const auto& [control, widget] : widgets_)
+        if (control->kind() == ControlKind::GroupFrame)
+            widget->lower();
+    setBuddies();
+}
+
+void PanelView::setBuddies()
+{
+    // A label's mnemonic moves the focus to the control that follows it in tab order.
+    const auto& controls = panel_->controls();
+    for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
+        if (controls[i]->kind() != ControlKind::Label || !hasMnemonic(controls[i]->text()))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widgets_[controls[i].get()]))
+            label->setBuddy(widgets_[controls[i + 1].get()]);
+    }
+}
+
+QWidget* PanelView::makeWidget(Control& control)
+{
+    switch (control.kind()) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(this);
+        auto& model = static_cast<Label&>(control);
+        label->setAlignment(alignmentOf(model.alignment()));
+        // Rows taller than one line of text hold notes that wrap.
+        label->setWordWrap(control.rect().height > 12);
+        return label;
+    }
+    case ControlKind::GroupFrame: return new QGroupBox(this);
+    case ControlKind::Button: {
+        auto* button = new QPushButton(this);
+        auto& model = static_cast<Button&>(control);
+        button->setDefault(model.isDefault());
+        connect(button, &QPushButton::clicked, this, [this, &model] {
+            if (!syncing_ && panel_ != nullptr)
+                model.click();
+        });
+        return button;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(this);
+        auto& model = static_cast<CheckBox&>(control);
+        connect(box, &QCheckBox::clicked, this, [this, &model, box] {
+            if (syncing_ || panel_ == nullptr)
+                return;
+            model.click();
+            if (panel_ != nullptr) {
+                QSignalBlocker block(box);
+                box->setChecked(model.isChecked());
+            }
+        });
+        return box;
+    }
+    case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(this);
+        // The model excludes the buttons of a group; Qt's own exclusion would fight it.
+        radio->setAutoExclusive(false);
+        auto& model = static_cast<RadioButton&>(control);
+        connect(radio, &QRadioButton::clicked, this, [this, &model, radio] {
+            if (syncing_ || panel_ == nullptr)
+                return;
+            model.click();
+            if (panel_ != nullptr) {
+                QSignalBlocker block(radio);
+                radio->setChecked(model.isChecked());
+            }
+        });
+        return radio;
+    }
+    case ControlKind::ChoiceList: {
+        auto* combo = new QComboBox(this);
+        auto& model = static_cast<ChoiceList&>(control);
+        connect(combo, &QComboBox::activated, this, [this, &model, combo](int position) {
+            if (syncing_ || panel_ == nullptr)
+                return;
+            model.choose(position);
+            if (panel_ != nullptr && combo->currentIndex() != model.selection()) {
+                QSignalBlocker block(combo);
+                combo->setCurrentIndex(model.selection());
+            }
+        });
+        return combo;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new QListWidget(this);
+        auto& model = static_cast<ListBox&>(control);
+        if (model.selectionMode() == ListBox::Selection::Multiple) {
+            list->setSelectionMode(QAbstractItemView::MultiSelection);
+            connect(list, &QListWidget::itemClicked, this, [this, &model, list](QListWidgetItem* item) {
+                if (!syncing_ && panel_ != nullptr)
+                    model.click(list->row(item));
+                if (panel_ != nullptr)
+                    update(model, ControlChange::Selection);
+            });
+        } else {
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            connect(list, &QListWidget::currentRowChanged, this, [this, &model](int row) {
+                if (!syncing_ && panel_ != nullptr && row >= 0)
+                    model.click(row);
+            });
+        }
+        connect(list, &QListWidget::itemDoubleClicked, this, [this, &model, list](QListWidgetItem* item) {
+            if (!syncing_ && panel_ != nullptr)
+                model.doubleClick(list->row(item));
+        });
+        return list;
+    }
+    case ControlKind::TextField: {
+        auto* edit = new QLineEdit(this);
+        auto& model = static_cast<TextField&>(control);
+        connect(edit, &QLineEdit::textEdited, this, [this, &model, edit](const QString& text) {
+            if (syncing_ || panel_ == nullptr)
+                return;
+            if (!model.type(text.toStdString()) && panel_ != nullptr) {
+                QSignalBlocker block(edit);
+                edit->setText(qt(model.text()));
+            }
+        });
+        // Return takes the value as leaving the field does.
+        connect(edit, &QLineEdit::returnPressed, this, [this, &model] {
+            if (syncing_ || leaving_ || panel_ == nullptr)
+                return;
+            leaving_ = true;
+            model.leave();
+            leaving_ = false;
+        });
+        return edit;
+    }
+    case ControlKind::DateTimePicker: {
+        auto& model = static_cast<DateTimePicker&>(control);
+        QDateTimeEdit* edit = model.mode() == DateTimePicker::Mode::Date ? static_cast<QDateTimeEdit*>(new QDateEdit(this))
+                                                                          : new QTimeEdit(this);
+        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, &model](const QDateTime& value) {
+            if (!syncing_ && panel_ != nullptr)
+                model.pick(fromQt(value));
+        });
+        connect(edit, &QDateTimeEdit::editingFinished, this, [this, &model] {
+            if (!syncing_ && panel_ != nullptr)
+                model.leave();
+        });
+        return edit;
+    }
+    }
+    return new QWidget(this);
+}
+
+bool PanelView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (panel_ == nullptr)
+        return QWidget::eventFilter(watched, event);
+    Control* control = controlOf(watched);
+    if (control == nullptr)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn && !syncing_ && !leaving_) {
+        if (!control->hasFocus())
+            control->takeFocus();
+    } else if (event->type() == QEvent::FocusOut && control->kind() == ControlKind::TextField && !syncing_ &&
+               !leaving_) {
+        // Switching to another program is not leaving the field.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            leaving_ = true;
+            static_cast<TextField*>(control)->leave();
+            leaving_ = false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanelView::panelChanged()
+{
+    if (panel_ == nullptr)
+        return;
+    placeSelf();
+    setVisible(panel_->isShown());
+    for (const auto& control : panel_->controls())
+        update(*control, ControlChange::Enabled);
+}
+
+void PanelView::updateAll(const Control& control)
+{
+    for (ControlChange change : {ControlChange::Geometry, ControlChange::Text, ControlChange::Items,
+                                 ControlChange::Selection, ControlChange::Checked, ControlChange::Value,
+                                 ControlChange::Visible, ControlChange::Enabled})
+        update(control, change);
+}
+
+void PanelView::update(const Control& control, ControlChange change)
+{
+    if (panel_ == nullptr)
+        return;
+    auto it = widgets_.find(&control);
+    if (it == widgets_.end())
+        return;
+    QWidget* widget = it->second;
+    const bool wasSyncing = syncing_;
+    syncing_ = true;
+    switch (change) {
+    case ControlChange::Geometry: {
+        QRect rect = units_.rect(control.rect());
+        // A drop-down list's rectangle is its closed height; Qt needs at least its own.
+        if (control.kind() == ControlKind::ChoiceList || control.kind() == ControlKind::TextField ||
+            control.kind() == ControlKind::DateTimePicker)
+            rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
+        widget->setGeometry(rect);
+        break;
+    }
+    case ControlChange::Text:
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(qt(control.text()));
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(qt(control.text()));
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            group->setTitle(qt(control.text()));
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            auto& field = static_cast<const TextField&>(control);
+            edit->setMaxLength(field.maxLength() > 0 ? static_cast<int>(field.maxLength()) : 32767);
+            if (edit->text() != qt(control.text()))
+                edit->setText(qt(control.text()));
+        }
+        break;
+    case ControlChange::Items:
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            auto& model = static_cast<const ChoiceList&>(control);
+            combo->clear();
+            for (const auto& item : model.items())
+                combo->addItem(qt(item.text));
+            combo->setCurrentIndex(model.selection());
+        } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            auto& model = static_cast<const ListBox&>(control);
+            list->clear();
+            for (const auto& item : model.items())
+                list->addItem(qt(item.text));
+            syncing_ = wasSyncing;
+            update(control, ControlChange::Selection);
+            syncing_ = true;
+        }
+        break;
+    case ControlChange::Selection:
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            combo->setCurrentIndex(static_cast<const ChoiceList&>(control).selection());
+        } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            auto& model = static_cast<const ListBox&>(control);
+            if (model.selectionMode() == ListBox::Selection::Single) {
+                const int selected = model.selection();
+                if (selected < 0) {
+                    list->clearSelection();
+                    list->setCurrentRow(-1);
+                } else {
+                    list->setCurrentRow(selected);
+                }
+            } else {
+                for (int i = 0; i < list->count(); ++i)
+                    list->item(i)->setSelected(model.isSelected(i));
+            }
+        }
+        break;
+    case ControlChange::Checked:
+        if (control.kind() == ControlKind::CheckBox)
+            static_cast<QAbstractButton*>(widget)->setChecked(static_cast<const CheckBox&>(control).isChecked());
+        else if (control.kind() == ControlKind::RadioButton)
+            static_cast<QAbstractButton*>(widget)->setChecked(static_cast<const RadioButton&>(control).isChecked());
+        break;
+    case ControlChange::Value:
+        if (auto* edit = qobject_cast<QDateTimeEdit*>(widget))
+            edit->setDateTime(toQt(static_cast<const DateTimePicker&>(control).value()));
+        break;
+    case ControlChange::Visible: widget->setVisible(control.isVisible()); break;
+    case ControlChange::Enabled: widget->setEnabled(control.isEffectivelyEnabled()); break;
+    case ControlChange::Focus:
+        if (control.hasFocus() && !widget->hasFocus())
+            widget->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+    syncing_ = wasSyncing;
+}
+
+}  // namespace rigwell

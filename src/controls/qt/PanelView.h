@@ -1,0 +1,59 @@
+#pragma once
+
+#include "controls/ControlPanel.h"
+#include "controls/qt/DialogUnits.h"
+
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace rigwell {
+
+// Renders any ControlPanel (a record page, a page dialog, the configuration file window's own
+// controls) as Qt widgets placed by their dialog-unit rectangles, keeps them in step with the models
+// and forwards what the user does to the models' user operations. It holds no page logic.
+class PanelView : public QWidget {
+    Q_OBJECT
+public:
+    // sizeUnits: the view's size in dialog units when the panel's own rectangle is empty.
+    PanelView(ControlPanel& panel, QWidget* parent = nullptr, QSize sizeUnits = {});
+    ~PanelView() override;
+
+    // The panel is gone or about to go: the view no longer touches it and ignores its widgets.
+    void detach();
+    bool isDetached() const { return panel_ == nullptr; }
+
+    // The widget of a control (for tests and for the window's own layout), or nullptr.
+    QWidget* widgetOf(const std::string& id) const;
+    const DialogUnits& units() const { return units_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QWidget* makeWidget(Control& control);
+    void update(const Control& control, ControlChange change);
+    void updateAll(const Control& control);
+    void panelChanged();
+    void placeSelf();
+    void setBuddies();
+    Control* controlOf(QObject* widget) const;
+
+    ControlPanel* panel_;
+    DialogUnits units_;
+    QSize sizeUnits_;
+    std::map<const Control*, QWidget*> widgets_;
+    std::map<QObject*, Control*> controls_;
+    int token_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Set while the view writes model state into a widget, so the widget's signals are not taken
+    // for the user's actions.
+    bool syncing_ = false;
+    // Set while a field is being validated: the message box takes the focus, which must not start
+    // another validation.
+    bool leaving_ = false;
+};
+
+}  // namespace rigwell

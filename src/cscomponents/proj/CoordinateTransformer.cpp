@@ -1,0 +1,189 @@
+#include "cscomponents/proj/CoordinateTransformer.h"
+
+#include "cscomponents/CsResultCodes.h"
+#include "cscomponents/IAZIParameters.h"
+#include "cscomponents/ICoordinateSystem.h"
+#include "cscomponents/IDatum.h"
+#include "cscomponents/IEmbeddedContainer.h"
+#include "cscomponents/IGeoidRecord.h"
+#include "cscomponents/IOrientation.h"
+#include "cscomponents/ISite.h"
+#include "cscomponents/IZone.h"
+#include "cscomponents/KindCodes.h"
+#include "cscomponents/proj/ProjectionCatalog.h"
+
+#include <proj_experimental.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace rigwell::cs {
+
+namespace {
+
+PJ_UNIT_TYPE unitType(ProjectionCatalog::Unit unit)
+{
+    switch (unit) {
+    case ProjectionCatalog::Unit::Angle:
+        return PJ_UT_ANGULAR;
+    case ProjectionCatalog::Unit::Length:
+        return PJ_UT_LINEAR;
+    case ProjectionCatalog::Unit::Scale:
+        break;
+    }
+    return PJ_UT_SCALE;
+}
+
+}  // namespace
+
+CoordinateTransformer::CoordinateTransformer(std::string geoidGridFolder) : geoidFolder_(std::move(geoidGridFolder)) {}
+
+HResult CoordinateTransformer::bind(const IRecord& record)
+{
+    operation_.reset();
+    separation_.reset();
+    grid_.reset();
+    gridGeoid_ = false;
+    if (!context_.get())
+        return kOutOfMemory;
+
+    RecordPtr siteZone;
+    const IRecord* zoneRecord = &record;
+    if (const ISite* site = record.asSite()) {
+        siteZone = site->zone().value;
+        zoneRecord = siteZone.get();
+    }
+    if (!zoneRecord || !zoneRecord->asZone() || !zoneRecord->asZoneParameters())
+        return kNoZone;
+    const IZone& zone = *zoneRecord->asZone();
+    const IAZIParameters& parameters = *zoneRecord->asZoneParameters();
+    const auto* projection = ProjectionCatalog::byKind(zone.projectionKind());
+    if (!projection || projection->epsgMethod == 0)
+        return kCsibUnknownProjection;
+
+    // Ellipsoid of the datum; a system without a datum is on WGS 84.
+    double a = 6378137.0;
+    double b = 6356752.314245179;
+    std::string datumName = "WGS 84";
+    std::string ellipsoidName = "WGS 84";
+    const ICoordinateSystem* cs = zoneRecord->asCoordinateSystem();
+    if (auto datum = cs->datum(); datum.ok() && datum.value && datum.value->asDatum()) {
+        a = datum.value->asDatum()->semiMajorAxis();
+        b = datum.value->asDatum()->semiMinorAxis();
+        datumName = datum.value->name();
+        ellipsoidName = datum.value->asDatum()->ellipsoidName();
+    }
+    double inverseFlattening = a == b ? 0.0 : a / (a - b);
+
+    std::vector<PJ_PARAM_DESCRIPTION> descriptions;
+    std::vector<std::string> codes;
+    codes.reserve(projection->parameters.size());
+    for (const auto& p : projection->parameters) {
+        auto value = parameters.parameter(p.name);
+        if (!value.ok())
+            return kCsibIncomplete;
+        codes.push_back(std::to_string(p.epsgCode));
+        PJ_PARAM_DESCRIPTION d{};
+        d.name = p.epsgName;
+        d.auth_name = "EPSG";
+        d.code = codes.back().c_str();
+        d.value = value.value;
+        d.unit_type = unitType(p.unit);
+        d.unit_name = p.unit == ProjectionCatalog::Unit::Angle ? "radian"
+                      : p.unit == ProjectionCatalog::Unit::Length ? "metre"
+                                                                   : "unity";
+        d.unit_conv_factor = 1.0;
+        descriptions.push_back(d);
+    }
+
+    PJ_CONTEXT* ctx = context_.get();
+    std::string methodCode = std::to_string(projection->epsgMethod);
+    ProjObject ellipsoidal(
+        proj_create_ellipsoidal_2D_cs(ctx, PJ_ELLPS2D_LATITUDE_LONGITUDE, "degree", std::numbers::pi / 180.0));
+    if (!ellipsoidal)
+        return kCsibUnknownProjection;
+    ProjObject geographic(proj_create_geographic_crs(ctx, "Geodetic", datumName.c_str(), ellipsoidName.c_str(), a,
+                                                     inverseFlattening, "Greenwich", 0.0, "degree",
+                                                     std::numbers::pi / 180.0, ellipsoidal.get()));
+    ProjObject conversion(proj_create_conversion(ctx, "Zone", nullptr, nullptr, projection->epsgMethodName, "EPSG",
+                                                 methodCode.c_str(), static_cast<int>(descriptions.size()),
+                                                 descriptions.data()));
+    ProjObject cartesian(proj_create_cartesian_2D_cs(ctx, PJ_CART2D_EASTING_NORTHING, "metre", 1.0));
+    if (!geographic || !conversion || !cartesian)
+        return kCsibUnknownProjection;
+    ProjObject projected(proj_create_projected_crs(ctx, "Grid", geographic.get(), conversion.get(), cartesian.get()));
+    if (!projected)
+        return kCsibUnknownProjection;
+    ProjObject operation(proj_create_crs_to_crs_from_pj(ctx, geographic.get(), projected.get(), nullptr, nullptr));
+    if (!operation)
+        return kCsibUnknownProjection;
+    operation_.reset(proj_normalize_for_visualization(ctx, operation.get()));
+    if (!operation_)
+        return kCsibUnknownProjection;
+
+    IOrientation::Values orientation{};
+    if (const IOrientation* o = zoneRecord->asOrientation())
+        orientation = o->orientation();
+    northReversed_ = orientation[IOrientation::kNorthReversed] != 0;
+    eastReversed_ = orientation[IOrientation::kEastReversed] != 0;
+
+    if (auto geoid = cs->geoid(); geoid.ok() && geoid.value && geoid.value->asGeoid()) {
+        const IGeoidRecord& g = *geoid.value->asGeoid();
+        if (g.geoidKind() == kGeoidConstantSeparation) {
+            separation_ = g.separation();
+        } else {
+            gridGeoid_ = true;
+            GridFileWrapper grid;
+            const IEmbeddedContainer* container = geoid.value->asEmbeddedContainer();
+            auto embedded = container ? container->embeddedData(kGeoidGridDataName) : CsResult<Bytes>{kNoSuchRecord, {}};
+            HResult opened = embedded.ok() ? grid.openBytes(embedded.value)
+                             : g.gridFileName().empty() ? kFileNotFound
+                                                        : grid.open(geoidFolder_ + "/" + g.gridFileName());
+            if (succeeded(opened) && grid.usable())
+                grid_ = grid;
+        }
+    }
+    return kOk;
+}
+
+HResult CoordinateTransformer::convert(std::int32_t fromKind, std::int32_t toKind, std::array<double, 3>& point,
+                                       std::int32_t& status)
+{
+    status = kStatusOutsideProjection;
+    if (fromKind != kGeodeticCoordinates || toKind != kGridCoordinates)
+        return kInvalidArgument;
+    if (!operation_)
+        return kUnexpected;
+    const double latitude = point[0];
+    const double longitude = point[1];
+    const double height = point[2];
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(height) ||
+        std::abs(latitude) > std::numbers::pi / 2)
+        return kOk;
+
+    proj_errno_reset(operation_.get());
+    PJ_COORD in = proj_coord(longitude * 180.0 / std::numbers::pi, latitude * 180.0 / std::numbers::pi, 0.0, 0.0);
+    PJ_COORD out = proj_trans(operation_.get(), PJ_FWD, in);
+    if (proj_errno(operation_.get()) != 0 || !std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) ||
+        out.xy.x == HUGE_VAL)
+        return kOk;
+    double easting = eastReversed_ ? -out.xy.x : out.xy.x;
+    double northing = northReversed_ ? -out.xy.y : out.xy.y;
+
+    status = kStatusOk;
+    double gridHeight = height;
+    if (separation_) {
+        gridHeight = height - *separation_;
+    } else if (gridGeoid_) {
+        auto n = grid_ ? grid_->geoidHeight(in.lp.phi, in.lp.lam) : CsResult<double>{kGridNotInRange, 0.0};
+        if (n.ok())
+            gridHeight = height - n.value;
+        else
+            status = kStatusNoGeoidHeight;
+    }
+    point = {northing, easting, gridHeight};
+    return kOk;
+}
+
+}  // namespace rigwell::cs

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cscomponents/ICoordinateTransformer.h"
+#include "cscomponents/proj/GridFileWrapper.h"
+#include "cscomponents/proj/ProjContext.h"
+
+#include <optional>
+#include <string>
+
+namespace rigwell::cs {
+
+// Projects with PROJ: the zone's EPSG method and parameters on the datum's ellipsoid.
+class CoordinateTransformer final : public ICoordinateTransformer {
+public:
+    explicit CoordinateTransformer(std::string geoidGridFolder);
+
+    HResult bind(const IRecord& record) override;
+    HResult convert(std::int32_t fromKind, std::int32_t toKind, std::array<double, 3>& point,
+                    std::int32_t& status) override;
+
+private:
+    std::string geoidFolder_;
+    ProjContext context_;
+    ProjObject operation_;
+    bool northReversed_ = false;
+    bool eastReversed_ = false;
+    std::optional<double> separation_;       // constant separation geoid
+    std::optional<GridFileWrapper> grid_;    // grid geoid, when its grid could be opened
+    bool gridGeoid_ = false;
+};
+
+}  // namespace rigwell::cs

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "base/SettingsStore.h"
+#include "cscomponents/ICsdRegistry.h"
+
+namespace rigwell::cs {
+
+class CsdRegistry final : public ICsdRegistry {
+public:
+    static constexpr const char* kSection = "Coordinate Systems";
+    static constexpr const char* kDatabaseValue = "Database";
+    static constexpr const char* kGeoidFolderValue = "Geoid Folder";
+    static constexpr const char* kDatabaseFileName = "coordsys.db";
+
+    explicit CsdRegistry(const SettingsStore& settings) : settings_(settings) {}
+
+    CsResult<std::string> currentDatabasePath() override;
+    std::string geoidGridFolder() const override;
+
+    // $XDG_DATA_HOME/Rigwell, else ~/.local/share/Rigwell.
+    static std::string userDataFolder();
+
+private:
+    const SettingsStore& settings_;
+};
+
+}  // namespace rigwell::cs

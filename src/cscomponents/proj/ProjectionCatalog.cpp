@@ -1,0 +1,97 @@
+#include "cscomponents/proj/ProjectionCatalog.h"
+
+#include "cscomponents/KindCodes.h"
+
+namespace rigwell::cs {
+
+namespace {
+
+using Unit = ProjectionCatalog::Unit;
+using P = ProjectionCatalog::Parameter;
+
+const P kLatNat{kCentralLatitude, 8801, "Latitude of natural origin", Unit::Angle, 0.0};
+const P kLonNat{kCentralLongitude, 8802, "Longitude of natural origin", Unit::Angle, 0.0};
+const P kScaleNat{kScaleFactor, 8805, "Scale factor at natural origin", Unit::Scale, 1.0};
+const P kFe{kFalseEasting, 8806, "False easting", Unit::Length, 0.0};
+const P kFn{kFalseNorthing, 8807, "False northing", Unit::Length, 0.0};
+const P kLatCentre{kCentralLatitude, 8811, "Latitude of projection centre", Unit::Angle, 0.0};
+const P kLonCentre{kCentralLongitude, 8812, "Longitude of projection centre", Unit::Angle, 0.0};
+const P kAzimuthLine{kAzimuth, 8813, "Azimuth of initial line", Unit::Angle, 0.0};
+const P kSkewAngle{kRectifiedGridAngle, 8814, "Angle from Rectified to Skew Grid", Unit::Angle, 0.0};
+const P kScaleLine{kScaleFactor, 8815, "Scale factor on initial line", Unit::Scale, 1.0};
+const P kEastCentre{kFalseEasting, 8816, "Easting at projection centre", Unit::Length, 0.0};
+const P kNorthCentre{kFalseNorthing, 8817, "Northing at projection centre", Unit::Length, 0.0};
+const P kLatFalse{kCentralLatitude, 8821, "Latitude of false origin", Unit::Angle, 0.0};
+const P kLonFalse{kCentralLongitude, 8822, "Longitude of false origin", Unit::Angle, 0.0};
+// The two-parallel formulas are symmetric in their parallels: the northern one stands for the 1st.
+const P kNorthPar{kNorthernParallel, 8823, "Latitude of 1st standard parallel", Unit::Angle, 0.0};
+const P kSouthPar{kSouthernParallel, 8824, "Latitude of 2nd standard parallel", Unit::Angle, 0.0};
+const P kEastFalse{kFalseEasting, 8826, "Easting at false origin", Unit::Length, 0.0};
+const P kNorthFalse{kFalseNorthing, 8827, "Northing at false origin", Unit::Length, 0.0};
+const P kStdPar1{kStandardParallel, 8823, "Latitude of 1st standard parallel", Unit::Angle, 0.0};
+const P kStdPar{kStandardParallel, 8832, "Latitude of standard parallel", Unit::Angle, 0.0};
+const P kLonOrigin{kCentralLongitude, 8833, "Longitude of origin", Unit::Angle, 0.0};
+
+const std::vector<ProjectionCatalog::Projection> kProjections = {
+    {kTransverseMercator, "Transverse Mercator", 9807, "Transverse Mercator", {kLatNat, kLonNat, kScaleNat, kFe, kFn}},
+    {kMercatorVariantA, "Mercator", 9804, "Mercator (variant A)", {kLatNat, kLonNat, kScaleNat, kFe, kFn}},
+    {kObliqueStereographic, "Oblique Stereographic", 9809, "Oblique Stereographic",
+     {kLatNat, kLonNat, kScaleNat, kFe, kFn}},
+    {kLambertOneParallel, "Lambert Conformal Conic (one parallel)", 9801, "Lambert Conic Conformal (1SP)",
+     {kLatNat, kLonNat, kScaleNat, kFe, kFn}},
+    {kPolarStereographicVariantA, "Polar Stereographic", 9810, "Polar Stereographic (variant A)",
+     {kLatNat, kLonNat, kScaleNat, kFe, kFn}},
+    {kCassiniSoldner, "Cassini-Soldner", 9806, "Cassini-Soldner", {kLatNat, kLonNat, kFe, kFn}},
+    {kAlbersEqualArea, "Albers Equal Area", 9822, "Albers Equal Area",
+     {kLatFalse, kLonFalse, kNorthPar, kSouthPar, kEastFalse, kNorthFalse}},
+    {kHotineObliqueMercatorVariantB, "Oblique Mercator (centre origin)", 9815, "Hotine Oblique Mercator (variant B)",
+     {kLatCentre, kLonCentre, kAzimuthLine, kSkewAngle, kScaleLine, kEastCentre, kNorthCentre}},
+    {kLambertAzimuthalEqualArea, "Lambert Azimuthal Equal Area", 9820, "Lambert Azimuthal Equal Area",
+     {kLatNat, kLonNat, kFe, kFn}},
+    {kEquidistantCylindrical, "Equidistant Cylindrical", 1028, "Equidistant Cylindrical", {kStdPar1, kLonNat, kFe, kFn}},
+    {kTransverseMercatorSouthOriented, "Transverse Mercator (south oriented)", 9808,
+     "Transverse Mercator (South Orientated)", {kLatNat, kLonNat, kScaleNat, kFe, kFn}},
+    {kAmericanPolyconic, "Polyconic", 9818, "American Polyconic", {kLatNat, kLonNat, kFe, kFn}},
+    {kProjectionGrid, "Projection Grid", 0, "", {}},
+    {kPolarStereographicVariantB, "Polar Stereographic (standard parallel)", 9829, "Polar Stereographic (variant B)",
+     {kStdPar, kLonOrigin, kFe, kFn}},
+    {kNewZealandMapGrid, "New Zealand Map Grid", 9811, "New Zealand Map Grid", {kLatNat, kLonNat, kFe, kFn}},
+    {kMercatorVariantB, "Mercator (standard parallel)", 9805, "Mercator (variant B)", {kStdPar1, kLonNat, kFe, kFn}},
+    {kHotineObliqueMercatorVariantA, "Oblique Mercator (natural origin)", 9812, "Hotine Oblique Mercator (variant A)",
+     {kLatCentre, kLonCentre, kAzimuthLine, kSkewAngle, kScaleLine, kFe, kFn}},
+    {kLambertTwoParallels, "Lambert Conformal Conic (two parallels)", 9802, "Lambert Conic Conformal (2SP)",
+     {kLatFalse, kLonFalse, kNorthPar, kSouthPar, kEastFalse, kNorthFalse}},
+    {kLambertCylindricalEqualArea, "Lambert Cylindrical Equal Area", 9835, "Lambert Cylindrical Equal Area",
+     {kStdPar1, kLonNat, kFe, kFn}},
+    {kEqualEarth, "Equal Earth", 1078, "Equal Earth", {kLonNat, kFe, kFn}},
+};
+
+}  // namespace
+
+const std::vector<ProjectionCatalog::Projection>& ProjectionCatalog::projections() { return kProjections; }
+
+const ProjectionCatalog::Projection* ProjectionCatalog::byKind(std::int32_t kind)
+{
+    for (const auto& p : kProjections)
+        if (p.kind == kind)
+            return &p;
+    return nullptr;
+}
+
+const ProjectionCatalog::Projection* ProjectionCatalog::byEpsgMethod(int method)
+{
+    for (const auto& p : kProjections)
+        if (p.epsgMethod != 0 && p.epsgMethod == method)
+            return &p;
+    return nullptr;
+}
+
+const ProjectionCatalog::Parameter* ProjectionCatalog::parameter(const Projection& projection, const std::string& name)
+{
+    for (const auto& p : projection.parameters)
+        if (name == p.name)
+            return &p;
+    return nullptr;
+}
+
+}  // namespace rigwell::cs

@@ -1,0 +1,211 @@
+#include "SeededDatabase.h"
+
+#include "cscomponents/CsResultCodes.h"
+#include "cscomponents/IAZIParameters.h"
+#include "cscomponents/ICoordinateSystem.h"
+#include "cscomponents/IDatum.h"
+#include "cscomponents/IZone.h"
+#include "cscomponents/KindCodes.h"
+#include "cscomponents/proj/CsdRegistry.h"
+#include "cscomponents/proj/SiteRecord.h"
+#include "cscomponents/proj/SqliteConnection.h"
+#include "cscomponents/proj/SqliteStatement.h"
+#include "cscomponents/proj/WorkAreaDatabase.h"
+#include "cscomponents/proj/ZoneRecord.h"
+
+#include <cstdlib>
+#include <numbers>
+
+namespace rigwell::cs {
+namespace {
+
+using test::copyOfSeededDatabase;
+using test::seededDatabase;
+using test::testFolder;
+
+std::string tableSummary(const std::string& path)
+{
+    SqliteConnection db;
+    EXPECT_TRUE(db.open(path, false, false));
+    std::string summary;
+    for (const char* sql : {"SELECT count(*), total(code), total(projection_kind) FROM zones",
+                            "SELECT count(*), total(value) FROM zone_parameters", "SELECT count(*), 0 FROM datums",
+                            "SELECT count(*), 0 FROM zone_groups", "SELECT count(*), 0 FROM sites"}) {
+        SqliteStatement s(db.get(), sql);
+        EXPECT_TRUE(s.step()) << sql;
+        summary += s.text(0) + "/" + s.text(1) + ";";
+    }
+    return summary;
+}
+
+// ctest's fixture runs this with RIGWELL_CS_RESEED=1 before the other tests; run otherwise it only
+// makes sure that the shared database is there, so that it never pulls it from under a reader.
+TEST(SeededDatabase, IsFresh)
+{
+    const char* reseed = std::getenv("RIGWELL_CS_RESEED");
+    if (!reseed || std::string(reseed) != "1") {
+        EXPECT_TRUE(std::filesystem::exists(seededDatabase()));
+        return;
+    }
+    std::filesystem::remove(test::seededDatabasePath());
+    auto outcome = DatabaseSeeder::createSeeded(test::seededDatabasePath());
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_GT(outcome.zonesAdded, 3000);
+}
+
+TEST(WorkAreaDatabase, SeedingMakesEveryUtmZoneSelectable)
+{
+    WorkAreaDatabase db;
+    ASSERT_EQ(db.open(seededDatabase()), kOk);
+    for (const char* group : {"UTM North (WGS 84)", "UTM South (WGS 84)"}) {
+        auto zones = db.zones(group);
+        ASSERT_EQ(zones.size(), 60u) << group;
+        EXPECT_EQ(zones.front().name, std::string("Zone 1") + (group[4] == 'N' ? "N" : "S"));
+        EXPECT_EQ(zones.back().name, std::string("Zone 60") + (group[4] == 'N' ? "N" : "S"));
+    }
+    auto zone = db.findZone("UTM North (WGS 84)", "Zone 33N");
+    ASSERT_EQ(zone.code, kOk);
+    const IZone* z = zone.value->asZone();
+    EXPECT_EQ(z->projectionKind(), kTransverseMercator);
+    EXPECT_EQ(z->code(), 32633);
+    const IAZIParameters* p = zone.value->asZoneParameters();
+    EXPECT_DOUBLE_EQ(p->parameter(kCentralLongitude).value, 15.0 * std::numbers::pi / 180.0);
+    EXPECT_DOUBLE_EQ(p->parameter(kScaleFactor).value, 0.9996);
+    EXPECT_DOUBLE_EQ(p->parameter(kFalseEasting).value, 500000.0);
+    auto region = zone.value->asCoordinateSystem()->validRegion();
+    EXPECT_TRUE(region.set);
+    EXPECT_DOUBLE_EQ(region.extents[2], 12.0);
+    EXPECT_DOUBLE_EQ(region.extents[3], 18.0);
+    auto south = db.findZone("UTM South (WGS 84)", "Zone 33S");
+    ASSERT_EQ(south.code, kOk);
+    EXPECT_DOUBLE_EQ(south.value->asZoneParameters()->parameter(kFalseNorthing).value, 10000000.0);
+}
+
+TEST(WorkAreaDatabase, SeedingMakesNationalGridsSelectable)
+{
+    WorkAreaDatabase db;
+    ASSERT_EQ(db.open(seededDatabase()), kOk);
+    struct Case {
+        const char* group;
+        const char* zone;
+        std::int32_t kind;
+        std::int32_t datumKind;
+    };
+    const Case cases[] = {
+        {"United Kingdom (UK)", "OSGB36 / British National Grid", kTransverseMercator, kDatumSevenParameter},
+        {"Germany", "DHDN / 3-degree Gauss-Kruger zone 3", kTransverseMercator, kDatumSevenParameter},
+        {"France", "RGF93 v1 / Lambert-93", kLambertTwoParallels, kDatumWgs84Compatible},
+        {"Belgium", "BD72 / Belgian Lambert 72", kLambertTwoParallels, kDatumSevenParameter},
+        {"Netherlands", "Amersfoort / RD New", kObliqueStereographic, kDatumSevenParameter},
+    };
+    for (const auto& c : cases) {
+        auto zone = db.findZone(c.group, c.zone);
+        ASSERT_EQ(zone.code, kOk) << c.group << " / " << c.zone;
+        EXPECT_EQ(zone.value->asZone()->projectionKind(), c.kind) << c.zone;
+        auto datum = zone.value->asCoordinateSystem()->datum();
+        ASSERT_TRUE(datum.ok() && datum.value) << c.zone;
+        EXPECT_EQ(datum.value->asDatum()->datumKind(), c.datumKind) << c.zone;
+    }
+    EXPECT_EQ(db.findZone("Germany", "No such zone").code, kNoSuchRecord);
+}
+
+TEST(WorkAreaDatabase, SearchFindsZonesByNameAndCode)
+{
+    WorkAreaDatabase db;
+    ASSERT_EQ(db.open(seededDatabase()), kOk);
+    auto byCode = db.searchZones("27700", 10);
+    ASSERT_EQ(byCode.size(), 1u);
+    EXPECT_EQ(byCode[0].name, "OSGB36 / British National Grid");
+    auto byName = db.searchZones("lambert-93", 10);
+    ASSERT_FALSE(byName.empty());
+    EXPECT_EQ(byName[0].code, 2154);
+    EXPECT_TRUE(db.searchZones("100%_", 10).empty());  // LIKE wildcards are taken literally
+}
+
+TEST(WorkAreaDatabase, SeedingAgainChangesNothing)
+{
+    std::string path = copyOfSeededDatabase("reseed.db");
+    std::string before = tableSummary(path);
+    SqliteConnection db;
+    ASSERT_TRUE(db.open(path, true, false));
+    auto outcome = DatabaseSeeder::seed(db.get());
+    EXPECT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_EQ(outcome.zonesAdded, 0);
+    db.close();
+    EXPECT_EQ(tableSummary(path), before);
+}
+
+RecordPtr siteOn(const WorkAreaDatabase& db, const std::string& name, double scale)
+{
+    auto zone = db.findZone("UTM North (WGS 84)", "Zone 32N");
+    auto site = std::make_shared<SiteRecord>();
+    site->setName(name);
+    site->setZone(zone.value);
+    HorizontalAdjustment a;
+    a.present = true;
+    a.scale = scale;
+    site->setHorizontalAdjustment(a);
+    return site;
+}
+
+TEST(WorkAreaDatabase, SitesAreAddedComparedAndSaved)
+{
+    std::string path = copyOfSeededDatabase("sites.db");
+    WorkAreaDatabase db;
+    ASSERT_EQ(db.open(path), kOk);
+    EXPECT_EQ(db.addRecord(siteOn(db, "North", 1.0001)), kOk);
+    EXPECT_EQ(db.addRecord(siteOn(db, "Other name", 1.0001)), kSiteExists);  // same definition
+    EXPECT_EQ(db.addRecord(siteOn(db, "North", 1.0002)), kSiteNameClash);
+    EXPECT_EQ(db.addRecord(db.findZone("UTM North (WGS 84)", "Zone 32N").value), kWrongType);
+    ASSERT_EQ(db.sites()->count(), 1u);
+
+    WorkAreaDatabase unsaved;
+    ASSERT_EQ(unsaved.open(path), kOk);
+    EXPECT_EQ(unsaved.sites()->count(), 0u);  // added sites stay in the object until saved
+
+    ASSERT_EQ(db.saveTo(db.path()), kOk);
+    std::string elsewhere = (testFolder() / "sites-copy.db").string();
+    ASSERT_EQ(db.saveTo(elsewhere), kOk);
+    for (const std::string& p : {path, elsewhere}) {
+        WorkAreaDatabase reopened;
+        ASSERT_EQ(reopened.open(p), kOk);
+        ASSERT_EQ(reopened.sites()->count(), 1u) << p;
+        auto site = reopened.sites()->item(0);
+        ASSERT_TRUE(site.ok());
+        EXPECT_EQ(site.value->name(), "North");
+        EXPECT_TRUE(site.value->isEqual(*siteOn(db, "any", 1.0001)).value);
+        EXPECT_EQ(reopened.sites()->item(1).code, kNoSuchEntry);
+    }
+}
+
+TEST(WorkAreaDatabase, OpenRefusesWhatIsNotADatabaseOfOurLayout)
+{
+    WorkAreaDatabase db;
+    EXPECT_EQ(db.open((testFolder() / "missing.db").string()), kFileNotFound);
+    std::string other = (testFolder() / "layout2.db").string();
+    {
+        SqliteConnection c;
+        ASSERT_TRUE(c.open(other, true, true));
+        ASSERT_TRUE(c.exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT); INSERT INTO meta VALUES('layout','2')"));
+    }
+    EXPECT_EQ(db.open(other), kUnsupportedFileVersion);
+    EXPECT_NE(db.lastError().find("layout 2"), std::string::npos);
+    EXPECT_EQ(db.sites(), nullptr);
+}
+
+TEST(CsdRegistry, PathsComeFromSettingsWithDefaultsInTheDataFolder)
+{
+    InMemorySettingsStore settings;
+    CsdRegistry registry(settings);
+    EXPECT_EQ(registry.geoidGridFolder(), CsdRegistry::userDataFolder() + "/geoids");
+    std::string path = copyOfSeededDatabase("current.db");
+    settings.writeString(CsdRegistry::kSection, CsdRegistry::kDatabaseValue, path);
+    settings.writeString(CsdRegistry::kSection, CsdRegistry::kGeoidFolderValue, "/srv/geoids");
+    auto current = registry.currentDatabasePath();
+    EXPECT_EQ(current.code, kOk);
+    EXPECT_EQ(current.value, path);
+    EXPECT_EQ(registry.geoidGridFolder(), "/srv/geoids");
+}
+
+}  // namespace
+}  // namespace rigwell::cs
