@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Rigwell and starts it with the given arguments.
 # ./run.sh --simulate [ARGS...]: starts the receiver simulator rigwell-rxsim on a pseudo-terminal and
-# Rigwell with that device as its current port; the simulator ends when Rigwell ends.
+# Rigwell with that device as its current port; the simulator ends when Rigwell ends. Both share a
+# throw-away authentication key made for this run only, so receiver operations authenticate as with
+# a real receiver instead of waiting out the handshake. RIGWELL_RXSIM_ARGS holds further simulator
+# options (see rigwell-rxsim --help), for example "--stored=base".
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 rigwell_install_packages
@@ -14,7 +17,16 @@ fi
 shift
 
 work="$(mktemp -d)"
-"$bin/rigwell-rxsim" >"$work/path" 2>"$work/rxsim.log" &
+# A test key of this run: random, never written anywhere but this run's own folder.
+keys="$work/test-keys"
+hex() { od -An -N"$1" -tx1 /dev/urandom | tr -d ' \n'; }
+(
+    umask 077
+    printf '# Throw-away key of one ./run.sh --simulate run\nhandshake %s\nthreshold 1000\nkey 20 %s\n' \
+        "$(hex 5)" "$(hex 16)" >"$keys"
+)
+# shellcheck disable=SC2086 # the options are words
+"$bin/rigwell-rxsim" "--auth-keys=$keys" ${RIGWELL_RXSIM_ARGS:-} >"$work/path" 2>"$work/rxsim.log" &
 sim=$!
 cleanup() {
     kill "$sim" 2>/dev/null || true
@@ -37,9 +49,10 @@ if [ -z "$device" ]; then
 fi
 echo "run.sh: simulated receiver on $device" >&2
 
-# A settings file of this run only, in which the simulator's device is the current port; the user's
-# own saved port stays as it was.
+# A settings file of this run only, in which the simulator's device is the current port and its key
+# file the program's; the user's own saved port and key file stay as they were.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/Veradyn"
-printf '[Ports]\nCurrentPath=%s\n' "$device" >"$XDG_CONFIG_HOME/Veradyn/Rigwell.ini"
+printf '[Ports]\nCurrentPath=%s\n\n[Authentication]\nKey%%20File=%s\n' "$device" "$keys" \
+    >"$XDG_CONFIG_HOME/Veradyn/Rigwell.ini"
 "$bin/rigwell" "--port=$device" "$@"

@@ -84,6 +84,13 @@ void FileFlows::setPath(const std::string& path)
     hasFileName_ = !fileName_.empty();
 }
 
+void FileFlows::setLocation(std::string directory, std::string fileName, bool hasFileName)
+{
+    directory_ = std::move(directory);
+    fileName_ = std::move(fileName);
+    hasFileName_ = hasFileName;
+}
+
 bool FileFlows::open()
 {
     std::string path;

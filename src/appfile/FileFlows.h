@@ -77,6 +77,8 @@ public:
     void setDirectory(std::string directory) { directory_ = std::move(directory); }
     // A path chosen elsewhere (the window's New or Get File): folder and name, and a file name.
     void setPath(const std::string& path);
+    // The location of the window that runs the next flow.
+    void setLocation(std::string directory, std::string fileName, bool hasFileName);
 
 private:
     void splitPath(const std::string& path);

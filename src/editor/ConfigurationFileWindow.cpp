@@ -80,6 +80,7 @@ ConfigurationFileWindow::ConfigurationFileWindow(ConfigurationWindowServices ser
     case OpenMode::FromReceiver:
         opened_ = services_.flows.checkVersion();
         if (opened_) {
+            // A proposed name only: the file is on no disk yet, so saving it asks where.
             std::string name = lowerCase(file.storedName().substr(0, 8));
             location_.fileName = fileNameRule(name, location_.fileName);
         }
@@ -545,6 +546,7 @@ bool ConfigurationFileWindow::saveToPath(const std::string& path)
     const auto slash = path.rfind('/');
     location_.directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     location_.fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    location_.hasFileName = true;
     storeCurrentPage();
     if (!services_.flows.save(location_, false))
         return false;

@@ -4,20 +4,24 @@
 
 namespace rigwell {
 
+void ContainerFileFlows::handOver(const FileLocation& location) const
+{
+    flows_.setLocation(location.directory, location.fileName, location.hasFileName);
+}
+
 void ContainerFileFlows::takeBack(FileLocation& location) const
 {
     location.directory = flows_.directory();
     location.fileName = flows_.fileName();
+    location.hasFileName = flows_.hasFileName();
 }
 
 bool ContainerFileFlows::open(FileLocation& location)
 {
-    flows_.setDirectory(location.directory);
-    bool opened = flows_.open();
-    // A file read from disk has its name: Save writes it back there without a dialog.
+    handOver(location);
+    const bool opened = flows_.open();
     if (opened)
-        flows_.setPath(flows_.path());
-    takeBack(location);
+        takeBack(location);
     return opened;
 }
 
@@ -28,10 +32,7 @@ bool ContainerFileFlows::checkVersion()
 
 bool ContainerFileFlows::save(FileLocation& location, bool forceDialog)
 {
-    flows_.setDirectory(location.directory);
-    // Without a dialog the flows write where the window says (a file from disk, or a batch path).
-    if (!forceDialog && !location.fileName.empty() && location.path() != flows_.path())
-        flows_.setPath(location.path());
+    handOver(location);
     if (!flows_.save(forceDialog))
         return false;
     takeBack(location);
@@ -40,10 +41,9 @@ bool ContainerFileFlows::save(FileLocation& location, bool forceDialog)
 
 bool ContainerFileFlows::promptToSave(FileLocation& location)
 {
-    flows_.setDirectory(location.directory);
-    bool mayClose = flows_.promptSaveChanges() == FileFlows::PromptAnswer::GoOn;
-    if (flows_.hasFileName())
-        takeBack(location);
+    handOver(location);
+    const bool mayClose = flows_.promptSaveChanges() == FileFlows::PromptAnswer::GoOn;
+    takeBack(location);
     return mayClose;
 }
 

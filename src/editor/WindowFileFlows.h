@@ -5,16 +5,19 @@
 namespace rigwell {
 
 // Where the window's file lives: the folder (ending with "/") and the file name (with extension),
-// kept apart. The full path is folder plus name.
+// kept apart. The full path is folder plus name. A name alone does not say that the file is on disk
+// (a new or fetched file has a proposed name): only hasFileName lets Save write without a dialog.
 struct FileLocation {
     std::string directory;
     std::string fileName;
+    bool hasFileName = false;
 
     std::string path() const { return directory + fileName; }
 };
 
 // The file flows the configuration file window runs (open, application-file-version check, save, the
-// save-changes prompt). ContainerFileFlows binds them to the application file container.
+// save-changes prompt). ContainerFileFlows binds them to the application file container. The
+// location belongs to the window: the flows keep nothing of it from one window to the next.
 class WindowFileFlows {
 public:
     virtual ~WindowFileFlows() = default;

@@ -278,11 +278,12 @@ void CommandLineParser::check(CommandLineOptions& options)
 
 void CommandLineParser::warn(const std::string& text)
 {
-    dialogs_.message({text, kMainWindowTitle, MessageIcon::Warning, MessageButtons::Ok, MessageAnswer::Ok});
+    // Standard error first: it is there at once, while the box waits for its OK.
     if (echo_) {
         *echo_ << kMainWindowTitle << ": " << text << '\n';
         echo_->flush();
     }
+    dialogs_.message({text, kMainWindowTitle, MessageIcon::Warning, MessageButtons::Ok, MessageAnswer::Ok});
 }
 
 void CommandLineParser::warnInvalid(const std::string& argument)

@@ -5,11 +5,27 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 #include <utility>
 
 namespace rigwell {
 
 Startup::Startup(Environment environment) : environment_(std::move(environment)) {}
+
+bool Startup::hasDisplay(const std::function<const char*(const char*)>& getenv)
+{
+    auto set = [&](const char* name) {
+        const char* value = getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (const char* platform = getenv("QT_QPA_PLATFORM"); platform != nullptr) {
+        const std::string name(platform);
+        // Nobody could answer a box on these.
+        if (name.rfind("offscreen", 0) == 0 || name.rfind("minimal", 0) == 0 || name.rfind("vnc", 0) == 0)
+            return false;
+    }
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
 
 void Startup::setBatchRunner(Runner runner)
 {

@@ -36,6 +36,11 @@ public:
 
     explicit Startup(Environment environment);
 
+    // Whether the program has a display a user looks at, judged from the environment (getenv):
+    // an X or Wayland display, and no Qt platform without a screen ("offscreen", "minimal"). With
+    // one the command-line warnings are message boxes as well; without one, standard error alone.
+    static bool hasDisplay(const std::function<const char*(const char*)>& getenv);
+
     void setBatchRunner(Runner runner);
     void setReportRunner(Runner runner);
     void setDesktopRunner(Runner runner);

@@ -520,6 +520,49 @@ TEST_F(SavedFileTest, NewFileQuestionHasNoName)
     EXPECT_EQ(dialogs.lastText(), "Would you like to save this application file?");
 }
 
+// The main window's file flows serve one window after another: the file opened before must never be
+// the target of a new or fetched file that comes after it.
+TEST_F(SavedFileTest, NewOrFetchedFileAfterAnOpenedOneAsksWhereToSaveAndLeavesTheOtherFile)
+{
+    const std::vector<std::pair<const char*, bool>> cases = {{"new file", false}, {"fetched file", true}};
+    for (const auto& [what, fetched] : cases) {
+        SCOPED_TRACE(what);
+        // The command line's file first, then through the Open dialog.
+        dialogs.paths.push_back("/data/cfg/base.cfg");
+        ASSERT_TRUE(open(OpenMode::FromFile).isOpened());
+        ASSERT_TRUE(window->close());
+        window.reset();  // writes its folder, /data/cfg/, as the next window's start folder
+        dialogs = ScriptedDialogs{};
+        const auto before = disk.files["/data/cfg/base.cfg"];
+
+        if (fetched)
+            prepareFetchedFile(20, "Rover");
+        auto& w = fetched ? open(OpenMode::FromReceiver) : openNew(20);
+        ASSERT_TRUE(w.isOpened());
+        EXPECT_FALSE(w.location().hasFileName);
+        addGeneral(w);
+
+        // Yes with the Save dialog cancelled: nothing is written and the window stays.
+        dialogs.answers.push_back(MessageAnswer::Yes);
+        EXPECT_FALSE(w.close());
+        EXPECT_EQ(dialogs.lastText(), "Would you like to save this application file?");
+        ASSERT_EQ(dialogs.fileDialogs.size(), 1U);
+        EXPECT_TRUE(dialogs.fileDialogs[0].save);
+        EXPECT_EQ(dialogs.fileDialogs[0].request.directory, "/data/cfg/");
+        EXPECT_EQ(dialogs.fileDialogs[0].request.fileName, fetched ? "Rover" : "untitled");
+        EXPECT_EQ(disk.files.size(), 1U);
+
+        // Yes with a name chosen: that file is written, the other one stays byte for byte.
+        dialogs.answers.push_back(MessageAnswer::Yes);
+        dialogs.paths.push_back("/data/cfg/second.cfg");
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(disk.files["/data/cfg/base.cfg"], before);
+        EXPECT_TRUE(disk.files.count("/data/cfg/second.cfg"));
+        window.reset();
+        disk.files.erase("/data/cfg/second.cfg");
+    }
+}
+
 TEST_F(WindowTest, WindowDestroyedWithoutCloseStillNotifies)
 {
     openNew(0);

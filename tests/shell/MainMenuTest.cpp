@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 
 namespace rigwell {
 
@@ -17,6 +19,37 @@ TEST(MainMenu, NewOffersEveryFamilyButW1InMenuOrder)
     EXPECT_EQ(std::count(types.begin(), types.end(), 7), 0);
     EXPECT_EQ(entries.back().label, "Any Recei&ver...");
     EXPECT_TRUE(entries.back().group.empty());
+}
+
+// Within each menu of File > New (the submenu itself and each family's submenu) a mnemonic key
+// chooses one entry only.
+TEST(MainMenu, NewMnemonicsAreUniqueWithinEachMenu)
+{
+    auto mnemonic = [](const std::string& label) {
+        const auto at = label.find('&');
+        return at == std::string::npos || at + 1 >= label.size()
+                   ? '\0'
+                   : static_cast<char>(std::tolower(static_cast<unsigned char>(label[at + 1])));
+    };
+    std::map<std::string, std::vector<std::string>> menus;  // "" is the New submenu itself
+    for (const auto& e : MainMenu::newEntries()) {
+        auto& top = menus[""];
+        if (e.group.empty())
+            top.push_back(e.label);
+        else if (std::find(top.begin(), top.end(), e.group) == top.end())
+            top.push_back(e.group);
+        if (!e.group.empty())
+            menus[e.group].push_back(e.label);
+    }
+    for (const auto& [menu, labels] : menus) {
+        std::map<char, std::string> seen;
+        for (const auto& label : labels) {
+            const char key = mnemonic(label);
+            ASSERT_NE(key, '\0') << label;
+            EXPECT_TRUE(seen.emplace(key, label).second)
+                << "\"" << menu << "\": " << label << " and " << seen[key] << " share '" << key << "'";
+        }
+    }
 }
 
 TEST(MainMenu, CommandsFollowTheOpenWindow)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace rigwell {
@@ -65,6 +66,32 @@ TEST_F(StartupTest, HeadlessDialogsAreNotEchoedTwice)
     Startup startup({headless, settings, out, err, files, "1", true});
     EXPECT_EQ(startup.run({"/reportonly"}), 1);
     EXPECT_EQ(err.str(), "Rigwell: You must specify an input CFG file on the command line to generate a report.\n");
+}
+
+// Command-line warnings are boxes only where a user looks at a screen; a desktop entry has a display
+// and nobody reading standard error, a terminal over ssh or a test run none.
+TEST(StartupDisplay, BoxesNeedADisplayThatAUserSees)
+{
+    struct Case {
+        std::map<std::string, std::string> environment;
+        bool display;
+    };
+    const std::vector<Case> cases = {
+        {{}, false},
+        {{{"DISPLAY", ":0"}}, true},
+        {{{"DISPLAY", ""}}, false},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, true},
+        {{{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "offscreen"}}, false},
+        {{{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "minimal"}}, false},
+        {{{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "xcb"}}, true},
+    };
+    for (const Case& c : cases) {
+        const auto getenv = [&](const char* name) -> const char* {
+            auto it = c.environment.find(name);
+            return it == c.environment.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(Startup::hasDisplay(getenv), c.display) << ::testing::PrintToString(c.environment);
+    }
 }
 
 TEST_F(StartupTest, OptionsChooseTheRoad)

@@ -48,8 +48,8 @@ protected:
 
 }  // namespace
 
-CWaitWindow::CWaitWindow(Clock& clock, std::function<QWidget*()> mainWindow)
-    : clock_(clock), mainWindow_(std::move(mainWindow))
+CWaitWindow::CWaitWindow(Clock& clock, std::function<QWidget*()> mainWindow, std::function<QWidget*()> owner)
+    : clock_(clock), mainWindow_(std::move(mainWindow)), owner_(std::move(owner))
 {
 }
 
@@ -61,7 +61,8 @@ QPoint CWaitWindow::placement(const QRect& mainWindowFrame, const QSize& size)
 
 void CWaitWindow::runModal(ExchangeWait& wait)
 {
-    QWidget* owner = mainWindow_ ? mainWindow_() : nullptr;
+    QWidget* mainWindow = mainWindow_ ? mainWindow_() : nullptr;
+    QWidget* owner = owner_ ? owner_() : mainWindow;
     WaitDialog window(owner, Qt::Dialog | Qt::FramelessWindowHint);
     window.setModal(true);
     window.setObjectName(QStringLiteral("waitWindow"));
@@ -78,7 +79,9 @@ void CWaitWindow::runModal(ExchangeWait& wait)
 
     const DialogUnits units(window.font());
     window.setFixedSize(units.size(kWidthUnits, kHeightUnits));
-    if (owner != nullptr)
+    if (mainWindow != nullptr && mainWindow->isVisible())
+        window.move(placement(mainWindow->frameGeometry(), window.size()));
+    else if (owner != nullptr)
         window.move(placement(owner->frameGeometry(), window.size()));
 
     QTimer timer;

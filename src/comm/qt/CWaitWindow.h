@@ -25,8 +25,9 @@ public:
     static constexpr int kOffsetBelowTop = 50;
     static constexpr const char* kText = "Communicating With Receiver...";
 
-    // mainWindow gives the window the wait window is owned by and placed over (may give nullptr).
-    CWaitWindow(Clock& clock, std::function<QWidget*()> mainWindow);
+    // mainWindow gives the window the wait window is placed over (may give nullptr); owner the window
+    // that owns it, the one whose operation it waits for (empty: the main window).
+    CWaitWindow(Clock& clock, std::function<QWidget*()> mainWindow, std::function<QWidget*()> owner = {});
 
     void runModal(ExchangeWait& wait) override;
 
@@ -39,6 +40,7 @@ public:
 private:
     Clock& clock_;
     std::function<QWidget*()> mainWindow_;
+    std::function<QWidget*()> owner_;
 };
 
 }  // namespace rigwell

@@ -21,7 +21,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace rigwell {
 
@@ -296,8 +298,17 @@ bool PanelView::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             leaving_ = true;
-            static_cast<TextField*>(control)->leave();
+            const bool taken = static_cast<TextField*>(control)->leave();
             leaving_ = false;
+            // Qt goes on to give the focus to the control the user moved to, after this event; so
+            // the refused field takes it back once that has happened.
+            if (!taken) {
+                QPointer<QWidget> field = static_cast<QWidget*>(watched);
+                QTimer::singleShot(0, this, [field] {
+                    if (field != nullptr)
+                        field->setFocus(Qt::OtherFocusReason);
+                });
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -7,8 +7,12 @@
 #include "shell/Startup.h"
 
 #ifdef RIGWELL_HAVE_QT
+#include "shell/qt/CommandLineWarningBoxes.h"
 #include "shell/qt/DesktopProgram.h"
 #endif
+
+#include <cstdlib>
+#include <memory>
 
 #include <iostream>
 #include <string>
@@ -20,7 +24,15 @@ int main(int argc, char** argv)
     // Until the desktop window exists every message goes to standard error.
     rigwell::HeadlessDialogs dialogs(std::cerr);
     rigwell::CommandLineFileReader files;
-    rigwell::Startup startup({dialogs, settings, std::cout, std::cerr, files, RIGWELL_VERSION, true});
+    // The command-line warnings: boxes as well when a user looks at a display (started from a
+    // desktop entry, nobody reads standard error), standard error alone without one.
+    std::unique_ptr<rigwell::Dialogs> warningBoxes;
+#ifdef RIGWELL_HAVE_QT
+    if (rigwell::Startup::hasDisplay([](const char* name) { return std::getenv(name); }))
+        warningBoxes = std::make_unique<rigwell::CommandLineWarningBoxes>();
+#endif
+    rigwell::Startup startup({warningBoxes ? *warningBoxes : dialogs, settings, std::cout, std::cerr, files,
+                              RIGWELL_VERSION, warningBoxes == nullptr});
     rigwell::PosixFileSystem fileSystem;
     rigwell::DesktopTextViewer viewer;
     startup.setReportRunner([&](const rigwell::CommandLineOptions& options) {

@@ -9,16 +9,21 @@
 #include "comm/qt/CResetReceiverDialog.h"
 #include "comm/qt/QtResetReceiverTimer.h"
 #include "editor/qt/CConfigurationFileWindow.h"
+#include "shell/CommandLineOptions.h"
 #include "shell/MainFrame.h"
 #include "shell/qt/AboutBox.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <set>
 
 namespace rigwell {
@@ -198,11 +203,56 @@ void CMainFrame::windowShown(ConfigurationFileWindow& window)
     windowDestroying();
     windowView_ = new CConfigurationFileWindow(window, this);
     windowView_->setAttribute(Qt::WA_DeleteOnClose, false);
-    // Over the main window's client area, near its top left.
-    windowView_->move(geometry().topLeft() + QPoint(24, 24));
-    windowView_->show();
+    // An owned window of the main window (WM_TRANSIENT_FOR on X11), so that the window manager keeps
+    // it over the main window. Qt writes that property for dialog windows only: the editor is a
+    // modeless dialog of the main window. A window opened at start comes before the main window is
+    // shown, so the main window's native window is made here. Under /editonly there is no main
+    // window to own it.
+    if (!model_.options().editOnly) {
+        windowView_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        winId();
+        windowView_->winId();
+        windowView_->windowHandle()->setTransientParent(windowHandle());
+    }
+    const QRect over = geometry();
+    QPoint topLeft = over.center() - QPoint(windowView_->width() / 2, windowView_->height() / 2);
+    windowView_->move(std::max(topLeft.x(), over.x()), std::max(topLeft.y(), over.y()));
+    // A window manager takes an owned window for one only when its owner is on screen as it maps
+    // it: a window opened at start waits for the main window (see showEvent).
+    if (isVisible() || model_.options().editOnly) {
+        windowView_->show();
+        raiseConfigurationWindow();
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Queued, so that the main window is mapped before the window it owns.
+    QTimer::singleShot(0, this, [this] {
+        if (windowView_ != nullptr && !windowView_->isVisible() && isVisible()) {
+            windowView_->show();
+            raiseConfigurationWindow();
+        }
+    });
+}
+
+void CMainFrame::raiseConfigurationWindow()
+{
+    if (windowView_ == nullptr)
+        return;
     windowView_->raise();
     windowView_->activateWindow();
+}
+
+QWidget* CMainFrame::dialogOwner() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (windowView_ != nullptr && windowView_->isVisible())
+        return windowView_;
+    return const_cast<CMainFrame*>(this);
 }
 
 void CMainFrame::windowDestroying()
@@ -267,7 +317,7 @@ void CMainFrame::transmit()
 void CMainFrame::showReceiverDetails()
 {
     ReceiverDetails details(model_.link(), model_.communications().connector, model_.identity());
-    CReceiverDetailsDialog dialog(details, this);
+    CReceiverDetailsDialog dialog(details, dialogOwner());
     dialog.run();
 }
 
@@ -278,7 +328,7 @@ void CMainFrame::showRemoteFileDialog(RemoteFileDialog::Mode mode)
         return;
     // After a Get the model has posted the open-fetched-file notification: the window opens once
     // the dialog has gone.
-    CRemoteFileDialog dialog(*dialogModel, help_, this);
+    CRemoteFileDialog dialog(*dialogModel, help_, dialogOwner());
     dialog.run();
 }
 
@@ -286,13 +336,13 @@ void CMainFrame::showResetReceiver()
 {
     QtResetReceiverTimer timer;
     auto dialogModel = model_.resetReceiverDialog(timer);
-    CResetReceiverDialog dialog(*dialogModel, this);
+    CResetReceiverDialog dialog(*dialogModel, dialogOwner());
     dialog.exec();
 }
 
 void CMainFrame::showAbout()
 {
-    AboutBox about(this);
+    AboutBox about(dialogOwner());
     about.exec();
 }
 

@@ -40,6 +40,12 @@ public:
     // The File > New action of a device type, or nullptr.
     QAction* newAction(int deviceType) const;
     CConfigurationFileWindow* configurationWindowView() const { return windowView_; }
+    // The window that owns the next message box, file dialog or wait window: the modal window on
+    // show, else the configuration file window while it is open, else the main window. A box owned
+    // by the main window would raise it over the editor.
+    QWidget* dialogOwner() const;
+    // Brings the configuration file window, if one is open, to the front.
+    void raiseConfigurationWindow();
     QString statusText() const;
 
 signals:
@@ -48,6 +54,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();

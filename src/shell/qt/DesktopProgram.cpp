@@ -10,6 +10,7 @@
 #include "shell/MainFrame.h"
 #include "shell/qt/CMainFrame.h"
 #include "shell/qt/HelpWindow.h"
+#include "shell/qt/ProgramIcon.h"
 #include "shell/qt/QtDialogs.h"
 #include "shell/qt/QtPostQueue.h"
 
@@ -22,20 +23,6 @@
 
 namespace rigwell {
 
-namespace {
-
-QIcon programIcon()
-{
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {exeDir + QStringLiteral("/rigwell.svg"),
-                                     exeDir + QStringLiteral("/../share/icons/hicolor/scalable/apps/rigwell.svg")}) {
-        if (QFileInfo::exists(candidate))
-            return QIcon(candidate);
-    }
-    return QIcon::fromTheme(QStringLiteral("rigwell"));
-}
-
-}  // namespace
 
 struct DesktopProgram::Parts {
     Parts(const CommandLineOptions& given, SettingsStore& settingsStore)
@@ -43,7 +30,8 @@ struct DesktopProgram::Parts {
           settings(settingsStore),
           dialogs([this] { return activeOwner(); }),
           modal([this] { return activeOwner(); }),
-          wait(clock, [this] { return frame ? static_cast<QWidget*>(frame.get()) : nullptr; })
+          wait(clock, [this] { return frame ? static_cast<QWidget*>(frame.get()) : nullptr; },
+               [this] { return activeOwner(); })
     {
         MainFrameServices services{dialogs, settings, posts, ports, clock, wait, fileSystem, options};
         services.help = &help;
@@ -66,11 +54,7 @@ struct DesktopProgram::Parts {
 
     QWidget* activeOwner() const
     {
-        if (QWidget* active = QApplication::activeModalWidget())
-            return active;
-        if (QWidget* active = QApplication::activeWindow())
-            return active;
-        return frame.get();
+        return frame ? frame->dialogOwner() : QApplication::activeModalWidget();
     }
 
     CommandLineOptions options;
@@ -113,14 +97,16 @@ bool DesktopProgram::start()
     p.frame->setWindowIcon(programIcon());
     p.model->enumeratePorts();
     p.frame->rebuildPortMenu();
+    // Placed before the dispatch, so that a window opened for the command line's file is centred
+    // over where the main window will be.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        p.frame->placeOnDesktop(screen->geometry());
     p.model->dispatch();
     if (HelpWindow::helpFolder().isEmpty())
         p.dialogs.inform("This version of Rigwell may not have been properly installed.\nOnline help may not be available.",
                          MessageIcon::Warning);
     if (p.options.anyBatchMode())
         return false;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        p.frame->placeOnDesktop(screen->geometry());
     if (!p.options.editOnly)
         p.frame->show();
     return true;

@@ -13,6 +13,7 @@
 #include "shell/CommandLineOptions.h"
 #include "shell/MainFrame.h"
 #include "shell/qt/CMainFrame.h"
+#include "shell/qt/QtDialogs.h"
 #include "shell/qt/QtPostQueue.h"
 
 #include "../../comm/FakeSerial.h"
@@ -21,9 +22,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -55,6 +61,9 @@ struct Desktop {
         model = std::make_unique<MainFrame>(services);
         frame = std::make_unique<CMainFrame>(*model, nullptr);
         frame->resize(800, 600);
+        // As the program does: the main window is on show, except under /editonly.
+        if (!options.editOnly)
+            frame->show();
         model->enumeratePorts();
         frame->rebuildPortMenu();
     }
@@ -254,6 +263,91 @@ private slots:
         QVERIFY(d.view() == nullptr);
         QVERIFY(d.model->configurationWindow() == nullptr);
         QVERIFY(d.frame->action(MainCommand::FileExit)->isEnabled());
+    }
+
+    // The editor is an owned window of the main window, so that a click on the main window or a box
+    // it causes never hides the editor behind it; both when it opens from the menu and when it opens
+    // for the command line's file before the main window is shown.
+    void theEditorIsOwnedByTheMainWindowAndCentredOverIt()
+    {
+        const QString path = QDir::temp().filePath(QStringLiteral("rigwell-owned-%1.cfg").arg(QCoreApplication::applicationPid()));
+        {
+            Desktop d;
+            d.frame->newAction(8)->trigger();
+            d.dialogs.paths.push_back(path.toStdString());
+            QVERIFY(d.model->saveFile());
+        }
+        for (bool atStart : {false, true}) {
+            CommandLineOptions options;
+            if (atStart)
+                options.inputFile = path.toStdString();
+            Desktop d(options);
+            d.frame->hide();
+            d.frame->setGeometry(200, 150, 900, 700);
+            if (atStart) {
+                // The start-up dispatch runs before the main window is shown.
+                d.model->dispatch();
+                QVERIFY(!d.view()->isVisible());
+                d.frame->show();
+            } else {
+                d.frame->show();
+                d.frame->newAction(8)->trigger();
+            }
+            QVERIFY(d.view() != nullptr);
+            QTRY_VERIFY(d.view()->isVisible());
+            QVERIFY(d.view()->windowHandle() != nullptr);
+            QCOMPARE(d.view()->windowHandle()->transientParent(), d.frame->windowHandle());
+            // On X11 Qt sets WM_TRANSIENT_FOR only for windows of dialog type.
+            QCOMPARE(d.view()->windowType(), Qt::Dialog);
+            QVERIFY((d.view()->frameGeometry().center() - d.frame->frameGeometry().center()).manhattanLength() <= 6);
+
+            // A message box caused while the editor is open is owned by the editor.
+            QCOMPARE(d.frame->dialogOwner(), static_cast<QWidget*>(d.view()));
+            QtDialogs boxes([&d] { return d.frame->dialogOwner(); });
+            QWidget* owner = nullptr;
+            QTimer::singleShot(0, [&owner] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box != nullptr);
+                owner = box->parentWidget();
+                box->button(QMessageBox::Ok)->click();
+            });
+            boxes.inform("Transmission complete.", MessageIcon::Information);
+            QCOMPARE(owner, static_cast<QWidget*>(d.view()));
+        }
+        QFile::remove(path);
+    }
+
+    // After "Data error" the focus is back on the refused field, not on the control the user moved
+    // to: a Space then types into the field instead of picking "As auto power up file".
+    void theFocusGoesBackToARefusedField()
+    {
+        Desktop d;
+        d.frame->show();
+        d.frame->newAction(20)->trigger();
+        d.view()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.view()));
+        PanelView* page = d.view()->currentPageView();
+        auto* stored = qobject_cast<QCheckBox*>(page->widgetOf("stored"));
+        auto* as = qobject_cast<QRadioButton*>(page->widgetOf("as"));
+        auto* name = qobject_cast<QLineEdit*>(page->widgetOf("name"));
+        auto* powerUp = qobject_cast<QRadioButton*>(page->widgetOf("powerUp"));
+        QVERIFY(stored && as && name && powerUp);
+        if (!stored->isChecked())
+            stored->click();
+        if (!as->isChecked())
+            as->click();
+        QVERIFY(name->isEnabled() && powerUp->isEnabled());
+
+        name->setFocus(Qt::MouseFocusReason);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("ab!"));
+        powerUp->setFocus(Qt::TabFocusReason);
+        settle();
+        QCOMPARE(d.dialogs.shown.back().caption, std::string("Data error"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!powerUp->isChecked());
+        QVERIFY(as->isChecked());
     }
 
     void choosingAPortMovesTheCheckMarkAndSetsTheStatusBar()

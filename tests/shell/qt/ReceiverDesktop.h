@@ -42,6 +42,7 @@ struct ReceiverDesktop {
         model = std::make_unique<MainFrame>(services);
         frame = std::make_unique<CMainFrame>(*model, nullptr);
         frame->resize(800, 600);
+        frame->show();  // as the program does: the editor shows with the main window
         model->enumeratePorts();
         frame->rebuildPortMenu();
     }
