@@ -6,6 +6,7 @@
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
+#include "appfile/FileFrameReader.h"
 
 #include <algorithm>
 #include <vector>
@@ -60,6 +61,27 @@ void checkPages(std::span<const std::uint8_t> data)
     (void)container.writeFile();
 }
 
+// The file reader's bulk path (whole frames taken from where they lie) against the same bytes fed
+// one at a time: the same last packet type and the same record set.
+void checkBulkPath(std::span<const std::uint8_t> data)
+{
+    struct Reading {
+        QuietDialogs dialogs;
+        ApplicationFile file{fixedTime};
+        Container container{file, dialogs};
+        FileFrameReader reader{container};
+    };
+    Reading bytewise, bulk;
+    for (const std::uint8_t b : data)
+        bytewise.reader.feedBytes(&b, 1);
+    bulk.reader.feedAll(data.data(), data.size());
+    require(bulk.reader.lastPacketType() == bytewise.reader.lastPacketType());
+    require(bulk.file.isBusy() == bytewise.file.isBusy());
+    bytewise.container.dropPartialTransfer();
+    bulk.container.dropPartialTransfer();
+    require(bulk.container.writeFileImage() == bytewise.container.writeFileImage());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -67,5 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     checkFileImage(bytes);
     checkPages(bytes);
+    checkBulkPath(bytes.size() > 2 ? bytes.subspan(2) : bytes);
     return 0;
 }
