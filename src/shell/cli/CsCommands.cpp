@@ -9,6 +9,7 @@
 #include "cscomponents/KindCodes.h"
 #include "cscomponents/ProgIds.h"
 #include "cscomponents/proj/CsComponentFactory.h"
+#include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
@@ -243,19 +244,10 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         return 1;
     }
     auto bytes = writer->bytes();
-    std::string temporary = out + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.value.data()), static_cast<std::streamsize>(bytes.value.size()));
-        file.flush();
-        if (!file) {
-            std::remove(temporary.c_str());
-            io.err << "rigwell-cli cs: cannot write " << out << '\n';
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), out.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    // In one step, as a saved application file: an interrupted write leaves the old file and no
+    // temporary behind.
+    PosixFileSystem files;
+    if (!bytes.ok() || !files.replaceFile(out, bytes.value)) {
         io.err << "rigwell-cli cs: cannot write " << out << '\n';
         return 1;
     }
