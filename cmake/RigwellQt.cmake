@@ -23,4 +23,3 @@ add_custom_target(rigwell_help_pages ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/help ${CMAKE_BINARY_DIR}/help
   COMMENT "Copying help pages")
 add_dependencies(rigwell_shell_qt rigwell_help_pages)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION share/rigwell/help)

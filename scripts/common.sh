@@ -11,6 +11,8 @@ RIGWELL_PACKAGES=(
   qt6-base-dev libqt6svg6
   clang
   rtklib
+  nlohmann-json3-dev
+  dpkg-dev file
 )
 
 rigwell_missing_packages() {

@@ -47,17 +47,11 @@ ApplicationFile::ApplicationFile(LocalClock clock) : clock_(std::move(clock))
         if (hasPlainSlots(info))
             slots_[info.type].resize(info.instances);
 
-    fileControl_.bytes = {3, 0, 1, 0};
+    const FileControlImage control = RecordCatalog::fileControlDefaults();
+    fileControl_.bytes.assign(control.begin(), control.end());
 
-    const RecordInfo* storage = RecordCatalog::record(kFileStorage);
-    Slot& fileStorage = slots_[kFileStorage][0];
-    fileStorage.bytes.assign(storage->readerDefaults.begin(), storage->readerDefaults.end());
-    LocalDateTime stamp = now();
-    fileStorage.bytes[10] = static_cast<std::uint8_t>(stamp.year - 1900);
-    fileStorage.bytes[11] = static_cast<std::uint8_t>(stamp.month);
-    fileStorage.bytes[12] = static_cast<std::uint8_t>(stamp.day);
-    fileStorage.bytes[13] = static_cast<std::uint8_t>(stamp.hour);
-    fileStorage.bytes[14] = static_cast<std::uint8_t>(stamp.minute);
+    const FileStorageImage storage = RecordCatalog::makeFileStorage(now());
+    slots_[kFileStorage][0].bytes.assign(storage.begin(), storage.end());
 
     coordinateSystem_.header = makeCoordinateSystemHeader(kCoordinateSystem, 0);
     originalCoordinateSystem_.header = makeCoordinateSystemHeader(kOriginalCoordinateSystem, 0);

@@ -80,9 +80,8 @@ void appendPage(std::vector<std::uint8_t>& stream, std::uint8_t transaction, std
 }  // namespace
 
 Container::Container(ApplicationFile& file, Dialogs& dialogs, InternalOnlyQuery internalOnly)
-    : file_(file), dialogs_(dialogs), internalOnly_(std::move(internalOnly))
+    : PagedTransfer(kAssemblyBufferSize), file_(file), dialogs_(dialogs), internalOnly_(std::move(internalOnly))
 {
-    buffer_.reserve(kAssemblyBufferSize);
 }
 
 // --- Writing ----------------------------------------------------------------------------------
@@ -225,90 +224,49 @@ void Container::appendRecords(std::vector<std::uint8_t>& payload) const
 
 // --- Taking pages -----------------------------------------------------------------------------
 
-PageResult Container::failTransfer()
+void Container::transferFailed(bool started)
 {
-    buffer_.clear();
-    if (inTransfer_)
+    if (started)
         file_.setBusy(false);
-    inTransfer_ = false;
     capabilities_.reset();
-    return PageResult::Failed;
 }
 
-void Container::dropPartialTransfer()
+bool Container::startTransfer(std::span<const std::uint8_t>& data)
 {
-    if (inTransfer_)
-        failTransfer();
-}
-
-PageResult Container::takePage(const std::uint8_t* payload, std::size_t n)
-{
-    if (n < kPageHeader)
-        return failTransfer();
-    const std::uint8_t transaction = payload[0];
-    const std::uint8_t index = payload[1];
-    const std::uint8_t last = payload[2];
-    const std::uint8_t* data = payload + kPageHeader;
-    std::size_t size = n - kPageHeader;
-
+    file_.setBusy(true);
     auto raw = file_.raw();
-    if (index == 0) {
-        buffer_.clear();
-        if (!inTransfer_)
-            file_.setBusy(true);
-        inTransfer_ = true;
-        if (!mergeMode_)
-            raw.clearPresence();
-        auto fileControl = raw.clearSlot(rt::kFileControl);
-        if (fileControl.size() < kFileControlSize)
-            return failTransfer();
-        const std::uint8_t defaults[kFileControlSize] = {3, 0, 1, 0};
-        std::copy_n(defaults, kFileControlSize, fileControl.begin());
-        if (size < kFileControlSize)
-            return failTransfer();
-        std::copy_n(data, kFileControlSize, fileControl.begin());
-        raw.setPresence(rt::kFileControl, 0, true);
-        data += kFileControlSize;
-        size -= kFileControlSize;
-    } else {
-        if (!inTransfer_ || transaction == 255 || transaction != transactionNumber_ || index != pageIndex_ + 1 ||
-            index > last)
-            return failTransfer();
-    }
-    transactionNumber_ = transaction;
-    pageIndex_ = index;
-
-    if (buffer_.size() + size >= kAssemblyBufferSize)
-        return failTransfer();
-    buffer_.insert(buffer_.end(), data, data + size);
-
-    if (index != last)
-        return PageResult::MorePagesExpected;
-    parse();
-    return PageResult::Complete;
+    if (!mergeMode_)
+        raw.clearPresence();
+    auto fileControl = raw.clearSlot(rt::kFileControl);
+    if (fileControl.size() < kFileControlSize)
+        return false;
+    const FileControlImage defaults = RecordCatalog::fileControlDefaults();
+    std::copy_n(defaults.begin(), kFileControlSize, fileControl.begin());
+    if (data.size() < kFileControlSize)
+        return false;
+    std::copy_n(data.begin(), kFileControlSize, fileControl.begin());
+    raw.setPresence(rt::kFileControl, 0, true);
+    data = data.subspan(kFileControlSize);
+    return true;
 }
 
-// --- Parsing ----------------------------------------------------------------------------------
-
-void Container::parse()
+void Container::finishTransfer(std::span<const std::uint8_t> joined)
 {
     capabilities_.reset();
     coordinateStarted_[0] = coordinateStarted_[1] = false;
     nextFree_.fill(0);
     nextFreeUnknown_ = 0;
     std::size_t offset = 0;
-    // Each record is its length byte plus 2 bytes. A record that claims more than the buffer still
-    // holds is dropped: nothing is read past the bytes the file brought.
-    while (offset + 2 <= buffer_.size()) {
-        const std::size_t size = static_cast<std::size_t>(buffer_[offset + 1]) + 2;
-        if (offset + size > buffer_.size())
+    // Each record is its length byte plus 2 bytes. A record that claims more than the joined bytes
+    // still hold is dropped: nothing is read past the bytes the file brought.
+    while (offset + 2 <= joined.size()) {
+        const std::size_t size = static_cast<std::size_t>(joined[offset + 1]) + 2;
+        if (offset + size > joined.size())
             break;
-        parseRecord(std::span<const std::uint8_t>(buffer_).subspan(offset, size));
+        parseRecord(joined.subspan(offset, size));
         offset += size;
     }
     capabilities_.reset();
-    buffer_.clear();
-    inTransfer_ = false;
     file_.setBusy(false);
 }
 
@@ -389,12 +347,7 @@ void Container::takeFileStorage(std::span<const std::uint8_t> record)
     if (info == nullptr || slot.size() < 15)
         return;
     copyOver(slot, info->readerDefaults, info->readerDefaults.size());
-    const LocalDateTime now = file_.now();
-    slot[10] = static_cast<std::uint8_t>(std::clamp(now.year - 1900, 0, 255));
-    slot[11] = static_cast<std::uint8_t>(now.month);
-    slot[12] = static_cast<std::uint8_t>(now.day);
-    slot[13] = static_cast<std::uint8_t>(now.hour);
-    slot[14] = static_cast<std::uint8_t>(now.minute);
+    RecordCatalog::stampFileStorage(slot, file_.now());
     copyOver(slot, record, info->fileSize);
     slot[1] = info->lengthByte;
     raw.setPresence(rt::kFileStorage, 0, true);

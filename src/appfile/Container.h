@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appfile/ApplicationFile.h"
-#include "appfile/PageSink.h"
+#include "appfile/PagedTransfer.h"
 #include "receivers/ReceiverCapabilities.h"
 
 #include <array>
@@ -24,7 +24,7 @@ class Dialogs;
 // A file on disk is L (16 bits, little-endian) followed by L bytes of pages; each page is one
 // packet of type 0x64 whose payload is the transaction number, the page index, the last page
 // index and at most 245 bytes of the file's payload (the File Control record, then the records).
-class Container : public PageSink {
+class Container : public PagedTransfer {
 public:
     static constexpr std::size_t kMaxPagePayload = 245;
     static constexpr std::size_t kMaxPages = 256;
@@ -46,10 +46,8 @@ public:
     std::optional<std::vector<std::uint8_t>> writeFileImage();
 
     // --- Reading ------------------------------------------------------------------------------
-    // One checksum-correct 0x64 packet: payload is transaction number, page index, last page
-    // index, then the page's part of the file.
-    PageResult takePage(const std::uint8_t* payload, std::size_t n) override;
-    void dropPartialTransfer() override;
+    // takePage takes one checksum-correct 0x64 packet: transaction number, page index, last page
+    // index, then the page's part of the file (page 0 begins with the File Control record).
 
     // Reads a file from disk; true when it held a complete application file.
     bool readFile(const std::string& path);
@@ -63,11 +61,10 @@ public:
     // keeps the presence state instead of clearing it.
     void setMergeMode(bool on) { mergeMode_ = on; }
 
-    bool transferInProgress() const { return inTransfer_; }
-
 private:
-    PageResult failTransfer();
-    void parse();
+    bool startTransfer(std::span<const std::uint8_t>& data) override;
+    void finishTransfer(std::span<const std::uint8_t> joined) override;
+    void transferFailed(bool started) override;
     void parseRecord(std::span<const std::uint8_t> record);
     void takeSingle(RecordType type, std::span<const std::uint8_t> record);
     void takeFileStorage(std::span<const std::uint8_t> record);
@@ -84,12 +81,6 @@ private:
     Dialogs& dialogs_;
     InternalOnlyQuery internalOnly_;
     bool mergeMode_ = false;
-
-    // The running transfer.
-    bool inTransfer_ = false;
-    std::uint8_t transactionNumber_ = 0;
-    std::uint8_t pageIndex_ = 0;
-    std::vector<std::uint8_t> buffer_;  // capacity kAssemblyBufferSize, reserved once
 
     // The running parse.
     std::unique_ptr<ReceiverCapabilities> capabilities_;  // from the File Storage record on

@@ -1,5 +1,6 @@
 #include "appfile/FileFlows.h"
 
+#include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
 #include "receivers/DeviceTypes.h"
 #include "receivers/ReceiverIdentity.h"
@@ -133,15 +134,7 @@ void FileFlows::stampFromFile(const std::string& path)
     const auto created = fileSystem_.creationStamp(path);
     const LocalDateTime when = created ? *created : file_.now();
 
-    FileStorageImage image{};
-    image[0] = rt::kFileStorage;
-    image[1] = 13;
-    std::copy(name.begin(), name.end(), image.begin() + 2);
-    image[10] = static_cast<std::uint8_t>(std::clamp(when.year - 1900, 0, 255));
-    image[11] = static_cast<std::uint8_t>(when.month);
-    image[12] = static_cast<std::uint8_t>(when.day);
-    image[13] = static_cast<std::uint8_t>(when.hour);
-    image[14] = static_cast<std::uint8_t>(when.minute);
+    const FileStorageImage image = RecordCatalog::makeFileStorage(when, name);
     // Without the file's own time the record no longer says when the file was made.
     file_.writeFileStorage(image, !created.has_value());
 }

@@ -170,6 +170,30 @@ constexpr ValueTexts kTextTables[] = {
 };
 static_assert(std::size(kTextTables) == static_cast<std::size_t>(TextTable::Count));
 
+// --- Page items ------------------------------------------------------------------------------
+
+constexpr ValueText kRateItems[] = {{0, "1 Hz"}, {1, "5 Hz"}, {2, "10 Hz"}};
+constexpr ValueText kFrequencyItems[] = {{0, "Internal"}, {1, "5 MHz"}, {2, "10 MHz"}};
+constexpr ValueText kRtkModeItems[] = {{1, "Low latency"}, {0, "Synchronized"}};
+constexpr ValueText kTrackingTypeItems[] = {{0, "L1CA-L2"}, {1, "L1CA-L2C"}};
+constexpr ValueText kPositionSourceItems[] = {{0, "GPS"}, {1, "GLONASS"}, {2, "GPS and GLONASS"}};
+constexpr ValueText kPositionTypeItems[] = {
+    {0, "Best Available"}, {1, "Code Only"}, {2, "Code And Float RTK"}, {3, "Code And Fixed RTK"}};
+constexpr ValueText kGpsL1Items[] = {{0, "CA"}, {1, "P"}};
+constexpr ValueText kGpsL2Items[] = {{0, "L2E"}, {1, "L2CS OR E"}, {2, "L2CS & E"}, {3, "OFF"}};
+constexpr ValueText kL2csItems[] = {{0, "CM & CL"}, {1, "CM"}, {2, "CL"}};
+constexpr ValueText kL5SignalItems[] = {{0, "I & Q"}, {1, "I"}, {2, "Q"}};
+constexpr ValueText kGlonassL1Items[] = {{0, "Off"}, {1, "CA"}, {2, "CA & P"}};
+constexpr ValueText kGlonassL2Items[] = {{0, "Off"}, {1, "P"}, {2, "CA"}, {3, "CA OR P"}, {4, "CA & P"}};
+
+// In ChoiceTable order.
+constexpr std::span<const ValueText> kChoiceTables[] = {
+    kRateItems, kFrequencyItems, kRtkModeItems, kTrackingTypeItems, kPositionSourceItems,
+    kPositionTypeItems, kGpsL1Items, kGpsL2Items, kL2csItems, kL5SignalItems, kGlonassL1Items,
+    kGlonassL2Items,
+};
+static_assert(std::size(kChoiceTables) == static_cast<std::size_t>(ChoiceTable::Count));
+
 // --- Fields ------------------------------------------------------------------------------------
 
 constexpr int widthOf(FieldKind kind)
@@ -405,6 +429,21 @@ constexpr std::uint8_t kDataLoggingDefaults[] = {
 constexpr std::uint8_t kAntennaDefaults[] = {8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255};
 
 constexpr std::span<const std::uint8_t> kNone{};
+
+// Page defaults that differ from the reader's, some by device type.
+struct PageDefault {
+    FieldId field;
+    int value;
+    bool (*applies)(int deviceType);
+};
+
+constexpr PageDefault kPageDefaults[] = {
+    // 38400 baud, but 9600 on device types 1 to 5.
+    {FieldId::SerialPortBaudRate, 5, [](int device) { return device < 1 || device > 5; }},
+    {FieldId::LoggingFastStatic4, 30, [](int device) { return device == 2; }},
+    {FieldId::LoggingFastStatic5, 25, [](int device) { return device == 2; }},
+    {FieldId::LoggingFastStatic6, 20, [](int device) { return device == 2; }},
+};
 
 // In the order the container writes them.
 constexpr RecordInfo kRecords[] = {
@@ -662,6 +701,57 @@ std::vector<std::string> RecordCatalog::bitTexts(TextTable table, int value)
         if (entry.code >= 0 && entry.code < 31 && (value & (1 << entry.code)) != 0)
             result.emplace_back(entry.text);
     return result;
+}
+
+std::span<const ValueText> RecordCatalog::choices(ChoiceTable table)
+{
+    return kChoiceTables[static_cast<std::size_t>(table)];
+}
+
+std::vector<std::uint8_t> RecordCatalog::defaults(RecordType type, int deviceType)
+{
+    const RecordInfo* info = record(type);
+    if (info == nullptr || info->imageSize == 0)
+        return {};
+    std::vector<std::uint8_t> image(info->imageSize, 0);
+    if (!info->readerDefaults.empty()) {
+        std::copy(info->readerDefaults.begin(), info->readerDefaults.end(), image.begin());
+        convertByteOrder(type, image);
+    }
+    if (type == kFileControl) {
+        setInteger(FieldId::FileControlDeviceType, image, deviceType);
+    } else {
+        image[0] = type;
+        image[1] = info->lengthByte;
+    }
+    for (const PageDefault& rule : kPageDefaults)
+        if (field(rule.field).type == type && rule.applies(deviceType))
+            setInteger(rule.field, image, rule.value);
+    return image;
+}
+
+FileControlImage RecordCatalog::fileControlDefaults()
+{
+    return defaultImage<FileControlImage>(kFileControl);
+}
+
+FileStorageImage RecordCatalog::makeFileStorage(const LocalDateTime& when, std::string_view name)
+{
+    FileStorageImage image{};
+    image[0] = kFileStorage;
+    image[1] = record(kFileStorage)->lengthByte;
+    setText(FieldId::FileStorageName, image, name);
+    stampFileStorage(image, when);
+    return image;
+}
+
+void RecordCatalog::stampFileStorage(std::span<std::uint8_t> image, const LocalDateTime& when)
+{
+    setInteger(FieldId::FileStorageYear, image, std::clamp(when.year - 1900, 0, 255));
+    setInteger(FieldId::FileStorageMonth, image, when.month);
+    setInteger(FieldId::FileStorageDay, image, when.day);
+    setInteger(FieldId::FileStorageHour, image, when.hour);
+    setInteger(FieldId::FileStorageMinute, image, when.minute);
 }
 
 std::string RecordCatalog::portName(int deviceType, int messageType, int port)

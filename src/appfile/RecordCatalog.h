@@ -1,7 +1,10 @@
 #pragma once
 
+#include "base/LocalDateTime.h"
+#include "appfile/RecordImages.h"
 #include "appfile/RecordType.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -99,6 +102,14 @@ struct ValueText {
     const char* text;
 };
 
+// Tables of the items that a page's list offers, in list order, each with its item value. The pages
+// word some values otherwise than the report ("Code And Float RTK", "5 Hz"), so both live here.
+enum class ChoiceTable : std::uint8_t {
+    MeasurementRate, FrequencySource, RtkMode, TrackingType, PositionSource, PositionType,
+    GpsL1Tracking, GpsL2Tracking, L2csSignalType, L5SignalType, GlonassL1Tracking, GlonassL2Tracking,
+    Count
+};
+
 // codes in ascending order; other is the text of any other value ("%d" in it is replaced by the
 // value) or nullptr where an undefined value has no text.
 struct ValueTexts {
@@ -173,6 +184,28 @@ public:
     static std::string valueText(FieldId id, std::span<const std::uint8_t> image, int element = 0);
     // For tables whose codes are bit numbers: the words of the set bits, in bit order.
     static std::vector<std::string> bitTexts(TextTable table, int value);
+
+    static std::span<const ValueText> choices(ChoiceTable table);
+
+    // The record a page starts from when its record is absent: imageSize bytes in host order, with
+    // the type and length bytes, the reader defaults, then the page defaults of the device type (the
+    // File Control record carries the device type itself).
+    // The File Storage record is made by makeFileStorage instead (it needs the time).
+    static std::vector<std::uint8_t> defaults(RecordType type, int deviceType = 0);
+    template <typename Image>
+    static Image defaultImage(RecordType type, int deviceType = 0)
+    {
+        Image image{};
+        const auto bytes = defaults(type, deviceType);
+        std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+        return image;
+    }
+    static FileControlImage fileControlDefaults();
+    // A File Storage record with the name and the time stamped into it.
+    static constexpr std::string_view kDefaultStoredName = "untitled";
+    static FileStorageImage makeFileStorage(const LocalDateTime& when, std::string_view name = kDefaultStoredName);
+    // The modification time into a File Storage image; a year outside 1900 to 2155 is clamped.
+    static void stampFileStorage(std::span<std::uint8_t> image, const LocalDateTime& when);
 
     // Output message target names by the File Control record's device type.
     static std::string portName(int deviceType, int messageType, int port);

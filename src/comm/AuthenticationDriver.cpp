@@ -2,8 +2,8 @@
 
 #include "comm/AuthenticationChannel.h"
 #include "comm/AuthenticationResponse.h"
+#include "receivers/DeviceTypes.h"
 #include "receivers/ReceiverIdentity.h"
-#include "receivers/VersionNumbers.h"
 
 #include <algorithm>
 #include <span>
@@ -21,12 +21,6 @@ constexpr std::uint8_t kResultKinds[] = {3, 5};
 constexpr std::size_t kChallengeAbove = 21;  // frame lengths
 constexpr std::size_t kResultAbove = 9;
 
-bool authenticatingType(DeviceType type)
-{
-    return type == 11 || (type >= 15 && type <= 20) || type == 22 || type == 23 || type == 25 ||
-           (type >= 32 && type <= 37) || type == 45 || type == 50 || type == 52 || type == 58;
-}
-
 }  // namespace
 
 AuthenticationDriver::AuthenticationDriver(AuthenticationChannel& channel, ResponseDigest& digest,
@@ -40,22 +34,6 @@ void AuthenticationDriver::setKeys(AuthenticationKeys keys)
 {
     keys_ = std::move(keys);
     handshakeReference_ = keys_.handshakeValue;
-}
-
-bool AuthenticationDriver::needsAuthentication(const ReceiverIdentity& identity)
-{
-    const DeviceType type = identity.currentDeviceType();
-    if (authenticatingType(type)) {
-        const double version = firmwareValue(identity.firmwareVersion);
-        return version < 1.0 || version >= 3.3;
-    }
-    if (type == kAnyReceiver) {
-        const std::string_view text = identity.firmwareText;
-        const std::size_t slash = text.find('/');
-        const int number = leadingInteger(slash == std::string_view::npos ? text : text.substr(slash + 1));
-        return number >= 6 && number <= 77;
-    }
-    return false;
 }
 
 bool AuthenticationDriver::begin(const ReceiverIdentity& identity)

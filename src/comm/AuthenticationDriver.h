@@ -49,12 +49,8 @@ public:
     void setKeys(AuthenticationKeys keys);
 
     // Fails when the identity's identified flag is clear; otherwise state 1, or 2 when the receiver
-    // needs no authentication.
+    // needs no authentication (needsAuthentication in receivers/DeviceTypes.h).
     bool begin(const ReceiverIdentity& identity);
-    // Device types 11, 15 to 20, 22, 23, 25, 32 to 37, 45, 50, 52 and 58 with a firmware version
-    // below 1 or at least 3.3; device type 0 when the number after the first "/" of the firmware
-    // text (without "/", the number at its start) is from 6 to 77.
-    static bool needsAuthentication(const ReceiverIdentity& identity);
 
     // States 2, 3, 4 and 8.
     bool complete() const;

@@ -29,19 +29,10 @@ bool AuthenticationSession::openAndConnect(ExchangeOwner& owner)
     return true;
 }
 
-bool AuthenticationSession::begin(Progress& progress)
-{
-    if (!driver_.begin(identity_))
-        return false;
-    progress = step(exchange::kSuccess);
-    return true;
-}
-
 AuthenticationSession::Progress AuthenticationSession::beginOrReport(const std::string& startError)
 {
-    Progress progress{};
-    if (begin(progress))
-        return progress;
+    if (driver_.begin(identity_))
+        return step(exchange::kSuccess);
     showError(startError);
     return Progress::Failed;
 }
@@ -89,11 +80,6 @@ std::optional<AuthenticationSession::Progress> AuthenticationSession::reauthenti
     return std::nullopt;
 }
 
-bool AuthenticationSession::complete() const
-{
-    return driver_.complete();
-}
-
 void AuthenticationSession::sendRequest(std::uint8_t type, const std::vector<std::uint8_t>& payload)
 {
     if (const auto frame = Frame::build(type, payload))
@@ -107,6 +93,7 @@ void AuthenticationSession::sendStream(const std::vector<std::uint8_t>* stream)
         comm_.engine.postExchangeEnded(exchange::kTimeout);
         return;
     }
+    comm_.link.announceSending(stream->size());
     for (std::size_t offset = 0; offset < stream->size(); offset += kWriteSize) {
         const std::size_t n = std::min(kWriteSize, stream->size() - offset);
         if (comm_.link.writeBytes(stream->data() + offset, n) != 0) {

@@ -12,38 +12,28 @@ class Communications;
 class ExchangeOwner;
 struct ReceiverIdentity;
 
-// What every receiver operation (transmit, the remote file dialog, reset) does around its own
-// request: open the current port and connect as the exchange owner, begin the authentication
-// driver after the connect and advance it with each exchange result, re-authenticate when a request
-// is answered with 25, send requests, and close the port at the end.
+// The steps that ReceiverOperation runs around an operation's own request: open the current port and
+// connect as the exchange owner, begin the authentication driver after the connect and advance it
+// with each exchange result, re-authenticate when a request is answered with 25, send requests, and
+// close the port at the end.
 class AuthenticationSession {
 public:
     enum class Progress { Complete, Waiting, Failed };
-    enum class Refusal {
-        NotPossible,  // the driver cannot re-authenticate: the request's ordinary failure
-        Restarted,    // the handshake runs again; send the request once it is complete
-        Failed,       // it could not go on: the operation shows its interaction error
-    };
 
     AuthenticationSession(Communications& comm, AuthenticationDriver& driver, const ReceiverIdentity& identity);
 
     // Becomes the owner, opens the current port and connects (the owner then receives 0 or 10).
     // False when the port could not be opened (already reported); the owner is cleared again.
     bool openAndConnect(ExchangeOwner& owner);
-    // After a successful connect: begins the driver and takes its first step. Nothing when it
-    // cannot begin (no receiver identified): the operation shows its start error.
-    bool begin(Progress& progress);
-    // begin() for an operation: when the driver cannot begin, shows startError and fails.
+    // After a successful connect: begins the driver and takes its first step. When it cannot begin
+    // (no receiver identified), shows startError and fails.
     Progress beginOrReport(const std::string& startError);
     // An exchange result while the handshake is not complete; a failure has shown its error text.
     Progress step(int code);
-    // The operation's request was answered with 25.
-    Refusal reauthenticate();
     // A request's result: when it is 25 and the driver can re-authenticate, the handshake runs again
     // (Waiting), or it could not go on and interactionError has been shown (Failed). Nothing when the
     // result is the request's own to handle.
     std::optional<Progress> reauthenticateOnRefusal(int code, const std::string& interactionError);
-    bool complete() const;
 
     // One frame, then the 2500 ms exchange.
     void sendRequest(std::uint8_t type, const std::vector<std::uint8_t>& payload = {});
@@ -64,6 +54,13 @@ public:
     const ReceiverIdentity& identity() const { return identity_; }
 
 private:
+    enum class Refusal {
+        NotPossible,  // the driver cannot re-authenticate: the request's ordinary failure
+        Restarted,    // the handshake runs again; send the request once it is complete
+        Failed,       // it could not go on: the operation shows its interaction error
+    };
+    Refusal reauthenticate();
+
     Communications& comm_;
     AuthenticationDriver& driver_;
     const ReceiverIdentity& identity_;

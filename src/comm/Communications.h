@@ -28,6 +28,7 @@ public:
           connector(link, engine, identity)
     {
         link.setReceiver(&receiver);
+        receiver.setProgress(&link.progress());
         receiver.setControl(&engine);
         receiver.setIdentification(&connector);
         engine.setConnectLadder(&connector);

@@ -4,59 +4,20 @@
 
 namespace rigwell {
 
-namespace {
-constexpr std::size_t kHeader = 3;  // transaction number, page index, last page index
+bool DirectoryPageTaker::startTransfer(std::span<const std::uint8_t>& data)
+{
+    directory_ = RemoteFileDirectory{};
+    if (data.empty() || data[0] == 0)
+        return false;
+    directory_.count = data[0];
+    data = data.subspan(1);
+    return true;
 }
 
-PageResult DirectoryPageTaker::takePage(const std::uint8_t* payload, std::size_t n)
+void DirectoryPageTaker::finishTransfer(std::span<const std::uint8_t> joined)
 {
-    if (n < kHeader)
-        return fail();
-    const std::uint8_t transaction = payload[0];
-    const std::uint8_t index = payload[1];
-    const std::uint8_t last = payload[2];
-    const std::uint8_t* data = payload + kHeader;
-    std::size_t size = n - kHeader;
-
-    if (index == 0) {
-        buffer_.clear();
-        directory_ = RemoteFileDirectory{};
-        if (size < 1 || data[0] == 0)
-            return fail();
-        directory_.count = data[0];
-        ++data;
-        --size;
-        inTransfer_ = true;
-    } else if (!inTransfer_ || transaction == 0xFF || transaction != transactionNumber_ ||
-               index != static_cast<std::uint8_t>(pageIndex_ + 1) || index > last) {
-        return fail();
-    }
-    transactionNumber_ = transaction;
-    pageIndex_ = index;
-
-    if (buffer_.size() + size >= kBufferSize)
-        return fail();
-    buffer_.insert(buffer_.end(), data, data + size);
-
-    if (index != last)
-        return PageResult::MorePagesExpected;
-    directory_.entries = parseEntries(buffer_.data(), buffer_.size(), directory_.count);
+    directory_.entries = parseEntries(joined.data(), joined.size(), directory_.count);
     directory_.valid = true;
-    buffer_.clear();
-    inTransfer_ = false;
-    return PageResult::Complete;
-}
-
-void DirectoryPageTaker::dropPartialTransfer()
-{
-    buffer_.clear();
-    inTransfer_ = false;
-}
-
-PageResult DirectoryPageTaker::fail()
-{
-    dropPartialTransfer();
-    return PageResult::Failed;
 }
 
 std::vector<RemoteFileEntry> DirectoryPageTaker::parseEntries(const std::uint8_t* bytes, std::size_t n, int count)

@@ -19,6 +19,7 @@ ExchangeEngine::ExchangeEngine(SerialLink& link, ExchangeWaitHost& host, PostQue
 int ExchangeEngine::runExchange(std::int64_t timeoutMs, bool negativeAcknowledgeMode)
 {
     negativeAcknowledgeMode_ = negativeAcknowledgeMode;
+    link_.progress().setBaudRate(link_.currentBaudRate());
     int code = exchange::kTimeout;
     for (;;) {
         const bool connecting = ladder_ && ladder_->connectInProgress();
@@ -49,6 +50,7 @@ int ExchangeEngine::runExchange(std::int64_t timeoutMs, bool negativeAcknowledge
             break;
         }
     }
+    link_.progress().clear();
     postExchangeEnded(code);
     return code;
 }

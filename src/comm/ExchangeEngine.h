@@ -20,6 +20,11 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kNakModeOff = 2;
 inline constexpr int kReported = 10;
 inline constexpr int kRefused = 11;
+// The receiver's file operation results 2 to 5.
+inline constexpr int kFileInvalid = 12;
+inline constexpr int kStorageFull = 13;
+inline constexpr int kFileResult4 = 14;
+inline constexpr int kFileResult5 = 15;
 inline constexpr int kTimeout = 16;
 inline constexpr int kDirectoryRefused = 18;
 inline constexpr int kFileRefused = 19;

@@ -3,6 +3,8 @@
 #include "base/Clock.h"
 #include "comm/ExchangeWaitHost.h"
 
+#include <functional>
+
 namespace rigwell {
 
 // Runs a wait without a window: sleeps on the clock until the next timer and ticks.
@@ -19,8 +21,13 @@ public:
             if (due > now)
                 clock_.sleepMs(due - now);
             wait.tick(clock_.nowMs());
+            if (afterTick)
+                afterTick(wait.ended());
         }
     }
+
+    // Called after every tick with whether the wait has ended (the command line's progress line).
+    std::function<void(bool ended)> afterTick;
 
 private:
     Clock& clock_;

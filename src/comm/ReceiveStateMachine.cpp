@@ -1,10 +1,13 @@
 #include "comm/ReceiveStateMachine.h"
 
 #include "appfile/PageSink.h"
+#include "comm/ExchangeEngine.h"
 #include "comm/Frame.h"
 #include "comm/HandshakeReplySink.h"
 #include "comm/IdentificationSink.h"
+#include "comm/TransferProgress.h"
 #include "comm/ReceiveControl.h"
+#include "receivers/DeviceTypes.h"
 
 #include <algorithm>
 
@@ -16,12 +19,12 @@ namespace {
 int fileResultCode(std::uint8_t result, int deviceType)
 {
     switch (result) {
-    case 1: return 0;
-    case 2: return 12;
-    case 3: return 13;
-    case 4: return 14;
-    case 5: return 15;
-    default: return deviceType == 2 ? 11 : 16;
+    case 1: return exchange::kSuccess;
+    case 2: return exchange::kFileInvalid;
+    case 3: return exchange::kStorageFull;
+    case 4: return exchange::kFileResult4;
+    case 5: return exchange::kFileResult5;
+    default: return unknownFileResultIsRefusal(deviceType) ? exchange::kRefused : exchange::kTimeout;
     }
 }
 
@@ -77,6 +80,8 @@ void ReceiveStateMachine::dispatch()
 
     if (type == packet::kApplicationFilePage && filePages_) {
         const PageResult r = filePages_->takePage(payload, n);
+        if (progress_ && port && r != PageResult::Failed && n >= 3)
+            progress_->pageReceived(payload[1], payload[2], n + kFrameOverhead);
         if (r == PageResult::Complete) {
             lastPacketType_ = type;
             if (port)

@@ -7,6 +7,8 @@
 
 namespace rigwell {
 
+class TransferProgress;
+
 class HandshakeReplySink;
 class IdentificationSink;
 class PageSink;
@@ -23,9 +25,13 @@ class ReceiveStateMachine {
 public:
     static constexpr std::size_t kBufferSize = frame::kBufferSize;
     static constexpr std::size_t kMaxChunk = 550;
+    // Bytes of a frame around its payload: STX, status, type, length, checksum, ETX.
+    static constexpr std::size_t kFrameOverhead = 6;
 
     void setControl(ReceiveControl* control) { control_ = control; }
     void setFilePages(PageSink* sink) { filePages_ = sink; }
+    // Counts the application file pages taken from the port.
+    void setProgress(TransferProgress* progress) { progress_ = progress; }
     void setDirectoryPages(PageSink* sink) { directoryPages_ = sink; }
     void setIdentification(IdentificationSink* sink) { identification_ = sink; }
     void setHandshake(HandshakeReplySink* sink) { handshake_ = sink; }
@@ -47,6 +53,7 @@ private:
 
     ReceiveControl* control_ = nullptr;
     PageSink* filePages_ = nullptr;
+    TransferProgress* progress_ = nullptr;
     PageSink* directoryPages_ = nullptr;
     IdentificationSink* identification_ = nullptr;
     HandshakeReplySink* handshake_ = nullptr;

@@ -2,13 +2,29 @@
 
 #include "comm/Connector.h"
 #include "comm/SerialLink.h"
+#include "controls/GroupFrame.h"
+#include "controls/Label.h"
 #include "receivers/ReceiverIdentity.h"
 
 namespace rigwell {
 
 ReceiverDetails::ReceiverDetails(SerialLink& link, Connector& connector, const ReceiverIdentity& identity)
-    : link_(link), connector_(connector), identity_(identity)
+    : link_(link), connector_(connector), identity_(identity), panel_(nullptr, ControlRect{0, 0, 232, 141})
 {
+    constexpr int kRowHeight = 12;
+    panel_.add<GroupFrame>("frame", "", ControlRect{7, 4, 218, 112});
+    int y = 14;
+    for (const Row& row : kRows) {
+        if (row.value == nullptr) {
+            panel_.add<Label>(row.id, row.text, ControlRect{14, y, 204, 8}, TextAlignment::Left, LabelStyle::Heading);
+        } else {
+            panel_.add<Label>(std::string(row.id) + "Label", row.text, ControlRect{14, y, 82, 8});
+            panel_.add<Label>(row.id, "", ControlRect{98, y, 120, 8}, TextAlignment::Left, LabelStyle::Value);
+        }
+        y += kRowHeight;
+    }
+    ok_ = &panel_.add<Button>("ok", "OK", ControlRect{175, 121, 50, 14}, true);
+    ok_->onClicked = [this] { close(); };
 }
 
 ReceiverDetails::~ReceiverDetails()
@@ -34,11 +50,14 @@ void ReceiverDetails::exchangeEnded(int code)
         return;
     if (code != 0) {
         close();
-        return;
+    } else {
+        link_.closeCurrentPort();
+        link_.setOwner(nullptr);
+        state_ = State::Shown;
+        fill();
     }
-    link_.closeCurrentPort();
-    link_.setOwner(nullptr);
-    state_ = State::Shown;
+    if (onStateChanged)
+        onStateChanged();
 }
 
 void ReceiverDetails::close()
@@ -47,6 +66,14 @@ void ReceiverDetails::close()
     if (link_.owner() == this)
         link_.setOwner(nullptr);
     state_ = State::Closed;
+}
+
+void ReceiverDetails::fill()
+{
+    const Values v = values();
+    for (const Row& row : kRows)
+        if (row.value != nullptr)
+            panel_.find(row.id)->setText(v.*row.value);
 }
 
 ReceiverDetails::Values ReceiverDetails::values() const

@@ -28,14 +28,14 @@ constexpr const char* kActivationUnconfirmed =
 
 RemoteFileDialog::RemoteFileDialog(Mode mode, AuthenticationSession& session, const DirectoryPageTaker& directory,
                                    Dialogs& dialogs, PostQueue& posts)
-    : mode_(mode), session_(session), directory_(directory), dialogs_(dialogs), posts_(posts)
+    : ReceiverOperation(session, kStartError), mode_(mode), directory_(directory), dialogs_(dialogs), posts_(posts)
 {
 }
 
 RemoteFileDialog::~RemoteFileDialog()
 {
     if (!closed())
-        session_.finish(*this);
+        session().finish(*this);
 }
 
 std::string RemoteFileDialog::caption(Mode mode)
@@ -113,7 +113,7 @@ std::vector<RemoteFileDialog::Line> RemoteFileDialog::listedLines(const RemoteFi
 
 std::string RemoteFileDialog::frameTitle() const
 {
-    const ReceiverIdentity& id = session_.identity();
+    const ReceiverIdentity& id = session().identity();
     return (id.identified ? id.product : std::string("Receiver")) + " Directory";
 }
 
@@ -124,9 +124,9 @@ void RemoteFileDialog::open()
     state_ = State::Fetching;
     directoryPending_ = true;
     requestPending_ = false;
-    phase_ = Phase::Connecting;
-    if (!session_.openAndConnect(*this))
+    if (!connect())
         close();
+    stateChanged();
 }
 
 void RemoteFileDialog::select(std::optional<std::size_t> line)
@@ -151,74 +151,40 @@ void RemoteFileDialog::action()
     requestPending_ = true;
     directoryPending_ = false;
     probed_ = false;
-    phase_ = Phase::Connecting;
     // An open failure has been reported; it ends the operation like a failed connect.
-    if (!session_.openAndConnect(*this))
+    if (!connect())
         close();
+    stateChanged();
 }
 
 void RemoteFileDialog::cancel()
 {
     close();
+    stateChanged();
 }
 
-void RemoteFileDialog::exchangeEnded(int code)
+void RemoteFileDialog::requestEnded(int code)
 {
-    switch (phase_) {
-    case Phase::Idle:
-        return;
-    case Phase::Connecting:
-        afterConnect(code);
-        return;
-    case Phase::Authenticating:
-        handshake(session_.step(code));
-        return;
-    case Phase::Directory:
+    if (directoryPending_)
         directoryResult(code);
-        return;
-    case Phase::File:
-    case Phase::Probe:
+    else
         fileResult(code);
-        return;
-    }
 }
 
-void RemoteFileDialog::afterConnect(int code)
+void RemoteFileDialog::stopped(bool)
 {
-    if (code != exchange::kSuccess) {
-        close();
-        return;
-    }
-    phase_ = Phase::Authenticating;
-    handshake(session_.beginOrReport(kStartError));
-}
-
-void RemoteFileDialog::handshake(AuthenticationSession::Progress progress)
-{
-    switch (progress) {
-    case AuthenticationSession::Progress::Failed:
-        close();
-        return;
-    case AuthenticationSession::Progress::Waiting:
-        phase_ = Phase::Authenticating;
-        return;
-    case AuthenticationSession::Progress::Complete:
-        authenticated();
-        return;
-    }
+    close();
 }
 
 void RemoteFileDialog::authenticated()
 {
     if (directoryPending_) {
-        phase_ = Phase::Directory;
-        session_.sendRequest(packet::kDirectoryRequest);
+        session().sendRequest(packet::kDirectoryRequest);
         return;
     }
     if (requestPending_) {
         static constexpr std::uint8_t kRequests[] = {packet::kGetFile, packet::kActivateFile, packet::kDeleteFile};
-        phase_ = Phase::File;
-        session_.sendRequest(kRequests[static_cast<int>(mode_)],
+        session().sendRequest(kRequests[static_cast<int>(mode_)],
                              {static_cast<std::uint8_t>(requestIndex_ >> 8), static_cast<std::uint8_t>(requestIndex_)});
     }
 }
@@ -227,8 +193,7 @@ void RemoteFileDialog::directoryResult(int code)
 {
     if (code == exchange::kSuccess) {
         directoryPending_ = false;
-        session_.finish(*this);
-        phase_ = Phase::Idle;
+        rest();
         lines_ = listedLines(directory_.directory(), mode_);
         selection_.reset();
         if (mode_ == Mode::Delete && lines_.empty()) {
@@ -239,14 +204,12 @@ void RemoteFileDialog::directoryResult(int code)
         state_ = State::Shown;
         return;
     }
-    if (const auto progress = session_.reauthenticateOnRefusal(code, kDirectoryInteractionError)) {
-        handshake(*progress);
+    if (reauthenticated(code, kDirectoryInteractionError))
         return;
-    }
     if (code == exchange::kDirectoryRefused)
-        session_.showError("Invalid receiver directory format.");
+        session().showError("Invalid receiver directory format.");
     else if (code >= exchange::kRefused)
-        session_.showError("Couldn't get receiver directory.");
+        session().showError("Couldn't get receiver directory.");
     close();
 }
 
@@ -255,17 +218,16 @@ void RemoteFileDialog::fileResult(int code)
     if (code == exchange::kTimeout) {
         if (mode_ == Mode::Activate && !probed_) {
             probed_ = true;
-            phase_ = Phase::Probe;
-            session_.sendProbe();
+            session().sendProbe();
             return;
         }
         if (mode_ == Mode::Activate) {
             actionSucceeded_ = true;
-            session_.showInformation(kActivationUnconfirmed);
+            session().showInformation(kActivationUnconfirmed);
             close();
             return;
         }
-        session_.showError("");
+        session().showError("");
         backToShown();
         return;
     }
@@ -273,19 +235,19 @@ void RemoteFileDialog::fileResult(int code)
         switch (mode_) {
         case Mode::Get:
             actionSucceeded_ = true;
-            session_.finish(*this);
+            rest();
             if (onFileFetched)
                 posts_.post(onFileFetched);
             close();
             return;
         case Mode::Activate:
             if (probed_) {
-                session_.showError("");
+                session().showError("");
                 backToShown();
                 return;
             }
             actionSucceeded_ = true;
-            session_.showInformation("Application file successfully activated.");
+            session().showInformation("Application file successfully activated.");
             close();
             return;
         case Mode::Delete:
@@ -294,21 +256,19 @@ void RemoteFileDialog::fileResult(int code)
             selection_.reset();
             focus_ = Focus::Cancel;
             actionSucceeded_ = true;
-            session_.showInformation("Application file deleted.");
+            session().showInformation("Application file deleted.");
             backToShown();
             return;
         }
     }
-    if (const auto progress = session_.reauthenticateOnRefusal(code, kFileInteractionError)) {
-        handshake(*progress);
+    if (reauthenticated(code, kFileInteractionError))
         return;
-    }
     if (code == exchange::kFileRefused) {
-        session_.showError("Requested file is not a valid application file.");
+        session().showError("Requested file is not a valid application file.");
     } else if (code >= exchange::kRefused) {
         static constexpr const char* kFailures[] = {"Unable to get requested file.", "Application file activation failed.",
                                                     "Application file deletion failed."};
-        session_.showError(kFailures[static_cast<int>(mode_)]);
+        session().showError(kFailures[static_cast<int>(mode_)]);
     }
     backToShown();
 }
@@ -317,15 +277,13 @@ void RemoteFileDialog::backToShown()
 {
     probed_ = false;
     requestPending_ = false;
-    session_.finish(*this);
-    phase_ = Phase::Idle;
+    rest();
     state_ = State::Shown;
 }
 
 void RemoteFileDialog::close()
 {
-    session_.finish(*this);
-    phase_ = Phase::Idle;
+    rest();
     state_ = State::Closed;
     directoryPending_ = false;
     requestPending_ = false;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "comm/AuthenticationSession.h"
-#include "comm/ExchangeOwner.h"
+#include "comm/ReceiverOperation.h"
 #include "comm/RemoteFileDirectory.h"
 
 #include <cstdint>
@@ -19,11 +18,10 @@ class PostQueue;
 // The Get File / Activate Remote File / Delete Remote File dialog without its window. It opens
 // hidden, fetches the receiver's directory and is shown with one line per listed file; the action
 // button then gets, activates or deletes the selected file, each time over a new connect.
-class RemoteFileDialog : public ExchangeOwner {
+class RemoteFileDialog : public ReceiverOperation {
 public:
     enum class Mode { Get, Activate, Delete };
     enum class State { Closed, Fetching, Shown, Working };
-    enum class Phase { Idle, Connecting, Authenticating, Directory, File, Probe };
     enum class Focus { List, Action, Cancel };
 
     // One list line: the text shown and the file index it carries.
@@ -34,6 +32,10 @@ public:
     };
 
     static constexpr int kTabStops[3] = {60, 89, 110};  // dialog units
+    // The frame's text until the directory names the product, and the list's column headings.
+    static constexpr const char* kFrameText = "Receiver Directory";
+    static constexpr const char* kHeadings[4] = {"Filename", "Size", "Date", "Time"};
+    static constexpr const char* kHelpText = "&Help";
 
     RemoteFileDialog(Mode mode, AuthenticationSession& session, const DirectoryPageTaker& directory,
                      Dialogs& dialogs, PostQueue& posts);
@@ -55,7 +57,6 @@ public:
 
     // Opens hidden, becomes the owner and connects; the directory request is pending.
     void open();
-    void exchangeEnded(int code) override;
     // The action button: only while a line is selected.
     void action();
     // The Cancel (Close) button.
@@ -63,6 +64,8 @@ public:
 
     State state() const { return state_; }
     bool visible() const { return state_ == State::Shown || state_ == State::Working; }
+    // Fetching or working: a view waits for the state change that ends it.
+    bool busy() const { return state_ == State::Fetching || state_ == State::Working; }
     bool closed() const { return state_ == State::Closed; }
     const std::vector<Line>& lines() const { return lines_; }
     std::optional<std::size_t> selection() const { return selection_; }
@@ -76,22 +79,20 @@ public:
     std::function<void()> onFileFetched;
 
 private:
-    void afterConnect(int code);
-    void handshake(AuthenticationSession::Progress progress);
-    void authenticated();
+    void authenticated() override;
+    void requestEnded(int code) override;
+    void stopped(bool connected) override;
     void directoryResult(int code);
     void fileResult(int code);
     void close();
     void backToShown();
 
     Mode mode_;
-    AuthenticationSession& session_;
     const DirectoryPageTaker& directory_;
     Dialogs& dialogs_;
     PostQueue& posts_;
 
     State state_ = State::Closed;
-    Phase phase_ = Phase::Idle;
     std::vector<Line> lines_;
     std::optional<std::size_t> selection_;
     Focus focus_ = Focus::List;

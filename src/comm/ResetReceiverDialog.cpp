@@ -6,19 +6,30 @@
 #include "comm/ExchangeEngine.h"
 #include "comm/Frame.h"
 #include "comm/ResetReceiverTimer.h"
+#include "controls/GroupFrame.h"
 
 namespace rigwell {
 
 ResetReceiverDialog::ResetReceiverDialog(AuthenticationSession& session, Dialogs& dialogs, ResetReceiverTimer& timer)
-    : session_(session), dialogs_(dialogs), timer_(timer)
+    : ReceiverOperation(session, "Internal Error 22: Could not start auth object."),
+      dialogs_(dialogs),
+      timer_(timer),
+      panel_(&dialogs, ControlRect{0, 0, 162, 80})
 {
+    panel_.add<GroupFrame>("frame", kFrameText, ControlRect{7, 4, 148, 48});
+    eraseRam_ = &panel_.add<CheckBox>("eraseRam", kEraseRamText, ControlRect{14, 18, 134, 10});
+    eraseFiles_ = &panel_.add<CheckBox>("eraseFiles", kEraseFilesText, ControlRect{14, 34, 134, 10});
+    reset_ = &panel_.add<Button>("reset", kResetText, ControlRect{51, 59, 50, 14}, true);
+    cancel_ = &panel_.add<Button>("cancel", kCancelText, ControlRect{105, 59, 50, 14});
+    reset_->onClicked = [this] { reset(); };
+    cancel_->onClicked = [this] { cancel(); };
 }
 
 ResetReceiverDialog::~ResetReceiverDialog()
 {
     timer_.stop();
-    if (phase_ != Phase::Idle)
-        session_.finish(*this);
+    if (inSequence())
+        session().finish(*this);
 }
 
 std::string ResetReceiverDialog::question(bool eraseRam, bool eraseFiles)
@@ -48,98 +59,62 @@ void ResetReceiverDialog::reset()
 {
     if (closed_ || !enabled_)
         return;
+    const bool eraseRam = eraseRam_->isChecked();
+    const bool eraseFiles = eraseFiles_->isChecked();
     flags_ = flagByte(eraseRam, eraseFiles);
     if (!dialogs_.askYesNo(question(eraseRam, eraseFiles), MessageIcon::Question)) {
         close();
+        stateChanged();
         return;
     }
     enabled_ = false;
-    phase_ = Phase::Connecting;
-    if (!session_.openAndConnect(*this))
+    panel_.setControlsEnabled(false);
+    if (!connect())
         close();
+    stateChanged();
 }
 
 void ResetReceiverDialog::cancel()
 {
     close();
+    stateChanged();
 }
 
-void ResetReceiverDialog::exchangeEnded(int code)
+void ResetReceiverDialog::stopped(bool)
 {
-    switch (phase_) {
-    case Phase::Idle:
-        return;
-    case Phase::Connecting:
-        afterConnect(code);
-        return;
-    case Phase::Authenticating:
-        handshake(session_.step(code));
-        return;
-    case Phase::Reset:
-        result(code);
-        return;
-    }
+    close();
 }
 
-void ResetReceiverDialog::afterConnect(int code)
+void ResetReceiverDialog::authenticated()
 {
-    if (code != exchange::kSuccess) {
-        close();
-        return;
-    }
-    phase_ = Phase::Authenticating;
-    handshake(session_.beginOrReport("Internal Error 22: Could not start auth object."));
-}
-
-void ResetReceiverDialog::handshake(AuthenticationSession::Progress progress)
-{
-    switch (progress) {
-    case AuthenticationSession::Progress::Failed:
-        close();
-        return;
-    case AuthenticationSession::Progress::Waiting:
-        phase_ = Phase::Authenticating;
-        return;
-    case AuthenticationSession::Progress::Complete:
-        sendReset();
-        return;
-    }
-}
-
-void ResetReceiverDialog::sendReset()
-{
-    phase_ = Phase::Reset;
-    ExchangeEngine& engine = session_.comm().engine;
+    ExchangeEngine& engine = session().comm().engine;
     // A receiver that resets may never answer: the timer ends the wait as a success.
     timer_.start(kCompletionMs, [&engine] { engine.finishExchange(exchange::kSuccess); });
-    session_.sendRequest(packet::kReset, requestPayload(flags_));
+    session().sendRequest(packet::kReset, requestPayload(flags_));
 }
 
-void ResetReceiverDialog::result(int code)
+void ResetReceiverDialog::requestEnded(int code)
 {
     timer_.stop();
-    if (const auto progress =
-            session_.reauthenticateOnRefusal(code, "Internal Error 32: Weird Auth Object Interaction.")) {
-        handshake(*progress);
+    if (reauthenticated(code, "Internal Error 32: Weird Auth Object Interaction."))
         return;
-    }
     if (code == exchange::kSuccess) {
         succeeded_ = true;
-        session_.showInformation("Receiver reset completed.");
+        session().showInformation("Receiver reset completed.");
     }
     else if (code == exchange::kTimeout)
-        session_.showError("");
+        session().showError("");
     else if (code >= exchange::kRefused)
-        session_.showError("Receiver reset failed.");
+        session().showError("Receiver reset failed.");
     close();
 }
 
 void ResetReceiverDialog::close()
 {
     timer_.stop();
-    session_.finish(*this);
-    phase_ = Phase::Idle;
+    rest();
     enabled_ = true;
+    panel_.setControlsEnabled(true);
     closed_ = true;
 }
 

@@ -29,6 +29,8 @@ void ResetReceiverWaitLoop::runModal(ExchangeWait& wait)
         }
         if (!wait.ended())
             wait.tick(clock_.nowMs());
+        if (afterTick)
+            afterTick(wait.ended());
     }
 }
 

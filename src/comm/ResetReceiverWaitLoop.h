@@ -20,6 +20,10 @@ public:
 
     bool timerRunning() const { return static_cast<bool>(fired_); }
 
+    // Called after every round of the loop with whether the wait has ended (the command line's
+    // progress line).
+    std::function<void(bool ended)> afterTick;
+
 private:
     Clock& clock_;
     std::function<void()> fired_;

@@ -35,6 +35,8 @@ public:
     virtual long write(const std::uint8_t* bytes, std::size_t n) = 0;
     // True when nothing waits in the output queue.
     virtual bool outputQueueEmpty() = 0;
+    // Bytes waiting in the output queue; negative when the device cannot say.
+    virtual long outputQueued() { return outputQueueEmpty() ? 0 : -1; }
     virtual void discardInput() = 0;
     virtual void discardOutput() = 0;
 };

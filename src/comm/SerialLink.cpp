@@ -182,11 +182,27 @@ void SerialLink::closeCurrentPort()
         receiver_->resetReceiver();
 }
 
+void SerialLink::announceSending(std::size_t streamBytes)
+{
+    progress_.sending(streamBytes);
+    writtenSinceAnnounce_ = 0;
+}
+
+std::uint32_t SerialLink::currentBaudRate() const
+{
+    return PortSettings::baudRateOfCode(portSettings(current_).baudCode);
+}
+
 void SerialLink::readAvailable()
 {
     SerialDevice* device = current().device.get();
     if (!device)
         return;
+    if (progress_.active()) {
+        const long queued = device->outputQueued();
+        if (queued >= 0 && static_cast<std::size_t>(queued) <= writtenSinceAnnounce_)
+            progress_.sentBytes(writtenSinceAnnounce_ - static_cast<std::size_t>(queued));
+    }
     const long queued = device->bytesAvailable();
     if (queued <= 0)
         return;
@@ -213,6 +229,7 @@ int SerialLink::writeBytes(const std::uint8_t* bytes, std::size_t n)
         const long written = device->write(bytes + done, n - done);
         if (written > 0) {
             done += static_cast<std::size_t>(written);
+            writtenSinceAnnounce_ += static_cast<std::size_t>(written);
             stalled = 0;
             continue;
         }

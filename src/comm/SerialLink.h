@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/PortSlot.h"
+#include "comm/TransferProgress.h"
 
 #include <array>
 #include <cstddef>
@@ -87,6 +88,14 @@ public:
 
     void setReceiver(ReceiveStateMachine* receiver) { receiver_ = receiver; }
 
+    // The page transfer in progress; a sender announces its page stream before writing it, and
+    // every poll counts what has left the output queue.
+    TransferProgress& progress() { return progress_; }
+    const TransferProgress& progress() const { return progress_; }
+    void announceSending(std::size_t streamBytes);
+    // The line rate of the current port; 0 when its code has no rate this layer sets.
+    std::uint32_t currentBaudRate() const;
+
     bool bluetoothMode() const { return bluetoothMode_; }
     void setBluetoothMode(bool on) { bluetoothMode_ = on; }
     bool answeredWithoutBreak(int slot) const { return slots_.at(static_cast<std::size_t>(slot)).answeredWithoutBreak; }
@@ -117,6 +126,8 @@ private:
     ReceiveStateMachine* receiver_ = nullptr;
     bool bluetoothMode_ = false;
     bool dataReceived_ = false;
+    TransferProgress progress_;
+    std::size_t writtenSinceAnnounce_ = 0;
 };
 
 }  // namespace rigwell

@@ -33,18 +33,23 @@ constexpr const char* kRejected =
     "Application file rejected by receiver. File may be invalid,\n"
     "or receiver's application file storage may be full.";
 
+// The File Control record's start flag (applied at once) and the Serial Port record's port number.
+constexpr std::size_t kStartFlagByte = 2;
+constexpr std::size_t kPortNumberByte = 2;
+constexpr std::uint8_t kReceiverPorts = 4;
+
 }  // namespace
 
 TransmitOperation::TransmitOperation(AuthenticationSession& session, ApplicationFile& file, Container& container,
                                      const DirectoryPageTaker& directory, Dialogs& dialogs)
-    : session_(session), file_(file), container_(container), directory_(directory), dialogs_(dialogs)
+    : ReceiverOperation(session, kStartError), file_(file), container_(container), directory_(directory), dialogs_(dialogs)
 {
 }
 
 TransmitOperation::~TransmitOperation()
 {
     if (running())
-        session_.finish(*this);
+        session().finish(*this);
 }
 
 std::string TransmitOperation::protectedNameText(const std::string& name)
@@ -73,68 +78,27 @@ bool TransmitOperation::startTransmission(std::function<void()> finished)
     probed_ = false;
     succeeded_ = false;
     finished_ = std::move(finished);
-    if (connect())
+    if (connect()) {
+        stateChanged();
         return true;
+    }
     finished_ = nullptr;
     return false;
 }
 
-bool TransmitOperation::connect()
+void TransmitOperation::requestEnded(int code)
 {
-    phase_ = Phase::Connecting;
-    if (session_.openAndConnect(*this))
-        return true;
-    phase_ = Phase::Idle;
-    return false;
-}
-
-void TransmitOperation::exchangeEnded(int code)
-{
-    switch (phase_) {
-    case Phase::Idle:
-        return;
-    case Phase::Connecting:
-        afterConnect(code);
-        return;
-    case Phase::Authenticating:
-        handshake(session_.step(code));
-        return;
-    case Phase::Directory:
+    if (request_ == Request::Directory)
         directoryResult(code);
-        return;
-    case Phase::File:
-    case Phase::Probe:
+    else
         fileResult(code);
-        return;
-    }
 }
 
-void TransmitOperation::afterConnect(int code)
+void TransmitOperation::stopped(bool connected)
 {
-    if (code != exchange::kSuccess) {
-        session_.finish(*this);
+    if (!connected)
         replaceConfirmed_ = false;
-        end();
-        return;
-    }
-    phase_ = Phase::Authenticating;
-    handshake(session_.beginOrReport(kStartError));
-}
-
-void TransmitOperation::handshake(AuthenticationSession::Progress progress)
-{
-    switch (progress) {
-    case AuthenticationSession::Progress::Failed:
-        session_.finish(*this);
-        end();
-        return;
-    case AuthenticationSession::Progress::Waiting:
-        phase_ = Phase::Authenticating;
-        return;
-    case AuthenticationSession::Progress::Complete:
-        authenticated();
-        return;
-    }
+    end();
 }
 
 void TransmitOperation::authenticated()
@@ -143,8 +107,8 @@ void TransmitOperation::authenticated()
         sendFile();
         return;
     }
-    phase_ = Phase::Directory;
-    session_.sendRequest(packet::kDirectoryRequest);
+    request_ = Request::Directory;
+    session().sendRequest(packet::kDirectoryRequest);
 }
 
 void TransmitOperation::directoryResult(int code)
@@ -160,8 +124,7 @@ void TransmitOperation::directoryResult(int code)
             sendFile();
             return;
         }
-        session_.finish(*this);
-        phase_ = Phase::Idle;
+        rest();
         if (!dialogs_.askYesNo(replaceQuestion(storedName_), MessageIcon::Question)) {
             end();
             return;
@@ -172,35 +135,34 @@ void TransmitOperation::directoryResult(int code)
             end();
         return;
     }
-    if (const auto progress = session_.reauthenticateOnRefusal(code, kDirectoryInteractionError)) {
-        handshake(*progress);
+    if (reauthenticated(code, kDirectoryInteractionError))
         return;
-    }
-    session_.finish(*this);
+    rest();
     if (code == exchange::kDirectoryRefused)
-        session_.showError(kDirectoryInvalid);
+        session().showError(kDirectoryInvalid);
     else if (code == exchange::kTimeout)
-        session_.showError("");
+        session().showError("");
     else if (code >= exchange::kRefused)
-        session_.showError(kDirectoryFailed);
+        session().showError(kDirectoryFailed);
     end();
 }
 
 void TransmitOperation::sendFile()
 {
-    phase_ = Phase::File;
+    request_ = Request::File;
     const auto stream = container_.writeFile();
-    session_.sendStream(stream ? &*stream : nullptr);
+    session().sendStream(stream ? &*stream : nullptr);
 }
 
 bool TransmitOperation::mayHaveSwitchedPort() const
 {
     FileControlImage control{};
-    if (!file_.readFileControl(control) || control[2] == 0)
+    if (!file_.readFileControl(control) || control[kStartFlagByte] == 0)
         return false;
     for (int i = 0; i < ApplicationFile::kSerialPortInstances; ++i) {
         SerialPortImage port{};
-        if (file_.isPresent(recordtype::kSerialPort, i) && file_.readPrimary(i, port) && port[2] < 4)
+        if (file_.isPresent(recordtype::kSerialPort, i) && file_.readPrimary(i, port) &&
+            port[kPortNumberByte] < kReceiverPorts)
             return true;
     }
     return false;
@@ -210,51 +172,48 @@ void TransmitOperation::fileResult(int code)
 {
     if (code == exchange::kTimeout && !probed_ && mayHaveSwitchedPort()) {
         probed_ = true;
-        phase_ = Phase::Probe;
-        session_.sendProbe();
+        request_ = Request::Probe;
+        session().sendProbe();
         return;
     }
-    if (const auto progress = session_.reauthenticateOnRefusal(code, kFileInteractionError)) {
-        handshake(*progress);
+    if (reauthenticated(code, kFileInteractionError))
         return;
-    }
     switch (code) {
     case exchange::kSuccess:
         // After the probe an ACK only says the receiver still talks at the old settings.
         if (probed_) {
-            session_.showError("");
+            session().showError("");
         } else {
-            session_.showInformation(kTransmitted);
+            session().showInformation(kTransmitted);
             succeeded_ = true;
         }
         break;
     case exchange::kTimeout:
         if (probed_) {
-            session_.showInformation(kUnconfirmed);
+            session().showInformation(kUnconfirmed);
             succeeded_ = true;
         } else {
-            session_.showError("");
+            session().showError("");
         }
         break;
-    case 12:
-        session_.showError(kInvalid);
+    case exchange::kFileInvalid:
+        session().showError(kInvalid);
         break;
-    case 13:
-        session_.showError(kStorageFull);
+    case exchange::kStorageFull:
+        session().showError(kStorageFull);
         break;
     default:
         if (code >= exchange::kRefused)
-            session_.showError(kRejected);
+            session().showError(kRejected);
         break;
     }
     probed_ = false;
-    session_.finish(*this);
+    rest();
     end();
 }
 
 void TransmitOperation::end()
 {
-    phase_ = Phase::Idle;
     if (auto finished = std::move(finished_)) {
         finished_ = nullptr;
         finished();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "comm/AuthenticationSession.h"
-#include "comm/ExchangeOwner.h"
+#include "comm/ReceiverOperation.h"
 
 #include <functional>
 #include <string>
@@ -21,10 +20,8 @@ class DirectoryPageTaker;
 //  - The page stream goes out in 550-byte writes; the acknowledgement or result is put in words.
 //  - A file applied at once that holds a Serial Port record may switch the receiver's port: after a
 //    time-out the probe (ENQ) tells whether the receiver still talks at the old settings.
-class TransmitOperation : public ExchangeOwner {
+class TransmitOperation : public ReceiverOperation {
 public:
-    enum class Phase { Idle, Connecting, Authenticating, Directory, File, Probe };
-
     TransmitOperation(AuthenticationSession& session, ApplicationFile& file, Container& container,
                       const DirectoryPageTaker& directory, Dialogs& dialogs);
     ~TransmitOperation() override;
@@ -32,10 +29,8 @@ public:
     // False when the transmission ended at once (name refused, port not opened); otherwise finished
     // is called once when it is over.
     bool startTransmission(std::function<void()> finished);
-    void exchangeEnded(int code) override;
 
-    Phase phase() const { return phase_; }
-    bool running() const { return phase_ != Phase::Idle; }
+    bool running() const { return inSequence(); }
     bool duplicateTestDone() const { return duplicateTestDone_; }
     bool replaceConfirmed() const { return replaceConfirmed_; }
     // The last transmission ended with an information message: the receiver took the file (or
@@ -46,24 +41,24 @@ public:
     static std::string replaceQuestion(const std::string& name);
 
 private:
-    bool connect();
-    void afterConnect(int code);
-    void handshake(AuthenticationSession::Progress progress);
-    void authenticated();
+    enum class Request { Directory, File, Probe };
+
+    void authenticated() override;
+    void requestEnded(int code) override;
+    void stopped(bool connected) override;
     void directoryResult(int code);
     void sendFile();
     void fileResult(int code);
     bool mayHaveSwitchedPort() const;
     void end();
 
-    AuthenticationSession& session_;
     ApplicationFile& file_;
     Container& container_;
     const DirectoryPageTaker& directory_;
     Dialogs& dialogs_;
     std::function<void()> finished_;
 
-    Phase phase_ = Phase::Idle;
+    Request request_ = Request::Directory;
     bool toBeStored_ = false;
     std::string storedName_;
     bool duplicateTestDone_ = false;

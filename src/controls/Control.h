@@ -51,6 +51,11 @@ public:
     // Whether a user can act on the control now: shown and effectively enabled on a shown panel.
     bool isUsable() const;
 
+    // The control whose text names this one for screen readers: the label before a list or field,
+    // or the radio button or check box a field stands beside. None for controls with their own text.
+    Control* labelledBy() const { return labelledBy_; }
+    void setLabelledBy(Control* label) { labelledBy_ = label; }
+
     bool hasFocus() const;
     void takeFocus();
 
@@ -72,6 +77,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     ControlPanel* panel_ = nullptr;
+    Control* labelledBy_ = nullptr;
     std::map<int, Observer> observers_;
     int nextToken_ = 1;
 };

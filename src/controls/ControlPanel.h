@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,15 @@ public:
 
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
     Control* find(const std::string& id) const;
+    // The control with the id, as the class it is. An id that is missing or names another kind of
+    // control is a fault of the caller: std::out_of_range.
+    template <typename T>
+    T& get(const std::string& id) const
+    {
+        if (auto* control = dynamic_cast<T*>(find(id)))
+            return *control;
+        throw std::out_of_range("no such control: " + id);
+    }
 
     const ControlRect& rect() const { return rect_; }
     void setRect(const ControlRect& rect);

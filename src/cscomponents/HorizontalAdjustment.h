@@ -5,7 +5,8 @@
 namespace rigwell::cs {
 
 // A site's horizontal adjustment: after the projection, grid coordinates are scaled by `scale` about
-// the grid position of `origin` and then shifted by the two translations (metres). `origin` is a
+// the grid position of `origin` and then the two translations (metres) are subtracted, in projected
+// coordinates before reversed axes apply (applyHorizontalAdjustment, coordsys/GroundScaleAdjustment.h). `origin` is a
 // point as the transformer takes coordinate kind 4: latitude, longitude (radians), height (m).
 struct HorizontalAdjustment {
     bool present = false;

@@ -22,3 +22,10 @@ inline constexpr const char* kProgIdRealFormatter = "Veradyn.Core.Converter.Real
 inline constexpr const char* kProgIdCoordinateTransformer = "Veradyn.Core.Geodetic.CoordinateTransformer";
 
 }  // namespace rigwell::cs
+
+namespace rigwell::cs {
+
+// The program's own component: geoid models for the subgrid maker.
+inline constexpr const char* kProgIdGeoidModel = "Rigwell.GeoidModel";
+
+}  // namespace rigwell::cs

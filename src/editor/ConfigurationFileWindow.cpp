@@ -1,5 +1,6 @@
 #include "editor/ConfigurationFileWindow.h"
 
+#include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
 #include "base/HelpViewer.h"
 #include "base/PostQueue.h"
@@ -16,45 +17,23 @@
 #include "receivers/DeviceTypes.h"
 
 #include <algorithm>
-#include <array>
 
 namespace rigwell {
 
 namespace {
 
-namespace rt = recordtype;
-
-// The record types after File, in the order their pages are built.
-constexpr std::array<RecordType, 23> kBuildOrder{1, 2, 3, 4, 5, 6, 55, 7, 8, 9, 10, 15, 16, 25, 14, 22, 24, 30, 35, 38, 39, 23, 40};
-
-constexpr FileControlImage kDefaultFileControl{3, 0, 1, 0};
-
 FileControlImage readFileControlOrDefaults(const ApplicationFile& file)
 {
     FileControlImage image{};
     if (!file.readFileControl(image))
-        image = kDefaultFileControl;
+        image = RecordCatalog::fileControlDefaults();
     return image;
 }
 
-void stampFileStorage(FileStorageImage& image, const LocalDateTime& now)
+const PageRegistry& noPages()
 {
-    image[10] = static_cast<std::uint8_t>(now.year - 1900);
-    image[11] = static_cast<std::uint8_t>(now.month);
-    image[12] = static_cast<std::uint8_t>(now.day);
-    image[13] = static_cast<std::uint8_t>(now.hour);
-    image[14] = static_cast<std::uint8_t>(now.minute);
-}
-
-FileStorageImage newFileStorage(const LocalDateTime& now)
-{
-    FileStorageImage image{};
-    image[0] = rt::kFileStorage;
-    image[1] = 13;
-    const std::string name = "untitled";
-    std::copy(name.begin(), name.end(), image.begin() + 2);
-    stampFileStorage(image, now);
-    return image;
+    static const PageRegistry none;
+    return none;
 }
 
 }  // namespace
@@ -62,7 +41,7 @@ FileStorageImage newFileStorage(const LocalDateTime& now)
 ConfigurationFileWindow::ConfigurationFileWindow(ConfigurationWindowServices services, OpenMode mode,
                                                  std::unique_ptr<ReceiverCapabilities> capabilities)
     : services_(std::move(services)),
-      registry_(services_.pages != nullptr ? *services_.pages : standardPageRegistry()),
+      registry_(services_.pages != nullptr ? *services_.pages : noPages()),
       mode_(mode),
       capabilities_(std::move(capabilities)),
       panel_(&services_.dialogs, ControlRect{0, 0, kWidth, kHeight}),
@@ -114,12 +93,14 @@ ConfigurationFileWindow::~ConfigurationFileWindow()
 
 void ConfigurationFileWindow::layOut()
 {
-    panel_.add<Label>("contentsLabel", "&Contents:", ControlRect{7, 7, 60, 8});
+    auto& contentsLabel = panel_.add<Label>("contentsLabel", "&Contents:", ControlRect{7, 7, 60, 8});
     contents_ = &panel_.add<ListBox>("contents", ControlRect{7, 17, 95, 72});
+    contents_->setLabelledBy(&contentsLabel);
     add_ = &panel_.add<Button>("add", "&Add", ControlRect{7, 92, 45, 14});
     remove_ = &panel_.add<Button>("remove", "&Remove", ControlRect{57, 92, 45, 14});
-    panel_.add<Label>("availableLabel", "A&vailable:", ControlRect{7, 112, 60, 8});
+    auto& availableLabel = panel_.add<Label>("availableLabel", "A&vailable:", ControlRect{7, 112, 60, 8});
     available_ = &panel_.add<ListBox>("available", ControlRect{7, 122, 95, 58});
+    available_->setLabelledBy(&availableLabel);
     pageTitle_ = &panel_.add<Label>("pageTitle", "Page", ControlRect{110, 7, 130, 8});
     position_ = &panel_.add<Label>("position", "(not in file)", ControlRect{240, 7, 70, 8}, TextAlignment::Right);
     pageFrame_ = &panel_.add<GroupFrame>("pageFrame", "", ControlRect{110, 17, 200, 157});
@@ -171,7 +152,7 @@ void ConfigurationFileWindow::openNewFile()
     FileControlImage control = readFileControlOrDefaults(file);
     control[1] = static_cast<std::uint8_t>(capabilities_->code());
     file.writeFileControl(control);
-    file.writeFileStorage(newFileStorage(file.now()), true);
+    file.writeFileStorage(RecordCatalog::makeFileStorage(file.now()), true);
     opened_ = true;
 }
 
@@ -212,22 +193,21 @@ void ConfigurationFileWindow::show()
 
 void ConfigurationFileWindow::buildPages()
 {
-    buildPagesOf(rt::kFileControl);
-    for (RecordType type : kBuildOrder)
-        if (pageWanted(type))
-            buildPagesOf(type);
+    for (const PageRegistry::Row& row : registry_.rows())
+        if (pageWanted(row.kind))
+            buildPagesOf(row.kind);
 }
 
-bool ConfigurationFileWindow::pageWanted(RecordType type) const
+bool ConfigurationFileWindow::pageWanted(const PageKind& kind) const
 {
+    if (kind.alwaysBuilt)
+        return true;
     const std::string& pages = services_.options.pages;
-    if (!pages.empty() && pages.find(pagesOptionCharacter(type)) == std::string::npos)
+    if (!pages.empty() && pages.find(pagesOptionCharacter(kind.recordType)) == std::string::npos)
         return false;
-    if (!capabilities_->allowsRecord(type))
+    if (!capabilities_->allowsRecord(kind.recordType))
         return false;
-    if (type == rt::kOriginalCoordinateSystem)
-        return services_.file.isPresent(type) && services_.options.internalOnly;
-    return true;
+    return kind.builtWhen == nullptr || kind.builtWhen(services_.file, services_.options);
 }
 
 std::unique_ptr<RecordPage> ConfigurationFileWindow::makePage(RecordType type)
@@ -247,10 +227,10 @@ void ConfigurationFileWindow::listPage(ListBox& list, RecordPage& page)
     list.addItem(page.title(), page.serial());
 }
 
-void ConfigurationFileWindow::buildPagesOf(RecordType type)
+void ConfigurationFileWindow::buildPagesOf(const PageKind& kind)
 {
-    const PageKind* kind = findPageKind(type);
-    const bool multi = kind != nullptr && kind->isMultiInstance();
+    const RecordType type = kind.recordType;
+    const bool multi = kind.isMultiInstance();
     ApplicationFile& file = services_.file;
     for (;;) {
         auto page = makePage(type);
@@ -262,7 +242,7 @@ void ConfigurationFileWindow::buildPagesOf(RecordType type)
             ref.enableControls(false);
             listPage(*available_, ref);
             pages_.push_back(std::move(page));
-        } else if (isHiddenPage(ref)) {
+        } else if (kind.hiddenWhen != nullptr && kind.hiddenWhen(file, index, services_.options)) {
             if (static_cast<int>(hidden_.size()) >= kMaxHiddenPages) {
                 services_.dialogs.inform("Exceeded number of hidden dialogs allowed.", MessageIcon::Warning,
                                          "Internal Error");
@@ -281,19 +261,6 @@ void ConfigurationFileWindow::buildPagesOf(RecordType type)
     }
 }
 
-bool ConfigurationFileWindow::isHiddenPage(const RecordPage& page) const
-{
-    if (page.recordType() != rt::kOutputMessage)
-        return false;
-    OutputMessageImage image{};
-    if (!services_.file.readOutputMessage(page.instanceIndex(), image))
-        return false;
-    const int messageType = image[2];
-    if (messageType >= 47)
-        return true;
-    return (messageType == 30 || messageType == 36) && !services_.options.internalOnly;
-}
-
 // --- Showing a page -------------------------------------------------------------------------------
 
 void ConfigurationFileWindow::showPage(ChosenIn chosenIn)
@@ -303,11 +270,15 @@ void ConfigurationFileWindow::showPage(ChosenIn chosenIn)
         leaving->store();
         leaving->panel().setShown(false);
         leaving->panel().setEnabled(false);
-        if (leaving->recordType() == rt::kReferenceNode && chosenIn != ChosenIn::Nobody) {
+        const PageKind* leavingKind = registry_.kind(leaving->recordType());
+        const int joining = leavingKind != nullptr && leavingKind->joinsAfterLeaving != nullptr
+                                ? leavingKind->joinsAfterLeaving(services_.file)
+                                : -1;
+        if (joining >= 0 && chosenIn != ChosenIn::Nobody) {
             RecordPage* chosen = chosenIn == ChosenIn::Contents ? pageOf(*contents_, contents_->selection())
                                                                 : pageOf(*available_, available_->selection());
             current_ = nullptr;
-            displayModeFollowUp();
+            joinFile(static_cast<RecordType>(joining));
             if (chosenIn == ChosenIn::Available) {
                 // The user chose the Display Mode page itself: the follow-up has just moved it into
                 // the file and shown it there, so keep that instead of showing nothing.
@@ -339,13 +310,13 @@ void ConfigurationFileWindow::showPage(ChosenIn chosenIn)
         return;
     page->panel().setShown(true);
     page->panel().setEnabled(true);
-    if (page->recordType() == rt::kReferenceNode || page->recordType() == rt::kReceiverMode)
-        page->reloadShared();
+    page->reloadShared();
 
     if (inContents) {
         available_->clearSelection();
         add_->setEnabled(false);
-        remove_->setEnabled(page->recordType() != rt::kFileControl && page->recordType() != rt::kReceiverMode);
+        const PageKind* kind = registry_.kind(page->recordType());
+        remove_->setEnabled(kind == nullptr || kind->removable);
         position_->setText(formatText("(%d of %d)", position + 1, contents_->count()));
     } else {
         contents_->clearSelection();
@@ -356,16 +327,13 @@ void ConfigurationFileWindow::showPage(ChosenIn chosenIn)
     pageTitle_->setText(page->title());
 }
 
-void ConfigurationFileWindow::displayModeFollowUp()
+void ConfigurationFileWindow::joinFile(RecordType type)
 {
-    ApplicationFile& file = services_.file;
-    ReceiverModeImage mode{};
-    if (!file.isPresent(rt::kReceiverMode) || !file.readReceiverMode(mode) || mode[3] != 1 ||
-        !available_->isEnabled())
+    if (!available_->isEnabled())
         return;
     for (int i = 0; i < available_->count(); ++i) {
         RecordPage* page = pageOf(*available_, i);
-        if (page != nullptr && page->recordType() == rt::kReceiverMode) {
+        if (page != nullptr && page->recordType() == type) {
             available_->select(i);
             add_->setEnabled(true);
             add();
@@ -384,7 +352,7 @@ void ConfigurationFileWindow::add()
     if (chosen == nullptr)
         return;
     const RecordType type = chosen->recordType();
-    const PageKind* kind = findPageKind(type);
+    const PageKind* kind = registry_.kind(type);
     RecordPage* added = nullptr;
     if (kind != nullptr && kind->isMultiInstance()) {
         if (chosen->instanceCount() > kind->limit) {
@@ -421,7 +389,7 @@ void ConfigurationFileWindow::remove()
     page->setPresent(false);
     contents_->removeItem(position);
     const RecordType type = page->recordType();
-    const PageKind* kind = findPageKind(type);
+    const PageKind* kind = registry_.kind(type);
     if (kind != nullptr && kind->isMultiInstance()) {
         if (current_ == page)
             current_ = nullptr;
@@ -440,13 +408,12 @@ void ConfigurationFileWindow::renumber(RecordType type)
 {
     ApplicationFile& file = services_.file;
     // Hidden pages are never stored, so their records are carried over by hand, behind the listed ones.
-    std::vector<std::pair<RecordPage*, OutputMessageImage>> carried;
-    if (type == rt::kOutputMessage) {
-        for (const auto& page : hidden_) {
-            OutputMessageImage image{};
-            if (page->recordType() == type && file.readOutputMessage(page->instanceIndex(), image))
-                carried.emplace_back(page.get(), image);
-        }
+    std::vector<std::pair<RecordPage*, std::vector<std::uint8_t>>> carried;
+    const RecordInfo* info = RecordCatalog::record(type);
+    for (const auto& page : hidden_) {
+        std::vector<std::uint8_t> image(info != nullptr ? info->imageSize : 0);
+        if (page->recordType() == type && file.readRecord(type, page->instanceIndex(), image))
+            carried.emplace_back(page.get(), std::move(image));
     }
     file.setPresence(type, -1, false);
     int next = 0;
@@ -459,7 +426,7 @@ void ConfigurationFileWindow::renumber(RecordType type)
     }
     for (auto& [page, image] : carried) {
         page->setInstanceIndex(next);
-        file.writeOutputMessage(next, image);
+        file.writeRecord(type, next, image);
         file.setPresence(type, next, true);
         ++next;
     }
@@ -519,17 +486,15 @@ bool ConfigurationFileWindow::save(bool forceDialog)
 
     FileStorageImage storage{};
     if (!file.readFileStorage(storage))
-        storage = newFileStorage(file.now());
-    stampFileStorage(storage, file.now());
+        storage = RecordCatalog::makeFileStorage(file.now());
+    RecordCatalog::stampFileStorage(storage, file.now());
     file.writeFileStorage(storage, true);
     for (RecordPage* page : pagesOf(*contents_)) {
-        if (page->recordType() == rt::kFileControl) {
-            std::int64_t serial = page->serial();
-            post([serial](ConfigurationFileWindow& window) {
-                if (RecordPage* filePage = window.findPage(serial))
-                    filePage->storageChanged();
-            });
-        }
+        std::int64_t serial = page->serial();
+        post([serial](ConfigurationFileWindow& window) {
+            if (RecordPage* listening = window.findPage(serial))
+                listening->storageChanged();
+        });
     }
 
     if (!services_.flows.save(location_, forceDialog || mode_ != OpenMode::FromFile))

@@ -24,6 +24,7 @@ class Dialogs;
 class HelpViewer;
 class ModalDialogs;
 class PageRegistry;
+struct PageKind;
 class PostQueue;
 class RecordPage;
 class SettingsStore;
@@ -38,7 +39,7 @@ struct ConfigurationWindowServices {
     SettingsStore& settings;
     PostQueue& posts;
     WindowFileFlows& flows;
-    const PageRegistry* pages = nullptr;       // nullptr: standardPageRegistry()
+    const PageRegistry* pages = nullptr;       // the page-kind table; nullptr: no pages
     HelpViewer* help = nullptr;                // none: the Help button does nothing
     WindowTransmitter* transmitter = nullptr;  // none: Transmit only stores the page
     ModalDialogs* modalDialogs = nullptr;      // none: page dialogs end cancelled
@@ -148,13 +149,13 @@ private:
     void takeCapabilitiesFromFile();
 
     void buildPages();
-    bool pageWanted(RecordType type) const;
-    void buildPagesOf(RecordType type);
-    bool isHiddenPage(const RecordPage& page) const;
+    bool pageWanted(const PageKind& kind) const;
+    void buildPagesOf(const PageKind& kind);
     std::unique_ptr<RecordPage> makePage(RecordType type);
 
     void showPage(ChosenIn chosenIn);
-    void displayModeFollowUp();
+    // Adds the Available page of the type to the file, as Add does (the follow-up after leaving a page).
+    void joinFile(RecordType type);
     void renumber(RecordType type);
     void setCaption();
     void post(std::function<void(ConfigurationFileWindow&)> task);

@@ -1,163 +1,95 @@
 #include "editor/GeneralPage.h"
 
-#include "editor/PageKind.h"
+#include "editor/Form.h"
 #include "editor/TrackingSettingsDialog.h"
 #include "receivers/ReceiverCapabilities.h"
-
-#include <cstring>
-#include <initializer_list>
 
 namespace rigwell {
 
 namespace {
-
-namespace rt = recordtype;
-constexpr int kAny = ReceiverCapabilities::kAny;
-
-GeneralControlsImage defaultRecord()
-{
-    GeneralControlsImage record{};
-    record[0] = rt::kGeneralControls;
-    record[1] = 21;
-    record[2] = 13;  // elevation mask
-    record[3] = 1;   // 5 Hz
-    record[4] = 7;   // PDOP mask
-    record[7] = 1;   // low latency
-    record[14] = 2;  // GLONASS L1: CA & P
-    record[15] = 1;  // GLONASS L2: P
-    const float value = 0.3F;
-    std::memcpy(record.data() + 16, &value, sizeof value);
-    std::memcpy(record.data() + 20, &value, sizeof value);
-    return record;
-}
-
-void fill(ChoiceList& list, std::initializer_list<const char*> texts)
-{
-    int position = 0;
-    for (const char* text : texts)
-        list.addItem(text, position++);
-}
-
-void hideRow(GeneralPage::Row& row)
-{
-    row.label->hide();
-    row.list->hide();
-}
-
-void moveRowOnto(GeneralPage::Row& row, const GeneralPage::Row& place)
-{
-    row.label->moveOnto(*place.label);
-    row.list->moveOnto(*place.list);
-}
-
+using F = FieldId;
+using T = ChoiceTable;
 }  // namespace
 
-GeneralPage::GeneralPage(PageHost& host)
-    : RecordPage(host, kTemplate, std::string(findPageKind(rt::kGeneralControls)->title), rt::kGeneralControls, 0)
+GeneralPage::GeneralPage(PageHost& host, const PageKind& kind) : RecordPageOf(host, kind)
 {
-    if (!file().isPresent(rt::kGeneralControls) || !file().readGeneralControls(record_))
-        record_ = defaultRecord();
+    Form form(panel());
+    auto& elevation = form.choice("elevationMask", "&Elevation mask (deg):");
+    auto& pdop = form.choice("pdopMask", "&PDOP mask:");
+    auto& rate = form.choice("measurementRate", "&Measurement rate:");
+    auto& frequency = form.choice("frequencySource", "&Frequency source:");
+    auto& rtkMode = form.choice("rtkMode", "&RTK Mode:");
+    auto& tracking = form.choice("trackingType", "&Tracking Type:");
+    auto& positionSource = form.choice("positionSource", "Position &source:");
+    auto& positionType = form.choice("positionType", "&Position type:");
+    auto& trackingOptions = form.buttonAt(tracking, "trackingOptions", "Set Tracking Options");
 
-    elevation_ = addRow("elevationMask", "&Elevation mask (deg):", 0);
-    pdop_ = addRow("pdopMask", "&PDOP mask:", 1);
-    rate_ = addRow("measurementRate", "&Measurement rate:", 2);
-    frequency_ = addRow("frequencySource", "&Frequency source:", 3);
-    rtkMode_ = addRow("rtkMode", "&RTK Mode:", 4);
-    tracking_ = addRow("trackingType", "&Tracking Type:", 5);
-    positionSource_ = addRow("positionSource", "Position &source:", 6);
-    positionType_ = addRow("positionType", "&Position type:", 7);
-    trackingOptions_ = &panel().add<Button>("trackingOptions", "Set Tracking Options", ControlRect{105, 136, 85, 14});
+    elevation.addNumbers(0, 90);
+    pdop.addNumbers(0, 99);
+    Form::fill(frequency, T::FrequencySource);
+    Form::fill(rtkMode, T::RtkMode);
+    Form::fill(tracking, T::TrackingType);
+    Form::fill(positionSource, T::PositionSource);
+    Form::fill(positionType, T::PositionType);
 
-    bindPosition(elevation_, 2);
-    bindPosition(rate_, 3);
-    bindPosition(pdop_, 4);
-    bindPosition(frequency_, 5);
-    bindPosition(positionSource_, 6);
-    bindPosition(positionType_, 8);
-    bindPosition(tracking_, 9);
-    rtkMode_.list->onChosen = [this](int) {
-        if (auto value = rtkMode_.list->selectedValue())
-            record_[7] = static_cast<std::uint8_t>(*value);
-        setModified(true);
-    };
-    trackingOptions_->onClicked = [this] { openTrackingSettings(); };
-}
-
-GeneralPage::Row GeneralPage::addRow(const char* id, const char* label, int row)
-{
-    const int y = 8 + row * 16;
-    Row out;
-    out.label = &panel().add<Label>(std::string(id) + "Label", label, ControlRect{10, y + 2, 90, 8});
-    out.list = &panel().add<ChoiceList>(id, ControlRect{105, y, 85, 12});
-    return out;
-}
-
-void GeneralPage::bindPosition(Row& row, std::size_t byte)
-{
-    row.list->onChosen = [this, byte](int position) {
-        record_[byte] = static_cast<std::uint8_t>(position);
-        setModified(true);
-    };
+    bindPosition(elevation, F::GeneralElevationMask);
+    bindPosition(rate, F::GeneralMeasurementRate);
+    bindPosition(pdop, F::GeneralPdopMask);
+    bindPosition(frequency, F::GeneralFrequencySource);
+    bindPosition(positionSource, F::GeneralPositionSource);
+    bindValue(rtkMode, F::GeneralRtkMode, 1);
+    bindPosition(positionType, F::GeneralPositionType);
+    bindPosition(tracking, F::GeneralTrackingType);
+    trackingOptions.onClicked = [this] { openTrackingSettings(); };
 }
 
 void GeneralPage::initialise()
 {
     const ReceiverCapabilities& rules = capabilities();
-    auto allows = [&rules](int kind, int value = kAny) {
-        return rules.allows(rt::kGeneralControls, kind, value, kAny, kAny);
-    };
+    auto shown = [&rules](GeneralRow row) { return rules.generalRowShown(row); };
+    ControlPanel& p = panel();
+    Control& rate = *p.find("measurementRate");
+    Control& frequency = *p.find("frequencySource");
+    Control& rtkMode = *p.find("rtkMode");
+    Control& tracking = *p.find("trackingType");
+    Control& positionSource = *p.find("positionSource");
+    Control& positionType = *p.find("positionType");
+    Control& trackingOptions = *p.find("trackingOptions");
 
-    if (!allows(1))
-        hideRow(rate_);
-    if (!allows(3)) {
-        hideRow(frequency_);
-        moveRowOnto(rtkMode_, allows(6) ? frequency_ : rate_);
+    if (!shown(GeneralRow::MeasurementRate))
+        hideRow(rate);
+    if (!shown(GeneralRow::FrequencySource)) {
+        hideRow(frequency);
+        moveRowOnto(rtkMode, shown(GeneralRow::RtkModeInFrequencyPlace) ? frequency : rate);
     }
-    if (!allows(5))
-        hideRow(rtkMode_);
-    if (!allows(4))
-        hideRow(positionSource_);
-    if (!allows(7))
-        hideRow(positionType_);
-    if (!allows(8))
-        hideRow(tracking_);
-    if (allows(9))
-        trackingOptions_->moveOnto(*tracking_.list);
-    else
-        trackingOptions_->hide();
-    FileControlImage control{};
-    const bool anyReceiver = !file().readFileControl(control) || control[1] == kAnyReceiver;
-    if (anyReceiver)
-        moveRowOnto(positionType_, positionSource_);
+    if (!shown(GeneralRow::RtkMode))
+        hideRow(rtkMode);
+    if (!shown(GeneralRow::PositionSource))
+        hideRow(positionSource);
+    if (!shown(GeneralRow::PositionType))
+        hideRow(positionType);
+    if (!shown(GeneralRow::TrackingType))
+        hideRow(tracking);
+    if (!shown(GeneralRow::TrackingOptions))
+        trackingOptions.hide();
+    if (fileDeviceType() == kAnyReceiver)
+        moveRowOnto(positionType, positionSource);
 
-    elevation_.list->addNumbers(0, 90);
-    pdop_.list->addNumbers(0, 99);
-    int ratePosition = 0;
-    for (auto [code, text] : {std::pair{0, "1 Hz"}, std::pair{1, "5 Hz"}, std::pair{2, "10 Hz"}})
-        if (allows(1, code))
-            rate_.list->addItem(text, ratePosition++);
-    fill(*frequency_.list, {"Internal", "5 MHz", "10 MHz"});
-    rtkMode_.list->addItem("Low latency", 1);
-    rtkMode_.list->addItem("Synchronized", 0);
-    fill(*tracking_.list, {"L1CA-L2", "L1CA-L2C"});
-    fill(*positionSource_.list, {"GPS", "GLONASS", "GPS and GLONASS"});
-    fill(*positionType_.list, {"Best Available", "Code Only", "Code And Float RTK", "Code And Fixed RTK"});
+    // Only the offered rates, each at the next position: the position is the stored value.
+    int position = 0;
+    for (const ValueText& item : RecordCatalog::choices(T::MeasurementRate))
+        if (rules.measurementRateOffered(item.code))
+            static_cast<ChoiceList&>(rate).addItem(item.text, position++);
 
     RecordPage::initialise();
 }
 
 void GeneralPage::refresh()
 {
-    elevation_.list->select(record_[2]);
-    pdop_.list->select(record_[4]);
-    if (record_[3] >= rate_.list->count())
-        record_[3] = 0;
-    rate_.list->select(record_[3]);
-    frequency_.list->select(record_[5]);
-    positionSource_.list->select(record_[6]);
-    showByValue(*rtkMode_.list, record_[7], 1);
-    positionType_.list->select(record_[8]);
-    tracking_.list->select(record_[9]);
+    const auto& rate = *static_cast<ChoiceList*>(panel().find("measurementRate"));
+    if (fieldValue(FieldId::GeneralMeasurementRate) >= rate.count())
+        setFieldValue(FieldId::GeneralMeasurementRate, 0);
+    RecordPage::refresh();
 }
 
 void GeneralPage::openTrackingSettings()
@@ -166,15 +98,6 @@ void GeneralPage::openTrackingSettings()
     host().runModal(dialog);
     if (dialog.wasAccepted())
         setModified(true);
-}
-
-bool GeneralPage::store()
-{
-    if (!isModified())
-        return true;
-    bool ok = file().writeGeneralControls(record_);
-    setModified(false);
-    return ok;
 }
 
 }  // namespace rigwell

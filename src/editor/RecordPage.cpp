@@ -1,8 +1,12 @@
 #include "editor/RecordPage.h"
 
+#include "controls/CheckBox.h"
 #include "controls/ChoiceList.h"
+#include "controls/TextField.h"
+#include "receivers/DeviceType.h"
 
 #include <atomic>
+#include <cstdlib>
 
 namespace rigwell {
 
@@ -14,19 +18,23 @@ std::int64_t nextSerial()
 }
 }  // namespace
 
-RecordPage::RecordPage(PageHost& host, std::uint16_t templateNumber, std::string title, RecordType recordType,
-                       int instanceIndex)
+RecordPage::RecordPage(PageHost& host, const PageKind& kind)
     : host_(host),
-      templateNumber_(templateNumber),
-      title_(std::move(title)),
-      recordType_(recordType),
-      instanceIndex_(instanceIndex),
+      templateNumber_(kind.templateNumber),
+      title_(kind.title),
+      recordType_(kind.recordType),
+      instanceIndex_(kind.isMultiInstance() ? host.pageCounters().enter(kind.recordType) : 0),
       serial_(nextSerial()),
+      counted_(kind.isMultiInstance()),
       panel_(&host.dialogs(), ControlRect{0, 0, kPageWidth, kPageHeight})
 {
 }
 
-RecordPage::~RecordPage() = default;
+RecordPage::~RecordPage()
+{
+    if (counted_)
+        host_.pageCounters().leave(recordType_);
+}
 
 std::string RecordPage::title() const
 {
@@ -35,7 +43,7 @@ std::string RecordPage::title() const
 
 int RecordPage::instanceCount() const
 {
-    return 0;
+    return counted_ ? host_.pageCounters().count(recordType_) : 0;
 }
 
 bool RecordPage::store()
@@ -43,7 +51,11 @@ bool RecordPage::store()
     return true;
 }
 
-void RecordPage::refresh() {}
+void RecordPage::refresh()
+{
+    for (const Binding& binding : bindings_)
+        binding.show();
+}
 
 void RecordPage::reloadShared() {}
 
@@ -78,6 +90,82 @@ void RecordPage::showByValue(ChoiceList& list, std::uint8_t& stored, int default
 {
     if (auto value = list.selectByValue(stored, defaultPosition))
         stored = static_cast<std::uint8_t>(*value);
+}
+
+int RecordPage::fileDeviceType() const
+{
+    FileControlImage control{};
+    if (!file().readFileControl(control))
+        return kAnyReceiver;
+    return static_cast<int>(RecordCatalog::integer(FieldId::FileControlDeviceType, control));
+}
+
+void RecordPage::bindPosition(ChoiceList& list, FieldId field, After after)
+{
+    list.onChosen = [this, field, after](int position) {
+        setFieldValue(field, position);
+        setModified(true);
+        if (after)
+            after();
+    };
+    bindings_.push_back({&list, [this, &list, field] { list.select(static_cast<int>(fieldValue(field))); }});
+}
+
+void RecordPage::bindValue(ChoiceList& list, FieldId field, int defaultPosition, After after)
+{
+    list.onChosen = [this, &list, field, after](int) {
+        if (auto value = list.selectedValue())
+            setFieldValue(field, *value);
+        setModified(true);
+        if (after)
+            after();
+    };
+    bindings_.push_back({&list, [this, &list, field, defaultPosition] {
+                             if (auto value = list.selectByValue(static_cast<int>(fieldValue(field)), defaultPosition))
+                                 setFieldValue(field, *value);
+                         }});
+}
+
+void RecordPage::bindCheck(CheckBox& box, FieldId field, int bit, bool inverted, After after)
+{
+    auto shown = [this, field, bit, inverted] {
+        const std::int64_t value = fieldValue(field);
+        const bool set = bit < 0 ? value == 1 : ((value >> bit) & 1) != 0;
+        return set != inverted;
+    };
+    box.onClicked = [this, &box, field, bit, inverted, after] {
+        const bool set = box.isChecked() != inverted;
+        std::int64_t value = fieldValue(field);
+        if (bit < 0)
+            value = set ? 1 : 0;
+        else if (set)
+            value |= std::int64_t{1} << bit;
+        else
+            value &= ~(std::int64_t{1} << bit);
+        setFieldValue(field, value);
+        setModified(true);
+        if (after)
+            after();
+    };
+    bindings_.push_back({&box, [&box, shown] { box.setChecked(shown()); }});
+}
+
+void RecordPage::bindText(TextField& field, FieldId id, FieldRule rule, After after)
+{
+    field.setValidation(fieldRule(rule));
+    const bool isText = RecordCatalog::field(id).kind == FieldKind::Text;
+    field.onCommitted = [this, id, isText, after](const std::string& text) {
+        if (isText)
+            RecordCatalog::setText(id, bound_, text);
+        else
+            setFieldValue(id, std::strtoll(text.c_str(), nullptr, 10));
+        setModified(true);
+        if (after)
+            after();
+    };
+    bindings_.push_back({&field, [this, &field, id, isText] {
+                             field.setText(isText ? RecordCatalog::text(id, bound_) : std::to_string(fieldValue(id)));
+                         }});
 }
 
 }  // namespace rigwell

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "appfile/RecordCatalog.h"
 #include "appfile/RecordType.h"
 #include "controls/ControlPanel.h"
+#include "editor/FieldRules.h"
 #include "editor/PageHost.h"
+#include "editor/PageKind.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace rigwell {
 
+class CheckBox;
 class ChoiceList;
 class ReceiverCapabilities;
+class TextField;
 
 // The base of every record page. A page copies its record out of the record set when it is made,
 // edits the copy through its controls, and writes it back only in store, which the window calls when
@@ -21,8 +29,10 @@ public:
     static constexpr int kPageWidth = 200;
     static constexpr int kPageHeight = 152;
 
-    RecordPage(PageHost& host, std::uint16_t templateNumber, std::string title, RecordType recordType,
-               int instanceIndex);
+    // A page of the kind; a page of a multi-instance kind counts itself in the window's counter of
+    // the kind and takes the count before it, minus one, as its instance index (the first is the
+    // template page, -1).
+    RecordPage(PageHost& host, const PageKind& kind);
     virtual ~RecordPage();
     RecordPage(const RecordPage&) = delete;
     RecordPage& operator=(const RecordPage&) = delete;
@@ -35,11 +45,11 @@ public:
     // If modified, writes the page's values into the record set; clears modified. Answers whether
     // the write succeeded.
     virtual bool store();
-    // Sets every control from the page's values.
+    // Sets every control from the page's values. Base: every bound control from its field.
     virtual void refresh();
     // Re-reads, just before the page is shown, a record that another page also writes.
     virtual void reloadShared();
-    // The File Storage record was rewritten by the window (only the File page listens).
+    // The File Storage record was rewritten by the window (the File page listens).
     virtual void storageChanged();
 
     // Sets the record's presence flag (setPresence) and modified to present.
@@ -67,6 +77,13 @@ public:
     // A number unique among the pages of the program run; the window's list items carry it.
     std::int64_t serial() const { return serial_; }
 
+    // A control of the page by its id (ControlPanel::get).
+    template <typename T>
+    T& control(const std::string& id) const
+    {
+        return panel_.get<T>(id);
+    }
+
     ControlPanel& panel() { return panel_; }
     const ControlPanel& panel() const { return panel_; }
 
@@ -83,7 +100,39 @@ protected:
     // setting modified: it reaches the record set only if the page is stored for another reason.
     void showByValue(ChoiceList& list, std::uint8_t& stored, int defaultPosition);
 
+    // --- Bindings of controls to fields of the page's record (setBoundRecord) -------------------
+    // refresh shows every bound control from its field; a user's choice, click or accepted text
+    // writes the field, sets modified, then runs after (the page's own rule, if any).
+    using After = std::function<void()>;
+    // A list whose item position is the stored value.
+    void bindPosition(ChoiceList& list, FieldId field, After after = {});
+    // A list whose items carry the stored value (the rule of choosing a list item by value).
+    void bindValue(ChoiceList& list, FieldId field, int defaultPosition = 0, After after = {});
+    // A check box: bit < 0 stores 1 when checked and 0 when not (and shows checked for 1 only);
+    // otherwise it shows and toggles that bit and keeps the others. inverted: checked means clear.
+    void bindCheck(CheckBox& box, FieldId field, int bit = -1, bool inverted = false, After after = {});
+    // An edit field checked by its rule: text fields take the text, number fields the integer.
+    void bindText(TextField& field, FieldId id, FieldRule rule, After after = {});
+    // The record image the bindings read and write (the page's copy; RecordPageOf sets it).
+    void setBoundRecord(std::span<std::uint8_t> record) { bound_ = record; }
+    std::span<std::uint8_t> boundRecord() const { return bound_; }
+
+public:
+    // The page's copy of its record, as the bindings see it (empty for a page without bindings).
+    std::span<const std::uint8_t> recordImage() const { return bound_; }
+
+protected:
+    std::int64_t fieldValue(FieldId field) const { return RecordCatalog::integer(field, bound_); }
+    void setFieldValue(FieldId field, std::int64_t value) { RecordCatalog::setInteger(field, bound_, value); }
+
+    // The device type the file is for (its File Control record; "Any Receiver" when unreadable).
+    int fileDeviceType() const;
+
 private:
+    struct Binding {
+        Control* control;
+        std::function<void()> show;
+    };
     PageHost& host_;
     std::uint16_t templateNumber_;
     std::string title_;
@@ -92,7 +141,53 @@ private:
     bool modified_ = false;
     bool created_ = false;
     std::int64_t serial_;
+    bool counted_ = false;
     ControlPanel panel_;
+    std::span<std::uint8_t> bound_;
+    std::vector<Binding> bindings_;
+};
+
+// A page over one record of type Image (RecordImages.h): it reads its record when present and
+// readable, otherwise starts from the catalog defaults for the file's device type, and its store
+// writes the whole copy back. Pages add their controls, bindings and the rules their kind needs.
+template <typename Image>
+class RecordPageOf : public RecordPage {
+public:
+    RecordPageOf(PageHost& host, const PageKind& kind) : RecordPage(host, kind)
+    {
+        if (!readRecord(record_))
+            record_ = RecordCatalog::defaultImage<Image>(recordType(), fileDeviceType());
+        setBoundRecord(record_);
+    }
+
+    // If modified, writes the copy (then the records the page writes besides it); clears modified.
+    bool store() final
+    {
+        if (!isModified())
+            return true;
+        bool ok = isUnlisted() || file().writeRecord(recordType(), instanceIndex(), record_);
+        ok = storeAlso() && ok;
+        setModified(false);
+        return ok;
+    }
+
+    const Image& record() const { return record_; }
+
+protected:
+    // What a page writes besides its record (a second record it edits). Base: nothing.
+    virtual bool storeAlso() { return true; }
+
+    bool readRecord(Image& image) const
+    {
+        return !isUnlisted() && file().isPresent(recordType(), instanceIndex()) &&
+               file().readRecord(recordType(), instanceIndex(), image);
+    }
+
+    Image record_{};
+
+private:
+    // The template page of a multi-instance kind stands for a record not yet made.
+    bool isUnlisted() const { return instanceIndex() < 0; }
 };
 
 }  // namespace rigwell

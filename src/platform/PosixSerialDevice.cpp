@@ -163,6 +163,12 @@ bool PosixSerialDevice::outputQueueEmpty()
     return ioctl(fd_, TIOCOUTQ, &n) != 0 || n == 0;
 }
 
+long PosixSerialDevice::outputQueued()
+{
+    int n = 0;
+    return ioctl(fd_, TIOCOUTQ, &n) != 0 ? -1 : n;
+}
+
 void PosixSerialDevice::discardInput()
 {
     tcflush(fd_, TCIFLUSH);

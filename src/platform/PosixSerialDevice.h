@@ -21,6 +21,7 @@ public:
     long read(std::uint8_t* bytes, std::size_t n) override;
     long write(const std::uint8_t* bytes, std::size_t n) override;
     bool outputQueueEmpty() override;
+    long outputQueued() override;
     void discardInput() override;
     void discardOutput() override;
 

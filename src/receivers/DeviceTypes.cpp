@@ -129,6 +129,37 @@ std::string firmwareRefusedMessage(std::string_view firmwareVersion)
     return message;
 }
 
+namespace {
+
+bool authenticatingType(DeviceType type)
+{
+    return type == 11 || (type >= 15 && type <= 20) || type == 22 || type == 23 || type == 25 ||
+           (type >= 32 && type <= 37) || type == 45 || type == 50 || type == 52 || type == 58;
+}
+
+}  // namespace
+
+bool needsAuthentication(const ReceiverIdentity& identity)
+{
+    const DeviceType type = identity.currentDeviceType();
+    if (authenticatingType(type)) {
+        const double version = firmwareValue(identity.firmwareVersion);
+        return version < 1.0 || version >= 3.3;
+    }
+    if (type == kAnyReceiver) {
+        const std::string_view text = identity.firmwareText;
+        const std::size_t slash = text.find('/');
+        const int number = leadingInteger(slash == std::string_view::npos ? text : text.substr(slash + 1));
+        return number >= 6 && number <= 77;
+    }
+    return false;
+}
+
+bool unknownFileResultIsRefusal(DeviceType type)
+{
+    return type == 2;
+}
+
 bool portNumbersNeedShift(DeviceType type, std::string_view firmwareText)
 {
     if (type != 1)

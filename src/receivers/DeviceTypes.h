@@ -55,6 +55,16 @@ std::string firmwareRefusedMessage(std::string_view firmwareVersion);
 bool portNumbersNeedShift(DeviceType type, std::string_view firmwareText);
 bool portNumbersNeedShift(const ReceiverIdentity& identity);
 
+// Whether the receiver takes file and reset requests only after the authentication handshake:
+// device types 11, 15 to 20, 22, 23, 25, 32 to 37, 45, 50, 52 and 58 with a firmware version below
+// 1 or at least 3.3; device type 0 when the number after the first "/" of the firmware text
+// (without "/", the number at its start) is from 6 to 77.
+bool needsAuthentication(const ReceiverIdentity& identity);
+
+// A file operation result outside 1 to 5 is a refusal from device type 2; from every other receiver
+// it counts as no answer.
+bool unknownFileResultIsRefusal(DeviceType type);
+
 // When portNumbersNeedShift(type, identity.firmwareText) holds, lowers the port number (the first
 // digit of the input port text) by one in the input and output port texts. True when a text changed.
 bool applyPortNumberShift(ReceiverIdentity& identity, DeviceType type);

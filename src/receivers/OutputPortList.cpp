@@ -8,8 +8,7 @@
 namespace rigwell {
 namespace {
 
-constexpr int kOutputMessage = 7;
-constexpr int kPortOption = 1;
+constexpr int kNmea = 254;
 
 bool oneOf(int value, std::initializer_list<int> set)
 {
@@ -23,7 +22,7 @@ OutputPortList::OutputPortList(const ReceiverCapabilities& rules, int messageTyp
 {
     int ruleSet = rules.code();
     auto allowed = [&](int port) {
-        return rules_.allows(kOutputMessage, kPortOption, port, messageType_, ReceiverCapabilities::kAny);
+        return rules_.outputPortAllowed(port, messageType_);
     };
 
     std::array<const char*, 3> serialNames = {"Port 1", "Port 2", "Port 3"};
@@ -57,7 +56,7 @@ OutputPortChoice OutputPortList::choose(int storedPort) const
     if (storedPort > 5)
         return choice;
     bool usable = serialPortListed_
-                      ? rules_.allows(kOutputMessage, kPortOption, storedPort, messageType_, ReceiverCapabilities::kAny)
+                      ? rules_.outputPortAllowed(storedPort, messageType_)
                       : (storedPort == 1 || storedPort == 2);
     auto listed = std::find_if(items_.begin(), items_.end(), [&](const auto& item) { return item.value == storedPort; });
     if (usable) {

@@ -15,6 +15,18 @@ struct CsibVersionRange {
     friend bool operator==(const CsibVersionRange&, const CsibVersionRange&) = default;
 };
 
+// The rows and buttons of the General page that the rule set decides on (their option kinds).
+enum class GeneralRow {
+    MeasurementRate = 1,
+    FrequencySource = 3,
+    PositionSource = 4,
+    RtkMode = 5,
+    RtkModeInFrequencyPlace = 6,  // where RTK Mode goes when the Frequency source row is hidden
+    PositionType = 7,
+    TrackingType = 8,
+    TrackingOptions = 9,  // the "Set Tracking Options" button
+};
+
 // The rule set of one receiver family: which records an application file may hold and which values
 // each record may take. Pages, the configuration file window and the file reader ask it.
 class ReceiverCapabilities {
@@ -35,6 +47,16 @@ public:
 
     // Whether a file of this family can hold records of the type (the page can exist).
     bool allowsRecord(int recordType) const { return allows(recordType, kAny, kAny, kAny, kAny); }
+
+    // The named questions the pages ask.
+    bool generalRowShown(GeneralRow row) const;
+    bool measurementRateOffered(int code) const;
+    // A file may be stored in the receiver at all / as the power-up file.
+    bool fileStoringAllowed() const;
+    bool powerUpFileAllowed() const;
+    // An output message of the type may go to the port (messageType 254 stands for every NMEA
+    // sentence, as the rules know them).
+    bool outputPortAllowed(int port, int messageType) const;
 
     // The rule set code (0 for "Any Receiver", 15 for a device type 36 file). Pages choose some
     // labels by it.

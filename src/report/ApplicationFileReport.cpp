@@ -1,6 +1,7 @@
 #include "report/ApplicationFileReport.h"
 
 #include "appfile/ApplicationFile.h"
+#include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
 #include "base/EnglishDateTime.h"
 #include "base/TextViewer.h"
@@ -67,7 +68,7 @@ void ApplicationFileReport::writeSections()
     if (!file_.savePresence(present))
         return;
 
-    FileControlImage fileControl{3, 0, 1, 0};
+    FileControlImage fileControl = RecordCatalog::fileControlDefaults();
     bool haveFileControl = file_.readFileControl(fileControl);
     DeviceType deviceType = fileControl[1];
     auto rules = makeCapabilities(deviceType, settings_.internalOnly);

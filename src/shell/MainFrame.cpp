@@ -7,6 +7,7 @@
 #include "report/ReportFileLocation.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/ReceiverOperations.h"
+#include "shell/StandardPages.h"
 
 #include <utility>
 
@@ -43,14 +44,13 @@ MainFrame::MainFrame(MainFrameServices services)
       container_(file_, services_.dialogs, [this] { return services_.options.internalOnly; }),
       flows_(file_, container_, services_.dialogs, services_.fileSystem, openOptions_, identity_),
       windowFlows_(flows_),
-      comms_(services_.ports, services_.clock, services_.dialogs, services_.settings, services_.posts,
-             services_.waitHost, identity_),
+      receivers_({services_.ports, services_.clock, services_.dialogs, services_.settings, services_.posts,
+                  services_.waitHost, identity_, container_, services_.digest}),
+      comms_(receivers_.comm),
       self_(std::make_shared<MainFrame*>(this))
 {
-    comms_.receiver.setFilePages(&container_);
     operations_ = std::make_unique<ReceiverOperations>(ReceiverOperations::Services{
-        comms_, identity_, file_, container_, services_.dialogs, services_.posts, services_.settings,
-        services_.fileSystem, services_.digest});
+        receivers_, file_, container_, services_.dialogs, services_.posts, services_.settings, services_.fileSystem});
     std::weak_ptr<MainFrame*> self = self_;
     // The port-changed notification is posted, so the status bar follows after the event that caused it.
     comms_.link.onPortChanged = [self, &posts = services_.posts] {
@@ -122,6 +122,7 @@ bool MainFrame::openConfigurationWindow(OpenMode mode, std::unique_ptr<ReceiverC
                                                services_.settings,
                                                services_.posts,
                                                windowFlows_};
+    windowServices.pages = &standardPageRegistry();
     windowServices.help = services_.help;
     windowServices.transmitter = services_.transmitter ? services_.transmitter : operations_.get();
     windowServices.modalDialogs = services_.modalDialogs;

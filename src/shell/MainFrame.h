@@ -3,7 +3,7 @@
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
 #include "appfile/FileFlows.h"
-#include "comm/Communications.h"
+#include "comm/ReceiverStack.h"
 #include "comm/RemoteFileDialog.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/ContainerFileFlows.h"
@@ -68,7 +68,7 @@ struct MainFrameServices {
 };
 
 // The main window without its widgets: the program's one record set with its packet receiver, the
-// serial link, the configuration file window it owns (at most one), the enable rules of its menu
+// receiver stack on the serial link, the configuration file window it owns (at most one), the enable rules of its menu
 // commands, the port menu and the status bar text. The Qt CMainFrame renders it.
 class MainFrame {
 public:
@@ -153,7 +153,8 @@ private:
     Container container_;
     FileFlows flows_;
     ContainerFileFlows windowFlows_;
-    Communications comms_;
+    ReceiverStack receivers_;
+    Communications& comms_;
     // Outlives the configuration file window, which transmits through it.
     std::unique_ptr<ReceiverOperations> operations_;
     std::unique_ptr<ConfigurationFileWindow> window_;

@@ -133,6 +133,73 @@ TEST(RecordCatalogTest, ValueWords)
     EXPECT_FALSE(RecordCatalog::isNmeaMessage(10));
 }
 
+TEST(RecordCatalogTest, PageDefaultsAreHostImagesWithTheDeviceTypesOwnValues)
+{
+    struct Case {
+        RecordType type;
+        int deviceType;
+        FieldId field;
+        double value;
+    };
+    const Case cases[] = {
+        {kGeneralControls, 0, FieldId::GeneralElevationMask, 13},
+        {kGeneralControls, 0, FieldId::GeneralGlonassL1TrackingType, 2},
+        {kGeneralControls, 0, FieldId::GeneralFirstFloat, 0.3F},  // host order, not file order
+        {kGeneralControls, 0, FieldId::GeneralSecondFloat, 0.3F},
+        {kSerialPort, 0, FieldId::SerialPortBaudRate, 5},
+        {kSerialPort, 3, FieldId::SerialPortBaudRate, 0},
+        {kSerialPort, 6, FieldId::SerialPortBaudRate, 5},
+        {kDataLogging, 0, FieldId::LoggingFastStatic4, 20},
+        {kDataLogging, 2, FieldId::LoggingFastStatic4, 30},
+        {kDataLogging, 2, FieldId::LoggingFastStatic6, 20},
+        {kFileControl, 11, FieldId::FileControlDeviceType, 11},
+        {kFileControl, 11, FieldId::FileControlVersion, 3},
+        {kFileControl, 11, FieldId::FileControlStartFlag, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(RecordCatalog::field(c.field).name + std::string(" on device type ") +
+                     std::to_string(c.deviceType));
+        const auto image = RecordCatalog::defaults(c.type, c.deviceType);
+        ASSERT_EQ(image.size(), RecordCatalog::record(c.type)->imageSize);
+        EXPECT_FLOAT_EQ(static_cast<float>(RecordCatalog::real(c.field, image)), static_cast<float>(c.value));
+        if (c.type != kFileControl) {
+            EXPECT_EQ(image[0], c.type);
+            EXPECT_EQ(image[1], RecordCatalog::record(c.type)->lengthByte);
+        }
+    }
+    EXPECT_TRUE(RecordCatalog::defaults(kCoordinateSystem).empty());
+}
+
+TEST(RecordCatalogTest, FileStorageIsMadeAndStampedWithTheYearClamped)
+{
+    const FileStorageImage made = RecordCatalog::makeFileStorage({2024, 3, 5, 14, 7, 0});
+    EXPECT_EQ(made, (FileStorageImage{0, 13, 'u', 'n', 't', 'i', 't', 'l', 'e', 'd', 124, 3, 5, 14, 7}));
+
+    FileStorageImage image = RecordCatalog::makeFileStorage({2000, 1, 1, 0, 0, 0}, "power_up");
+    EXPECT_EQ(RecordCatalog::text(FieldId::FileStorageName, image), "power_up");
+    RecordCatalog::stampFileStorage(image, {2300, 12, 31, 23, 59, 0});
+    EXPECT_EQ(image[10], 255);
+    RecordCatalog::stampFileStorage(image, {1850, 1, 1, 0, 0, 0});
+    EXPECT_EQ(image[10], 0);
+}
+
+TEST(RecordCatalogTest, PageItemsAreWordedAsThePagesShowThem)
+{
+    auto texts = [](ChoiceTable table) {
+        std::vector<std::pair<int, std::string>> out;
+        for (const ValueText& item : RecordCatalog::choices(table))
+            out.emplace_back(item.code, item.text);
+        return out;
+    };
+    using Items = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(texts(ChoiceTable::RtkMode), (Items{{1, "Low latency"}, {0, "Synchronized"}}));
+    EXPECT_EQ(texts(ChoiceTable::PositionType)[2].second, "Code And Float RTK");
+    // The report words the same value otherwise.
+    EXPECT_EQ(RecordCatalog::valueText(TextTable::PositionType, 2), "Code and Float RTK");
+    for (int t = 0; t < static_cast<int>(ChoiceTable::Count); ++t)
+        EXPECT_FALSE(RecordCatalog::choices(static_cast<ChoiceTable>(t)).empty()) << t;
+}
+
 TEST(RecordCatalogTest, PortNamesByDeviceType)
 {
     struct Case {

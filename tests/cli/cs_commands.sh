@@ -91,6 +91,24 @@ expect 1 'cannot read /dev/zero' "$cli" cs show /dev/zero
 expect 1 'unknown subcommand' "$cli" cs frobnicate
 expect 1 'Usage' "$cli" cs
 
+# Subgrids made from PROJ's EGM96 model, embedded into a CSIB 10.50 and applied to heights.
+expect 0 '^Largest interpolation error: 0\.[0-9]{4} m$' "$cli" cs subgrid --geoid egm96_15.gtx --area 52 53 13 14 "$work/berlin.sgd"
+expect 0 '^Nodes: [0-9]+ x [0-9]+ \((10[0-2][0-9]|9[0-9][0-9]) bytes\)$' "$cli" cs subgrid --geoid /usr/share/proj/egm96_15.gtx --area 52 53 13 14 "$work/berlin.sgd"
+[ "$(stat -c %s "$work/berlin.sgd")" -le 1026 ] || fail "the subgrid is larger than 1026 bytes"
+expect 0 '^Geoid: egm96_15' bash -c "'$cli' cs csib --dc '$dc/utm_site.dc' '$work/e.blb' --version 10.5 --subgrid '$work/berlin.sgd' && '$cli' cs show '$work/e.blb'"
+# EGM96 puts the geoid about 39 m above the ellipsoid at Berlin.
+expect 0 '^Height: 6[01]\.[0-9]{3}$' "$cli" cs transform "$work/e.blb" 52.5 13.4 100
+expect 1 'crosses the antimeridian' "$cli" cs subgrid --geoid egm96_15.gtx --area -20 -15 175 -178 "$work/x.sgd"
+expect 1 'crosses a pole' "$cli" cs subgrid --geoid egm96_15.gtx --area 85 95 0 10 "$work/x.sgd"
+expect 1 'no such geoid model' "$cli" cs subgrid --geoid "$work/none.gtx" --area 0 1 0 1 "$work/x.sgd"
+cp /usr/share/proj/egm96_15.gtx "$work/with blank.gtx"
+expect 1 'blanks or quotes' "$cli" cs subgrid --geoid "$work/with blank.gtx" --area 0 1 0 1 "$work/x.sgd"
+expect 1 'not a geoid model' "$cli" cs subgrid --geoid "$src/examples/dc/RGWDemo.sgd" --area 0 1 0 1 "$work/x.sgd"
+expect 1 'Usage' "$cli" cs subgrid --geoid egm96_15.gtx --area 0 1 0 "$work/x.sgd"
+[ ! -e "$work/x.sgd" ] || fail "a refused subgrid was written"
+expect 1 'needs --version 10\.5' "$cli" cs csib --dc "$dc/utm_site.dc" "$work/x.blb" --subgrid "$work/berlin.sgd"
+expect 1 'not a geoid grid file' "$cli" cs csib --dc "$dc/utm_site.dc" "$work/x.blb" --version 10.5 --subgrid "$work/junk.blb"
+
 # The database path and the geoid grid folder come from the program's settings when they are set.
 mkdir -p "$XDG_CONFIG_HOME/Veradyn" "$work/empty-geoids"
 printf '[Coordinate%%20Systems]\nDatabase=%s\nGeoid%%20Folder=%s\n' "$work/not-a-folder/x/coordsys.db" \

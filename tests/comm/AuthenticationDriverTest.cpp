@@ -24,54 +24,6 @@ ReceiverIdentity identityOf(const std::string& product, const std::string& versi
     return id;
 }
 
-TEST(NeedsAuthentication, ByDeviceTypeGroupAndFirmware)
-{
-    struct Case {
-        const char* product;
-        const char* version;       // VERSION field 1
-        const char* firmwareText;  // VERSION fields 1 and 2
-        bool needs;
-    };
-    const Case cases[] = {
-        {"H10", "4.00", "4.00 01/01/20", false},  // device type 8: never
-        {"H30", "0.50", "0.50 01/01/20", false},  // 12 is not in the group
-        {"Z60", "3.20", "3.20 01/01/20", false},  // 20 below 3.3
-        {"Z60", "3.30", "3.30 01/01/20", true},   // 3.3 itself
-        {"Z60", "3.3", "3.3", true},
-        {"Z60", "4.10", "4.10", true},
-        {"Z60", "abc", "abc", true},              // unparsable reads as 0, below 1
-        {"Z60", "0.99", "0.99", true},
-        {"Z60", "1.00", "1.00", false},
-        {"Q50", "3.50", "3.50", true},            // 11
-        {"Z40", "3.50", "3.50", true},            // 15
-        {"Z20", "3.50", "3.50", true},            // 17
-        {"Z10", "3.50", "3.50", true},            // 18
-        {"Z90", "3.50", "3.50", true},            // 22
-        {"Z30", "3.50", "3.50", true},            // 23
-        {"Z30H", "3.50", "3.50", true},           // 25
-        {"Z21", "3.50", "3.50", true},            // 32
-        {"Z61", "3.50", "3.50", true},            // 37
-        {"Z71", "3.50", "3.50", true},            // 45
-        {"Z92", "3.50", "3.50", true},            // 50
-        {"Q52", "3.50", "3.50", true},            // 52
-        {"Z62", "3.50", "3.50", true},            // 58
-        {"K50", "3.50", "3.50", false},           // 1
-        // Device type 0: the number after the first "/" of the firmware text, else at its start.
-        {"X99", "1.00", "1.00 06/01/20", false},  // after the first "/" comes "01/20": 1
-        {"X99", "1.00", "1.00 /6", true},
-        {"X99", "1.00", "1.00 /77", true},
-        {"X99", "1.00", "1.00 /5", false},
-        {"X99", "1.00", "1.00 /78", false},
-        {"X99", "12", "12 x", true},              // no "/": 12 at the start
-        {"X99", "80", "80 x", false},
-    };
-    for (const auto& c : cases) {
-        ReceiverIdentity id = identityOf(c.product, c.version);
-        id.setFirmwareText(c.firmwareText);
-        EXPECT_EQ(AuthenticationDriver::needsAuthentication(id), c.needs) << c.product << " " << c.firmwareText;
-    }
-}
-
 void deliver(AuthenticationDriver& d, const std::vector<std::uint8_t>& frame)
 {
     ASSERT_TRUE(d.acceptReply(frame.data(), frame.size()));

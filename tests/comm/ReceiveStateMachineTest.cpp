@@ -4,6 +4,7 @@
 #include "comm/IdentificationSink.h"
 #include "comm/ReceiveControl.h"
 #include "comm/ReceiveStateMachine.h"
+#include "comm/TransferProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,28 @@ TEST_F(ReceiveStateMachineTest, ResetForgetsThePartialFrameAndTransfers)
     EXPECT_EQ(directory.drops, 1);
     feed(Bytes(f.begin() + 4, f.end()));
     EXPECT_TRUE(control.finished.empty());
+}
+
+}  // namespace
+}  // namespace rigwell
+
+namespace rigwell {
+namespace {
+
+// Pages from the port count for the progress; failed pages and pages read from a file do not.
+TEST_F(ReceiveStateMachineTest, CountsTheFilePagesTakenFromThePort)
+{
+    TransferProgress progress;
+    rx.setProgress(&progress);
+    files.answer = PageResult::MorePagesExpected;
+    feed(frame(0x64, {7, 0, 2, 0xAA}));
+    feed(frame(0x64, {7, 1, 2, 0xBB, 0xCC}));
+    EXPECT_EQ(progress.pageText(), "page 2 of 3");
+    EXPECT_EQ(progress.bytesDone(), 10u + 11u);
+    files.answer = PageResult::Failed;
+    feed(frame(0x64, {7, 2, 2}));
+    feed(frame(0x64, {7, 2, 2}), ReceiveSource::File);
+    EXPECT_EQ(progress.pagesDone(), 2);
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ TEST_F(ReceiverDetailsTest, ShowsTheSixValuesOnceIdentified)
     EXPECT_EQ(v.output, "PORT1:38400,n,8,1");
     EXPECT_EQ(v.input, "PORT1:38400,n,8,1");
     EXPECT_EQ(v.protocols, "DCOL,NMEA");
+    // The panel shows them under their labels.
+    EXPECT_EQ(details.panel().find("typeLabel")->text(), "Type:");
+    EXPECT_EQ(details.panel().find("type")->text(), "Z60");
+    EXPECT_EQ(details.panel().find("protocols")->text(), "DCOL,NMEA");
+    EXPECT_EQ(details.panel().find("portSettings")->text(), "Port Settings:");
     EXPECT_FALSE(comm->link.currentPortOpen());
     EXPECT_EQ(comm->link.owner(), nullptr);
 }

@@ -4,13 +4,9 @@
 #include "appfile/Container.h"
 #include "base/PendingPostQueue.h"
 #include "base/SettingsStore.h"
-#include "comm/AuthenticationDriver.h"
-#include "comm/AuthenticationLink.h"
 #include "comm/AuthenticationResponse.h"
-#include "comm/AuthenticationSession.h"
-#include "comm/Communications.h"
-#include "comm/DirectoryPageTaker.h"
 #include "comm/Frame.h"
+#include "comm/ReceiverStack.h"
 #include "comm/ResetReceiverWaitLoop.h"
 #include "receivers/ReceiverIdentity.h"
 
@@ -269,18 +265,8 @@ protected:
     {
         ports.candidates = {kPath};
         ports.lines[kPath] = &line;
-        comm = std::make_unique<Communications>(ports, clock, dialogs, settings, posts, host, identity);
         comm->link.enumeratePorts();
-        authLink = std::make_unique<AuthenticationLink>(comm->link, comm->engine);
-        driver = std::make_unique<AuthenticationDriver>(*authLink, digest, testKeys());
-        session = std::make_unique<AuthenticationSession>(*comm, *driver, identity);
-        comm->receiver.setDirectoryPages(&directory);
-        comm->receiver.setFilePages(&container);
-        comm->receiver.setHandshake(driver.get());
     }
-
-    // The link closes its port (and resets the takers) while the takers still exist.
-    ~ReceiverOperationsFixture() override { comm.reset(); }
 
     // A file of the record set's kind, as its page stream.
     static std::vector<std::uint8_t> streamOf(const std::string& storedName)
@@ -306,13 +292,13 @@ protected:
     ResetReceiverWaitLoop host{clock};
     ReceiverIdentity identity;
     MixingDigest digest;
-    std::unique_ptr<Communications> comm;
-    std::unique_ptr<AuthenticationLink> authLink;
-    std::unique_ptr<AuthenticationDriver> driver;
-    std::unique_ptr<AuthenticationSession> session;
-    DirectoryPageTaker directory;
     ApplicationFile file;
     Container container{file, dialogs};
+    ReceiverStack stack{{ports, clock, dialogs, settings, posts, host, identity, container, &digest, testKeys()}};
+    Communications* comm = &stack.comm;
+    AuthenticationDriver* driver = &stack.driver;
+    AuthenticationSession* session = &stack.session;
+    DirectoryPageTaker& directory = stack.directory;
     ScriptedStorageReceiver rx{line};
 };
 

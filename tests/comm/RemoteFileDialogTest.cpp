@@ -56,6 +56,31 @@ TEST_F(RemoteFileDialogTest, LabelsByMode)
     EXPECT_FALSE(RemoteFileDialog::helpContext(Mode::Get));
 }
 
+// A view follows the dialog through its state-change hook: every step is told, and the last
+// change of a fetch or an action finds the dialog at rest.
+TEST_F(RemoteFileDialogTest, TellsEveryChangeUntilItRests)
+{
+    RemoteFileDialog dialog(Mode::Delete, *session, directory, dialogs, posts);
+    std::vector<bool> busy;
+    dialog.onStateChanged = [&] { busy.push_back(dialog.busy()); };
+    dialog.open();
+    ASSERT_EQ(busy, std::vector<bool>{true});
+    run();
+    ASSERT_GE(busy.size(), 3u);  // connect, directory request, at rest
+    EXPECT_FALSE(busy.back());
+    EXPECT_TRUE(dialog.visible());
+
+    busy.clear();
+    dialog.select(0);
+    dialogs.answers = {MessageAnswer::Yes};
+    dialog.action();
+    run();
+    ASSERT_GE(busy.size(), 3u);
+    EXPECT_TRUE(busy.front());
+    EXPECT_FALSE(busy.back());
+    EXPECT_EQ(std::count(busy.begin(), busy.end(), false), 1);
+}
+
 TEST_F(RemoteFileDialogTest, GetListsTheDirectoryAndFetchesTheSelectedFile)
 {
     auto dialog = openDialog(Mode::Get);

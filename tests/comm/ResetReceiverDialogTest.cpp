@@ -38,8 +38,8 @@ protected:
     void reset(bool ram, bool files)
     {
         ResetReceiverDialog dialog(*session, dialogs, host);
-        dialog.eraseRam = ram;
-        dialog.eraseFiles = files;
+        dialog.eraseRamBox().setChecked(ram);
+        dialog.eraseFilesBox().setChecked(files);
         dialog.reset();
         EXPECT_FALSE(dialog.enabled() && !dialog.closed());
         run();

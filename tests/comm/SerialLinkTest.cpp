@@ -221,3 +221,27 @@ TEST_F(SerialLinkTest, CommMessageForms)
 
 }  // namespace
 }  // namespace rigwell::test
+
+namespace rigwell::test {
+namespace {
+
+// A device that cannot tell its queue's size counts the stream as sent once the queue is empty.
+TEST_F(SerialLinkTest, ProgressCountsAnnouncedBytesAsTheyLeaveTheQueue)
+{
+    ports.candidates = {"/dev/ttyUSB0"};
+    ports.lines = {{"/dev/ttyUSB0", &line}};
+    auto link = makeLink();
+    ASSERT_TRUE(link->openCurrentPort());
+    link->progress().setBaudRate(link->currentBaudRate());
+    link->announceSending(600);
+    link->writeBytes(std::vector<std::uint8_t>(600, 0x55));
+    line.queueEmpty = false;
+    link->readAvailable();
+    EXPECT_EQ(link->progress().line(), "Sending page 0 of 3, 0 of 600 bytes at 9600 baud");
+    line.queueEmpty = true;
+    link->readAvailable();
+    EXPECT_EQ(link->progress().line(), "Sending page 3 of 3, 600 of 600 bytes at 9600 baud");
+}
+
+}  // namespace
+}  // namespace rigwell::test

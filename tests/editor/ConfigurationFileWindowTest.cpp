@@ -135,7 +135,7 @@ TEST_F(WindowTest, DisplayModePageCannotBeRemoved)
 
 TEST_F(WindowTest, ThreeRecordsAreListedAFourthIsAddedAndAFifthRefused)
 {
-    registerTestKind(rt::kSerialPort, "Serial");
+    registerTestKind(rt::kSerialPort);
     prepareFetchedFile(0);
     for (int i = 0; i < 3; ++i) {
         SerialPortImage port{2, 6, static_cast<std::uint8_t>(i)};
@@ -169,7 +169,7 @@ TEST_F(WindowTest, ThreeRecordsAreListedAFourthIsAddedAndAFifthRefused)
 
 TEST_F(WindowTest, RemoveRenumbersTheRemainingRecordsInListOrder)
 {
-    registerTestKind(rt::kOutputMessage, "Output");
+    registerTestKind(rt::kOutputMessage);
     prepareFetchedFile(0);
     addOutputRecord(0, 10);
     addOutputRecord(1, 11);
@@ -195,7 +195,7 @@ TEST_F(WindowTest, RemoveRenumbersTheRemainingRecordsInListOrder)
 
 TEST_F(WindowTest, OutputPagesOfInternalMessagesAreHiddenAndSurviveARenumbering)
 {
-    registerTestKind(rt::kOutputMessage, "Output");
+    registerTestKind(rt::kOutputMessage);
     prepareFetchedFile(0);
     addOutputRecord(0, 10);
     addOutputRecord(1, 50);  // 47 or more: always hidden
@@ -220,7 +220,7 @@ TEST_F(WindowTest, OutputPagesOfInternalMessagesAreHiddenAndSurviveARenumbering)
 
 TEST_F(WindowTest, InternalOnlyListsControlsOutputPages)
 {
-    registerTestKind(rt::kOutputMessage, "Output");
+    registerTestKind(rt::kOutputMessage);
     options.internalOnly = true;
     prepareFetchedFile(0);
     addOutputRecord(0, 30);
@@ -233,7 +233,7 @@ TEST_F(WindowTest, InternalOnlyListsControlsOutputPages)
 
 TEST_F(WindowTest, RelabelNotificationRenamesTheContentsItemsAfterTheEvent)
 {
-    registerTestKind(rt::kOutputMessage, "Output");
+    registerTestKind(rt::kOutputMessage);
     prepareFetchedFile(0);
     addOutputRecord(0, 10);
     auto& w = open(OpenMode::FromReceiver);
@@ -257,8 +257,8 @@ protected:
         registerStandIns();
         // A Reference stand-in that stores the Receiver Mode record with autobase on, as the real
         // page does with "Enable Autobase" checked.
-        registry.add(rt::kReferenceNode, [](PageHost& host) {
-            auto page = std::make_unique<TestSinglePage>(host, rt::kReferenceNode, 92, "Reference");
+        registry.setFactory(rt::kReferenceNode, [](PageHost& host, const PageKind& kind) {
+            auto page = std::make_unique<TestSinglePage>(host, kind);
             page->onStore = [](TestSinglePage& self) {
                 ReceiverModeImage mode{38, 10, 0, 1};
                 self.records().writeReceiverMode(mode);
@@ -417,7 +417,7 @@ TEST_F(SavedFileTest, SaveAsksBeforeOverwritingAndStampsTheTime)
     ASSERT_TRUE(w.isOpened());
     EXPECT_EQ(w.caption(), "Configuration File: /data/cfg/base.cfg");
     EXPECT_EQ(w.location().fileName, "base.cfg");
-    addGeneral(w).elevationRow().list->choose(20);
+    addGeneral(w).control<ChoiceList>("elevationMask").choose(20);
     const auto before = disk.files["/data/cfg/base.cfg"];
 
     dialogs.answers.push_back(MessageAnswer::No);
@@ -470,7 +470,7 @@ TEST_F(SavedFileTest, SavingANewFileAsksForANameAndMakesItAFileFromDisk)
 TEST_F(SavedFileTest, CloseWithYesSavesAndNotifiesTheMainWindow)
 {
     auto& w = open(OpenMode::FromFile);
-    addGeneral(w).pdopRow().list->choose(9);
+    addGeneral(w).control<ChoiceList>("pdopMask").choose(9);
     dialogs.answers.push_back(MessageAnswer::Yes);
 
     EXPECT_TRUE(w.closeButton().click());
@@ -495,7 +495,7 @@ TEST_F(SavedFileTest, CloseWithYesSavesAndNotifiesTheMainWindow)
 TEST_F(SavedFileTest, CloseWithNoLosesTheChangesAndCancelKeepsTheWindow)
 {
     auto& w = open(OpenMode::FromFile);
-    addGeneral(w).pdopRow().list->choose(9);
+    addGeneral(w).control<ChoiceList>("pdopMask").choose(9);
     const auto before = disk.files["/data/cfg/base.cfg"];
 
     dialogs.answers.push_back(MessageAnswer::Cancel);
@@ -591,7 +591,7 @@ TEST_F(WindowTest, TransmitStoresThePageAndRunsTheFlowOnceAtATime)
     window = std::make_unique<ConfigurationFileWindow>(s, OpenMode::New);
     window->show();
     window->availableList().doubleClick(0);
-    static_cast<GeneralPage*>(window->currentPage())->pdopRow().list->choose(3);
+    window->currentPage()->control<ChoiceList>("pdopMask").choose(3);
 
     window->transmitButton().click();
     EXPECT_EQ(transmitter.starts, 1);

@@ -12,12 +12,13 @@
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/ContainerFileFlows.h"
 #include "editor/EditorOptions.h"
-#include "editor/MultiInstancePage.h"
+#include "editor/Form.h"
 #include "editor/PageKind.h"
 #include "editor/PageRegistry.h"
 #include "editor/RecordPage.h"
 #include "receivers/ReceiverCapabilities.h"
 #include "receivers/ReceiverIdentity.h"
+#include "shell/StandardPages.h"
 
 #include "ScriptedDialogs.h"
 
@@ -79,10 +80,11 @@ public:
 
 // A stand-in page for a multi-instance type (until the real pages exist): byte 2 of its record is
 // edited by a list "0" … "99", and its title carries that value as the real pages carry a choice.
-class TestMultiPage : public MultiInstancePage {
+class TestMultiPage : public RecordPage {
 public:
-    TestMultiPage(PageHost& host, RecordType type, std::string title) : MultiInstancePage(host, 900, title, type)
+    TestMultiPage(PageHost& host, const PageKind& kind) : RecordPage(host, kind)
     {
+        const RecordType type = kind.recordType;
         record_.assign(slotSize(type), 0);
         record_[0] = type;
         record_[1] = static_cast<std::uint8_t>(record_.size() - 2);
@@ -99,7 +101,7 @@ public:
 
     std::string title() const override
     {
-        return isTemplatePage() ? fixedTitle() : fixedTitle() + " - " + std::to_string(record_[2]);
+        return instanceIndex() < 0 ? fixedTitle() : fixedTitle() + " - " + std::to_string(record_[2]);
     }
     bool store() override
     {
@@ -152,10 +154,7 @@ private:
 // A plain single-instance stand-in page (Reference, Display Mode and the like) that counts its calls.
 class TestSinglePage : public RecordPage {
 public:
-    TestSinglePage(PageHost& host, RecordType type, std::uint16_t templateNumber, std::string title)
-        : RecordPage(host, templateNumber, std::move(title), type, 0)
-    {
-    }
+    TestSinglePage(PageHost& host, const PageKind& kind) : RecordPage(host, kind) {}
     bool store() override
     {
         ++stores;
@@ -178,9 +177,11 @@ class EditorFixture : public ::testing::Test {
 protected:
     EditorFixture() : registry(standardPageRegistry()) {}
 
-    void registerTestKind(RecordType type, const std::string& title)
+    void registerTestKind(RecordType type)
     {
-        registry.add(type, [type, title](PageHost& host) { return std::make_unique<TestMultiPage>(host, type, title); });
+        registry.setFactory(type, [](PageHost& host, const PageKind& kind) {
+            return std::make_unique<TestMultiPage>(host, kind);
+        });
     }
 
     ConfigurationWindowServices services()
@@ -217,18 +218,14 @@ protected:
     // Stand-ins for every page kind that has no page of its own yet.
     void registerStandIns()
     {
-        for (const PageKind& kind : pageKinds()) {
+        for (const PageRegistry::Row& row : registry.rows()) {
+            const PageKind& kind = row.kind;
             if (registry.has(kind.recordType))
                 continue;
-            RecordType type = kind.recordType;
-            std::string title(kind.title);
-            std::uint16_t templateNumber = kind.templateNumber;
             if (kind.isMultiInstance())
-                registerTestKind(type, title);
+                registerTestKind(kind.recordType);
             else
-                registry.add(type, [type, title, templateNumber](PageHost& host) {
-                    return std::make_unique<TestSinglePage>(host, type, templateNumber, title);
-                });
+                registry.setFactory(kind.recordType, PageRegistry::of<TestSinglePage>());
         }
     }
 

@@ -34,8 +34,8 @@ protected:
     };
     static Boxes boxes(FilePage& p)
     {
-        return {p.appliedBox().isChecked(), p.storedBox().isChecked(), p.asButton().isChecked(),
-                p.powerUpButton().isChecked(), p.nameField().isEffectivelyEnabled()};
+        return {p.control<CheckBox>("applied").isChecked(), p.control<CheckBox>("stored").isChecked(), p.control<RadioButton>("as").isChecked(),
+                p.control<RadioButton>("powerUp").isChecked(), p.control<TextField>("name").isEffectivelyEnabled()};
     }
 };
 
@@ -45,24 +45,24 @@ TEST_F(FilePageTest, NewFileIsAppliedOnlyAndOneBoxAlwaysStaysChecked)
     auto b = boxes(p);
     EXPECT_TRUE(b.applied);
     EXPECT_FALSE(b.stored || b.as || b.powerUp || b.nameEnabled);
-    EXPECT_FALSE(p.asButton().isEnabled());
+    EXPECT_FALSE(p.control<RadioButton>("as").isEnabled());
     EXPECT_FALSE(p.isModified());
 
     // Unchecking "Applied immediately" alone would apply nothing: storing is checked instead.
-    p.appliedBox().click();
+    p.control<CheckBox>("applied").click();
     b = boxes(p);
     EXPECT_FALSE(b.applied);
     EXPECT_TRUE(b.stored && b.as && b.nameEnabled);
-    EXPECT_EQ(p.nameField().text(), "untitled");
+    EXPECT_EQ(p.control<TextField>("name").text(), "untitled");
 
     // And the reverse.
-    p.storedBox().click();
+    p.control<CheckBox>("stored").click();
     b = boxes(p);
     EXPECT_TRUE(b.applied);
     EXPECT_FALSE(b.stored || b.as || b.nameEnabled);
 
-    p.storedBox().click();
-    p.appliedBox().click();
+    p.control<CheckBox>("stored").click();
+    p.control<CheckBox>("applied").click();
     ASSERT_TRUE(p.store());
     FileControlImage control{};
     file.readFileControl(control);
@@ -75,16 +75,16 @@ TEST_F(FilePageTest, NewFileIsAppliedOnlyAndOneBoxAlwaysStaysChecked)
 TEST_F(FilePageTest, PowerUpAndAsSwapTheName)
 {
     FilePage& p = openNewPage(0);
-    p.storedBox().click();
-    p.powerUpButton().click();
-    EXPECT_EQ(p.nameField().text(), "power_up");
-    EXPECT_FALSE(p.nameField().isEnabled());
-    EXPECT_FALSE(p.asButton().isChecked());
+    p.control<CheckBox>("stored").click();
+    p.control<RadioButton>("powerUp").click();
+    EXPECT_EQ(p.control<TextField>("name").text(), "power_up");
+    EXPECT_FALSE(p.control<TextField>("name").isEnabled());
+    EXPECT_FALSE(p.control<RadioButton>("as").isChecked());
 
-    p.asButton().click();
-    EXPECT_EQ(p.nameField().text(), "untitled");
-    EXPECT_TRUE(p.nameField().isEnabled());
-    EXPECT_FALSE(p.powerUpButton().isChecked());
+    p.control<RadioButton>("as").click();
+    EXPECT_EQ(p.control<TextField>("name").text(), "untitled");
+    EXPECT_TRUE(p.control<TextField>("name").isEnabled());
+    EXPECT_FALSE(p.control<RadioButton>("powerUp").isChecked());
 }
 
 TEST_F(FilePageTest, StoredPowerUpNameInCapitalsOpensAsPowerUpFile)
@@ -101,13 +101,13 @@ TEST_F(FilePageTest, RefusedStoringLeavesOnlyAppliedAndReset)
     // Device type 2 files cannot be stored in the receiver; a file read with start flag 0 would do
     // nothing at all there, so the page applies it.
     FilePage& p = openFetched(2, "k20", false, 0);
-    EXPECT_TRUE(p.appliedBox().isChecked());
-    for (Control* c : std::vector<Control*>{&p.appliedBox(), &p.storedBox(), &p.asButton(), &p.nameField(),
-                                            &p.powerUpButton()})
+    EXPECT_TRUE(p.control<CheckBox>("applied").isChecked());
+    for (Control* c : std::vector<Control*>{&p.control<CheckBox>("applied"), &p.control<CheckBox>("stored"), &p.control<RadioButton>("as"), &p.control<TextField>("name"),
+                                            &p.control<RadioButton>("powerUp")})
         EXPECT_FALSE(c->isEffectivelyEnabled()) << c->id();
-    EXPECT_TRUE(p.resetBox().isUsable());
+    EXPECT_TRUE(p.control<CheckBox>("reset").isUsable());
 
-    p.resetBox().click();
+    p.control<CheckBox>("reset").click();
     window->contentsList().click(0);
     ASSERT_TRUE(p.store());
     FileControlImage control{};
@@ -120,32 +120,32 @@ TEST_F(FilePageTest, RefusedStoringLeavesOnlyAppliedAndReset)
 TEST_F(FilePageTest, PowerUpIsOfferedOnlyWhereTheRulesAllowIt)
 {
     FilePage& p = openNewPage(6);
-    p.storedBox().click();
-    EXPECT_TRUE(p.asButton().isEnabled());
-    EXPECT_FALSE(p.powerUpButton().isEnabled());
+    p.control<CheckBox>("stored").click();
+    EXPECT_TRUE(p.control<RadioButton>("as").isEnabled());
+    EXPECT_FALSE(p.control<RadioButton>("powerUp").isEnabled());
 }
 
 TEST_F(FilePageTest, ApplyOnlyDisablesStoringAndKeepsAppliedChecked)
 {
     options.applyOnly = openOptions.applyOnly = true;
     FilePage& p = openFetched(0, "site", false, 1);
-    EXPECT_FALSE(p.storedBox().isEffectivelyEnabled());
-    EXPECT_FALSE(p.appliedBox().isEffectivelyEnabled());
-    EXPECT_FALSE(p.powerUpButton().isEffectivelyEnabled());
-    EXPECT_FALSE(p.appliedBox().click());
-    EXPECT_TRUE(p.appliedBox().isChecked());
+    EXPECT_FALSE(p.control<CheckBox>("stored").isEffectivelyEnabled());
+    EXPECT_FALSE(p.control<CheckBox>("applied").isEffectivelyEnabled());
+    EXPECT_FALSE(p.control<RadioButton>("powerUp").isEffectivelyEnabled());
+    EXPECT_FALSE(p.control<CheckBox>("applied").click());
+    EXPECT_TRUE(p.control<CheckBox>("applied").isChecked());
 }
 
 TEST_F(FilePageTest, NameFieldValidation)
 {
     FilePage& p = openNewPage(0);
-    p.storedBox().click();
-    TextField& name = p.nameField();
+    p.control<CheckBox>("stored").click();
+    TextField& name = p.control<TextField>("name");
 
     name.type("ab-c");
     EXPECT_FALSE(name.leave());
     EXPECT_EQ(dialogs.lastText(), std::string("Filename must contain only the following characters: ") +
-                                      FilePage::kNameCharacters);
+                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ ");
     EXPECT_EQ(dialogs.shown.back().caption, "Data error");
     EXPECT_TRUE(name.hasFocus());
     EXPECT_EQ(p.name(), "untitled");
@@ -168,9 +168,9 @@ TEST_F(FilePageTest, FileFromDiskKeepsItsFileNameWhenTheStoredNameChanges)
     openOptions.inputFile = "/data/base.cfg";
     open(OpenMode::FromFile);
     FilePage& p = page();
-    ASSERT_TRUE(p.storedBox().isChecked());
-    p.nameField().type("other");
-    p.nameField().leave();
+    ASSERT_TRUE(p.control<CheckBox>("stored").isChecked());
+    p.control<TextField>("name").type("other");
+    p.control<TextField>("name").leave();
     ASSERT_TRUE(p.store());
     EXPECT_EQ(file.storedName(), "other");
     EXPECT_EQ(window->location().fileName, "base.cfg");
@@ -188,14 +188,14 @@ TEST_F(FilePageTest, ModifiedLabel)
     EXPECT_EQ(FilePage::modifiedText(storage), "February 29, 2024 12:05AM");
 
     FilePage& p = openNewPage(0);
-    EXPECT_EQ(p.modifiedLabel().text(), "March 05, 2024 02:07PM");
+    EXPECT_EQ(p.control<Label>("modified").text(), "March 05, 2024 02:07PM");
 
     // A stored record whose date bytes are all zero opens with the invalid-date text.
     prepareFetchedFile(0, "zero");
     file.writeFileStorage(FileStorageImage{0, 13, 'z', 'e', 'r', 'o'}, false);
     open(OpenMode::FromReceiver);
-    EXPECT_EQ(page().modifiedLabel().text(), "Invalid Date: 00-00-1900 or Time: 00:00");
-    EXPECT_TRUE(page().storedBox().isChecked());
+    EXPECT_EQ(page().control<Label>("modified").text(), "Invalid Date: 00-00-1900 or Time: 00:00");
+    EXPECT_TRUE(page().control<CheckBox>("stored").isChecked());
 }
 
 TEST_F(FilePageTest, DeviceTypeName)
@@ -207,7 +207,7 @@ TEST_F(FilePageTest, DeviceTypeName)
     for (const Case& c : {Case{6, "Q Series (Q1/Q2/Q3)"}, Case{36, "Z5x"}, Case{3, "K10"}, Case{0, "Any Receiver"}}) {
         prepareFetchedFile(c.type);
         open(OpenMode::FromReceiver);
-        EXPECT_EQ(page().deviceLabel().text(), c.name) << c.type;
+        EXPECT_EQ(page().control<Label>("deviceType").text(), c.name) << c.type;
     }
 }
 
@@ -217,11 +217,11 @@ TEST_F(FilePageTest, SaveRefreshesTheModifiedTime)
     prepareFetchedFile(0, "site");
     file.writeFileStorage(old, false);
     open(OpenMode::FromReceiver);
-    ASSERT_EQ(page().modifiedLabel().text(), "January 01, 2000 01:01AM");
+    ASSERT_EQ(page().control<Label>("modified").text(), "January 01, 2000 01:01AM");
     dialogs.paths.push_back("/data/site.cfg");
     ASSERT_TRUE(window->save());
     posts.runPending();
-    EXPECT_EQ(page().modifiedLabel().text(), "March 05, 2024 02:07PM");
+    EXPECT_EQ(page().control<Label>("modified").text(), "March 05, 2024 02:07PM");
 }
 
 }  // namespace

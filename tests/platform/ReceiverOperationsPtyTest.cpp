@@ -4,13 +4,9 @@
 #include "ScriptedDialogs.h"
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
-#include "comm/AuthenticationDriver.h"
-#include "comm/AuthenticationLink.h"
-#include "comm/AuthenticationSession.h"
-#include "comm/Communications.h"
-#include "comm/DirectoryPageTaker.h"
 #include "comm/KeyFile.h"
 #include "base/PendingPostQueue.h"
+#include "comm/ReceiverStack.h"
 #include "comm/RemoteFileDialog.h"
 #include "comm/ResetReceiverDialog.h"
 #include "comm/ResetReceiverWaitLoop.h"
@@ -63,7 +59,7 @@ class ReceiverOperationsPtyTest : public ::testing::Test {
 protected:
     ~ReceiverOperationsPtyTest() override
     {
-        comm.reset();  // closes the port while the takers still exist
+        stack.reset();
         std::remove(keyFilePath().c_str());
     }
 
@@ -71,17 +67,15 @@ protected:
     {
         sim = std::make_unique<RxSimProcess>(std::move(options));
         ASSERT_FALSE(sim->path().empty()) << sim->log();
-        comm = std::make_unique<Communications>(ports, clock, dialogs, settings, posts, host, identity);
-        comm->link.enumeratePorts({{sim->path()}, false, false});
-        ASSERT_EQ(comm->link.portsFound(), 1);
-        link = std::make_unique<AuthenticationLink>(comm->link, comm->engine);
         auto keys = KeyFile::parse(kKeyFileText);
         ASSERT_TRUE(keys.keys) << keys.error;
-        driver = std::make_unique<AuthenticationDriver>(*link, digest, *keys.keys);
-        session = std::make_unique<AuthenticationSession>(*comm, *driver, identity);
-        comm->receiver.setDirectoryPages(&directory);
-        comm->receiver.setFilePages(&container);
-        comm->receiver.setHandshake(driver.get());
+        stack = std::make_unique<ReceiverStack>(ReceiverStackServices{
+            ports, clock, dialogs, settings, posts, host, identity, container, &digest, *keys.keys});
+        stack->comm.link.enumeratePorts({{sim->path()}, false, false});
+        ASSERT_EQ(stack->comm.link.portsFound(), 1);
+        session = &stack->session;
+        driver = &stack->driver;
+        directory = &stack->directory;
     }
 
     void storeAs(const std::string& name)
@@ -104,7 +98,7 @@ protected:
     std::vector<std::string> transmitted()
     {
         dialogs.shown.clear();
-        TransmitOperation transmit(*session, file, container, directory, dialogs);
+        TransmitOperation transmit(*session, file, container, *directory, dialogs);
         if (transmit.startTransmission([] {}))
             posts.runPending();
         EXPECT_FALSE(transmit.running());
@@ -113,7 +107,7 @@ protected:
 
     std::unique_ptr<RemoteFileDialog> remote(RemoteFileDialog::Mode mode)
     {
-        auto dialog = std::make_unique<RemoteFileDialog>(mode, *session, directory, dialogs, posts);
+        auto dialog = std::make_unique<RemoteFileDialog>(mode, *session, *directory, dialogs, posts);
         dialog->onFileFetched = [this] { ++fetched; };
         dialog->open();
         posts.runPending();
@@ -146,14 +140,13 @@ protected:
     TimedWaitLoop host{clock};
     ReceiverIdentity identity;
     OpenSslDigest digest;
-    DirectoryPageTaker directory;
     ApplicationFile file;
     Container container{file, dialogs};
     std::unique_ptr<RxSimProcess> sim;
-    std::unique_ptr<Communications> comm;
-    std::unique_ptr<AuthenticationLink> link;
-    std::unique_ptr<AuthenticationDriver> driver;
-    std::unique_ptr<AuthenticationSession> session;
+    std::unique_ptr<ReceiverStack> stack;
+    AuthenticationSession* session = nullptr;
+    AuthenticationDriver* driver = nullptr;
+    DirectoryPageTaker* directory = nullptr;
     int fetched = 0;
 };
 
@@ -267,7 +260,7 @@ TEST_F(ReceiverOperationsPtyTest, ResetWithNoAnswerCompletesAfterTheTimer)
 {
     start({"--product=H10", "--stored=Survey"});
     ResetReceiverDialog dialog(*session, dialogs, host);
-    dialog.eraseFiles = true;
+    dialog.eraseFilesBox().setChecked(true);
     dialog.reset();
     posts.runPending();
     EXPECT_TRUE(dialog.closed());

@@ -32,6 +32,7 @@ void printUsage(std::ostream& out)
            "Receiver:\n";
     for (const auto& f : simFeatures())
         out << f->usage();
+    out << "\n  --help             show this text and end\n";
 }
 
 std::optional<int> number(const std::string& text)

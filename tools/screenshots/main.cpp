@@ -226,8 +226,8 @@ int main(int argc, char** argv)
 
     QtResetReceiverTimer resetTimer;
     auto resetModel = model.resetReceiverDialog(resetTimer);
+    resetModel->eraseFilesBox().setChecked(true);
     CResetReceiverDialog resetDialog(*resetModel, &frame);
-    resetDialog.eraseFilesBox()->setChecked(true);
     resetDialog.show();
     save(resetDialog, QStringLiteral("dialog-reset-receiver"));
     resetDialog.hide();

@@ -2,20 +2,21 @@
 
 #include <QDialog>
 
-class QLabel;
-
 namespace rigwell {
 
+class PanelView;
 class ReceiverDetails;
 
-// Communications > Receiver Details...: connects while hidden and shows the identity's six values
-// once the receiver has identified itself. Any failure has been reported and shows nothing.
+// Communications > Receiver Details...: connects while hidden and shows the model's panel in the
+// generic view once the receiver has identified itself. Any failure has been reported and shows
+// nothing.
 class CReceiverDetailsDialog : public QDialog {
     Q_OBJECT
 public:
     enum Value { Type, Firmware, Boot, Output, Input, Protocols, ValueCount };
 
     CReceiverDetailsDialog(ReceiverDetails& model, QWidget* parent = nullptr);
+    ~CReceiverDetailsDialog() override;
 
     // Connects; answers whether the receiver identified itself (the dialog is then filled and can
     // be shown with exec()).
@@ -30,9 +31,8 @@ public:
     void done(int result) override;
 
 private:
-
     ReceiverDetails& model_;
-    QLabel* values_[ValueCount] = {};
+    PanelView* view_ = nullptr;
 };
 
 }  // namespace rigwell

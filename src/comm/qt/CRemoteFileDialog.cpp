@@ -1,12 +1,11 @@
 #include "comm/qt/CRemoteFileDialog.h"
+#include "comm/qt/WaitForState.h"
 
 #include "base/HelpViewer.h"
 #include "comm/RemoteFileDialog.h"
 #include "controls/qt/DialogUnits.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -14,12 +13,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 namespace rigwell {
 
 namespace {
 
-constexpr int kColumns = 4;
+constexpr int kColumns = static_cast<int>(std::size(RemoteFileDialog::kHeadings));
 // The list's width in dialog units: the last tab stop and room for the time after it.
 constexpr int kListWidthUnits = 150;
 constexpr int kListHeightUnits = 90;
@@ -33,12 +33,14 @@ CRemoteFileDialog::CRemoteFileDialog(RemoteFileDialog& model, HelpViewer* help, 
     setWindowTitle(QString::fromStdString(RemoteFileDialog::caption(mode)));
     setObjectName(QStringLiteral("remoteFileDialog"));
 
-    frame_ = new QGroupBox(QStringLiteral("Receiver Directory"), this);
+    frame_ = new QGroupBox(QString::fromLatin1(RemoteFileDialog::kFrameText), this);
     list_ = new QTreeWidget(frame_);
     list_->setObjectName(QStringLiteral("files"));
     list_->setColumnCount(kColumns);
-    list_->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Size"), QStringLiteral("Date"),
-                            QStringLiteral("Time")});
+    QStringList headings;
+    for (const char* heading : RemoteFileDialog::kHeadings)
+        headings << QString::fromLatin1(heading);
+    list_->setHeaderLabels(headings);
     list_->setRootIsDecorated(false);
     list_->setItemsExpandable(false);
     list_->setUniformRowHeights(true);
@@ -60,7 +62,7 @@ CRemoteFileDialog::CRemoteFileDialog(RemoteFileDialog& model, HelpViewer* help, 
                                  QDialogButtonBox::RejectRole);
     cancel_->setObjectName(QStringLiteral("cancel"));
     if (const auto context = RemoteFileDialog::helpContext(mode)) {
-        helpButton_ = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+        helpButton_ = buttons->addButton(QString::fromLatin1(RemoteFileDialog::kHelpText), QDialogButtonBox::HelpRole);
         helpButton_->setObjectName(QStringLiteral("help"));
         const auto topic = static_cast<std::uint32_t>(*context);
         connect(helpButton_, &QPushButton::clicked, this, [this, topic] {
@@ -101,14 +103,8 @@ int CRemoteFileDialog::run()
 
 void CRemoteFileDialog::waitWhileWorking()
 {
-    // Each step's exchange-ended notification is posted; the model is back at rest once it shows
-    // its list again or has closed.
-    auto busy = [this] {
-        const auto state = model_.state();
-        return state == RemoteFileDialog::State::Fetching || state == RemoteFileDialog::State::Working;
-    };
-    while (busy())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+    // The model is back at rest once it shows its list again or has closed.
+    waitWhileBusy(model_.onStateChanged, [this] { return model_.busy(); });
 }
 
 void CRemoteFileDialog::render()

@@ -1,68 +1,62 @@
 #include "comm/qt/CResetReceiverDialog.h"
+#include "comm/qt/WaitForState.h"
 
 #include "comm/ResetReceiverDialog.h"
+#include "controls/qt/PanelView.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDialogButtonBox>
-#include <QEventLoop>
-#include <QGroupBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace rigwell {
 
 CResetReceiverDialog::CResetReceiverDialog(ResetReceiverDialog& model, QWidget* parent)
     : QDialog(parent), model_(model)
 {
-    setWindowTitle(QStringLiteral("Reset Receiver"));
+    setWindowTitle(QString::fromLatin1(model_.caption()));
     setObjectName(QStringLiteral("resetReceiverDialog"));
-    frame_ = new QGroupBox(QStringLiteral("Reset Receiver and:"), this);
-    eraseRam_ = new QCheckBox(QStringLiteral("Erase &Battery-Backed RAM"), frame_);
-    eraseRam_->setObjectName(QStringLiteral("eraseRam"));
-    eraseFiles_ = new QCheckBox(QStringLiteral("Erase &File System"), frame_);
-    eraseFiles_->setObjectName(QStringLiteral("eraseFiles"));
-    eraseRam_->setChecked(model_.eraseRam);
-    eraseFiles_->setChecked(model_.eraseFiles);
-    auto* boxes = new QVBoxLayout(frame_);
-    boxes->addWidget(eraseRam_);
-    boxes->addWidget(eraseFiles_);
-
-    auto* buttons = new QDialogButtonBox(this);
-    reset_ = buttons->addButton(QStringLiteral("&Reset"), QDialogButtonBox::AcceptRole);
-    reset_->setObjectName(QStringLiteral("reset"));
-    reset_->setDefault(true);
-    cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    connect(reset_, &QPushButton::clicked, this, &CResetReceiverDialog::resetClicked);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame_);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const ControlRect& rect = model_.panel().rect();
+    view_ = new PanelView(model_.panel(), this, QSize(rect.width, rect.height));
+    view_->move(0, 0);
+    setFixedSize(view_->size());
+    // Run after the view has passed the click to the model.
+    connect(resetButton(), &QPushButton::clicked, this, &CResetReceiverDialog::resetClicked);
+    connect(cancelButton(), &QPushButton::clicked, this, [this] {
+        if (model_.closed())
+            done(QDialog::Rejected);
+    });
 }
 
-void CResetReceiverDialog::setControlsEnabled(bool enabled)
+CResetReceiverDialog::~CResetReceiverDialog()
 {
-    // The controls, not the dialog: message boxes owned by it must stay usable.
-    for (QWidget* w : {static_cast<QWidget*>(frame_), static_cast<QWidget*>(reset_), static_cast<QWidget*>(cancel_)})
-        w->setEnabled(enabled);
+    view_->detach();
+}
+
+QCheckBox* CResetReceiverDialog::eraseRamBox() const
+{
+    return qobject_cast<QCheckBox*>(view_->widgetOf("eraseRam"));
+}
+
+QCheckBox* CResetReceiverDialog::eraseFilesBox() const
+{
+    return qobject_cast<QCheckBox*>(view_->widgetOf("eraseFiles"));
+}
+
+QPushButton* CResetReceiverDialog::resetButton() const
+{
+    return qobject_cast<QPushButton*>(view_->widgetOf("reset"));
+}
+
+QPushButton* CResetReceiverDialog::cancelButton() const
+{
+    return qobject_cast<QPushButton*>(view_->widgetOf("cancel"));
 }
 
 void CResetReceiverDialog::resetClicked()
 {
-    if (model_.closed() || !model_.enabled())
-        return;
-    model_.eraseRam = eraseRam_->isChecked();
-    model_.eraseFiles = eraseFiles_->isChecked();
-    model_.reset();
-    setControlsEnabled(model_.enabled());
-    // Each step's exchange-ended notification is posted; the reset has ended when the model closed.
-    while (!model_.closed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
-    setControlsEnabled(true);
-    done(model_.succeeded() ? QDialog::Accepted : QDialog::Rejected);
+    // A reset runs with the model disabled and has ended when the model closed.
+    waitWhileBusy(model_.onStateChanged, [this] { return !model_.closed() && !model_.enabled(); });
+    if (model_.closed())
+        done(model_.succeeded() ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void CResetReceiverDialog::done(int result)

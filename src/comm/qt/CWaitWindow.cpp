@@ -92,6 +92,11 @@ void CWaitWindow::runModal(ExchangeWait& wait)
     };
     QObject::connect(&timer, &QTimer::timeout, &window, [&] {
         wait.tick(clock_.nowMs());
+        if (progressText) {
+            const std::string pages = progressText();
+            label->setText(pages.empty() ? QString::fromLatin1(kText)
+                                         : QString::fromLatin1(kText) + QStringLiteral("  ") + QString::fromStdString(pages));
+        }
         if (wait.ended()) {
             window.mayClose = true;
             window.done(wait.code());

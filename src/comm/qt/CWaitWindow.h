@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <string>
 
 class QDialog;
 class QWidget;
@@ -36,6 +37,8 @@ public:
 
     // Called once the window shows (tests look at it, screenshots take it).
     std::function<void(QDialog& window)> onShown;
+    // The pages moved so far ("page 3 of 12"), shown behind the text while a file is transferred.
+    std::function<std::string()> progressText;
 
 private:
     Clock& clock_;

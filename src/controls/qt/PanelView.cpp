@@ -9,7 +9,9 @@
 #include "controls/ListBox.h"
 #include "controls/RadioButton.h"
 #include "controls/TextField.h"
+#include "controls/qt/LabelledFieldAccessible.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -72,6 +75,7 @@ bool hasMnemonic(const std::string& text)
 PanelView::PanelView(ControlPanel& panel, QWidget* parent, QSize sizeUnits)
     : QWidget(parent), panel_(&panel), units_(font()), sizeUnits_(sizeUnits)
 {
+    installLabelledFieldAccessibility();
     build();
     std::weak_ptr<bool> alive = alive_;
     token_ = panel.subscribe([this, alive](const Control& control, ControlChange change) {
@@ -143,12 +147,31 @@ void PanelView::build()
 
 void PanelView::setBuddies()
 {
-    // A label's mnemonic moves the focus to the control that follows it in tab order.
+    // A control linked to its label becomes the label's buddy: the label's mnemonic moves the focus
+    // to it, and accessibility reports it "labelled by" the label. A field named by a radio button or
+    // check box gets that relation through its own accessible interface.
     const auto& controls = panel_->controls();
+    for (const auto& control : controls) {
+        const Control* named = control->labelledBy();
+        if (named == nullptr || widgets_.count(named) == 0)
+            continue;
+        QWidget* widget = widgets_[control.get()];
+        QWidget* labelWidget = widgets_[named];
+        if (auto* label = qobject_cast<QLabel*>(labelWidget)) {
+            label->setBuddy(widget);
+            // Qt's list views do not report their buddy label; their name says it instead.
+            if (qobject_cast<QListWidget*>(widget) != nullptr)
+                widget->setAccessibleName(label->text().remove(QRegularExpression(QStringLiteral("&(?!&)"))));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            LabelledFieldAccessible::setLabelledByButton(edit, labelWidget);
+        }
+    }
+    // Panels not laid out by a form: a label with a mnemonic names the control that follows it.
     for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
         if (controls[i]->kind() != ControlKind::Label || !hasMnemonic(controls[i]->text()))
             continue;
-        if (auto* label = qobject_cast<QLabel*>(widgets_[controls[i].get()]))
+        auto* label = qobject_cast<QLabel*>(widgets_[controls[i].get()]);
+        if (label != nullptr && label->buddy() == nullptr && controls[i + 1]->labelledBy() == nullptr)
             label->setBuddy(widgets_[controls[i + 1].get()]);
     }
 }
@@ -158,8 +181,18 @@ QWidget* PanelView::makeWidget(Control& control)
     switch (control.kind()) {
     case ControlKind::Label: {
         auto* label = new QLabel(this);
+        // Labels also show what receivers and files say (the Receiver Details values): a "<b>" there
+        // is text, never markup.
+        label->setTextFormat(Qt::PlainText);
         auto& model = static_cast<Label&>(control);
         label->setAlignment(alignmentOf(model.alignment()));
+        if (model.style() == LabelStyle::Heading) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        } else if (model.style() == LabelStyle::Value) {
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        }
         // Rows taller than one line of text hold notes that wrap.
         label->setWordWrap(control.rect().height > 12);
         return label;
@@ -191,9 +224,16 @@ QWidget* PanelView::makeWidget(Control& control)
     }
     case ControlKind::RadioButton: {
         auto* radio = new QRadioButton(this);
-        // The model excludes the buttons of a group; Qt's own exclusion would fight it.
-        radio->setAutoExclusive(false);
         auto& model = static_cast<RadioButton&>(control);
+        // The model excludes the buttons of a group; Qt's own exclusion would fight it, so each group
+        // is a non-exclusive button group. The buttons stay auto-exclusive, which is what makes
+        // accessibility report them as radio buttons rather than check boxes.
+        QButtonGroup*& group = radioGroups_[model.group()];
+        if (group == nullptr) {
+            group = new QButtonGroup(this);
+            group->setExclusive(false);
+        }
+        group->addButton(radio);
         connect(radio, &QRadioButton::clicked, this, [this, &model, radio] {
             if (syncing_ || panel_ == nullptr)
                 return;
@@ -244,7 +284,9 @@ QWidget* PanelView::makeWidget(Control& control)
         return list;
     }
     case ControlKind::TextField: {
-        auto* edit = new QLineEdit(this);
+        const Control* named = control.labelledBy();
+        auto* edit = named != nullptr && named->kind() != ControlKind::Label ? new LabelledLineEdit(this)
+                                                                              : new QLineEdit(this);
         auto& model = static_cast<TextField&>(control);
         connect(edit, &QLineEdit::textEdited, this, [this, &model, edit](const QString& text) {
             if (syncing_ || panel_ == nullptr)

@@ -3,6 +3,7 @@
 #include "controls/ControlPanel.h"
 #include "controls/qt/DialogUnits.h"
 
+#include <QButtonGroup>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -46,6 +47,7 @@ private:
     QSize sizeUnits_;
     std::map<const Control*, QWidget*> widgets_;
     std::map<QObject*, Control*> controls_;
+    std::map<int, QButtonGroup*> radioGroups_;
     int token_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Set while the view writes model state into a widget, so the widget's signals are not taken

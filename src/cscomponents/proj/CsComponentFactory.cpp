@@ -9,6 +9,7 @@
 #include "cscomponents/proj/CsdRegistry.h"
 #include "cscomponents/proj/CsibComponent.h"
 #include "cscomponents/proj/DcToIRecord.h"
+#include "cscomponents/proj/GeoidModel.h"
 #include "cscomponents/proj/GeoidRecord.h"
 #include "cscomponents/proj/GridFileWrapper.h"
 #include "cscomponents/proj/ValueFormatter.h"
@@ -28,6 +29,7 @@ HResult CsComponentFactory::create(const std::string& progId, std::shared_ptr<IC
         {kProgIdCsib, [] { return std::make_shared<CsibComponent>(); }},
         {kProgIdGridGeoidRecord, [] { return std::make_shared<GeoidRecord>(kGeoidGrid); }},
         {kProgIdGridFileWrapper, [] { return std::make_shared<GridFileWrapper>(); }},
+        {kProgIdGeoidModel, [] { return std::make_shared<GeoidModel>(); }},
         {kProgIdLambertOneParallelZone, [] { return ZoneRecord::create(kLambertOneParallel); }},
         {kProgIdSelect, [] { return std::make_shared<CsSelect>(); }},
         {kProgIdDcToIRecord, [&settings] { return std::make_shared<DcToIRecord>(CsdRegistry(settings).geoidGridFolder()); }},

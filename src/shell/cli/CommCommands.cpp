@@ -62,12 +62,9 @@ int details(const std::vector<std::string>& args, CliStreams& io)
         return 1;
     const ReceiverDetails::Values v = dialog.values();
     // Every value is the receiver's own text.
-    io.out << "Type: " << terminalSafe(v.type) << '\n'
-           << "Firmware: " << terminalSafe(v.firmware) << '\n'
-           << "Boot: " << terminalSafe(v.boot) << '\n'
-           << "Output: " << terminalSafe(v.output) << '\n'
-           << "Input: " << terminalSafe(v.input) << '\n'
-           << "Supported Protocols: " << terminalSafe(v.protocols) << '\n';
+    for (const ReceiverDetails::Row& row : ReceiverDetails::kRows)
+        if (row.value != nullptr)
+            io.out << row.text << ' ' << terminalSafe(v.*row.value) << '\n';
     return 0;
 }
 

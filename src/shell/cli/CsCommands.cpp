@@ -1,4 +1,8 @@
 #include "base/RegularFile.h"
+#include "coordsys/CoordSys.h"
+#include "coordsys/CsibVersionField.h"
+#include "coordsys/GeoidSubgridMaker.h"
+#include "coordsys/LoadedCoordinateSystem.h"
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/ICoordinateSystemReport.h"
 #include "cscomponents/ICoordinateTransformer.h"
@@ -13,6 +17,7 @@
 #include "platform/QtSettingsStore.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
+#include "shell/cli/TerminalDialogs.h"
 
 #include <bit>
 #include <charconv>
@@ -31,8 +36,8 @@ namespace {
 using namespace rigwell::cs;
 
 constexpr const char* kUsage =
-    "cs groups | zones GROUP | csib (--zone GROUP ZONE | --dc FILE.dc) OUT.blb [--version V] | show FILE.blb | "
-    "transform FILE.blb LAT LON HEIGHT";
+    "cs groups | zones GROUP | csib (--zone GROUP ZONE | --dc FILE.dc) OUT.blb [--version V] [--subgrid FILE.sgd] | "
+    "show FILE.blb | transform FILE.blb LAT LON HEIGHT | subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd";
 
 std::string hex(HResult code)
 {
@@ -101,27 +106,6 @@ std::optional<Bytes> readFile(const std::string& path)
     return bytes;
 }
 
-// The version field: big-endian if that reading lies in 1.0 to 20.0, else little-endian if that
-// one does, else 0.
-std::pair<double, bool> versionField(const Bytes& b)
-{
-    if (b.size() < 16)
-        return {0.0, false};
-    std::uint64_t big = 0;
-    std::uint64_t little = 0;
-    for (int i = 0; i < 8; ++i) {
-        big = big << 8 | b[static_cast<std::size_t>(8 + i)];
-        little = little << 8 | b[static_cast<std::size_t>(15 - i)];
-    }
-    double v = std::bit_cast<double>(big);
-    if (v >= 1.0 && v <= 20.0)
-        return {v, false};
-    v = std::bit_cast<double>(little);
-    if (v >= 1.0 && v <= 20.0)
-        return {v, true};
-    return {0.0, false};
-}
-
 RecordPtr readCsib(Components& c, const std::string& path, CliStreams& io)
 {
     auto bytes = readFile(path);
@@ -178,6 +162,32 @@ int zones(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
+// The record with a subgrid file embedded in its geoid, as "Apply Geoid Grid" embeds it.
+RecordPtr withSubgrid(Components& c, std::shared_ptr<IWorkAreaDatabase> database, const RecordPtr& record,
+                      const std::string& path, CliStreams& io)
+{
+    PosixFileSystem files;
+    auto grid = files.readPrefix(path, kMaxGeoidGridFileSize + 1);
+    if (!grid) {
+        io.err << "rigwell-cli cs csib: cannot read " << path << '\n';
+        return nullptr;
+    }
+    if (grid->size() > kMaxGeoidGridFileSize || !hasGeoidGridSignature(*grid)) {
+        io.err << "rigwell-cli cs csib: " << path << " is not a geoid grid file of at most 1026 bytes\n";
+        return nullptr;
+    }
+    // Embedding needs no database; an unopened one stands in when the record came from a DC file.
+    if (!database && failed(c.factory.createAs(kProgIdWorkAreaDatabase, database)))
+        return nullptr;
+    TerminalDialogs dialogs(io, false);
+    CoordSys system(c.factory, dialogs);
+    if (!system.attachRecord(database, record) || !system.EmbedGeoidGridData(*grid, geoidGridName(*grid))) {
+        io.err << "rigwell-cli cs csib: " << system.errorText() << '\n';
+        return nullptr;
+    }
+    return system.record();
+}
+
 int csib(const std::vector<std::string>& args, CliStreams& io)
 {
     Components c;
@@ -195,8 +205,21 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i), rest.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         break;
     }
+    std::string subgrid;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != "--subgrid")
+            continue;
+        if (i + 1 >= rest.size() || version != 10.5) {
+            io.err << "rigwell-cli cs csib: --subgrid FILE.sgd needs --version 10.5\n";
+            return 1;
+        }
+        subgrid = rest[i + 1];
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i), rest.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        break;
+    }
     RecordPtr record;
     std::string out;
+    std::shared_ptr<IWorkAreaDatabase> database;
     if (rest.size() == 4 && rest[0] == "--zone") {
         auto db = c.openDatabase(io.err);
         if (!db)
@@ -208,6 +231,7 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         }
         record = zone.value;
         out = rest[3];
+        database = db;
     } else if (rest.size() == 3 && rest[0] == "--dc") {
         std::shared_ptr<IDcToIRecord> importer;
         HResult r = c.factory.createAs(kProgIdDcToIRecord, importer);
@@ -226,6 +250,12 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
     } else {
         io.err << "Usage: rigwell-cli cs csib (--zone GROUP ZONE | --dc FILE.dc) OUT.blb [--version V]\n";
         return 1;
+    }
+
+    if (!subgrid.empty()) {
+        record = withSubgrid(c, database, record, subgrid, io);
+        if (!record)
+            return 1;
     }
 
     std::shared_ptr<ICsib> writer;
@@ -302,7 +332,7 @@ int show(const std::vector<std::string>& args, CliStreams& io)
     }
     // Read again for the version field: the file may have gone or grown past the limit since.
     const auto bytes = readFile(args[1]);
-    auto [version, littleEndian] = bytes ? versionField(*bytes) : std::pair{0.0, false};
+    const auto [version, littleEndian] = bytes ? readCsibVersionField(*bytes) : CsibVersionField{};
     io.out << terminalSafe(text.value, true) << warning << '\n';  // names the CSIB brought
     if (version == 0.0) {
         io.out << "CSIB Version INVALID. All CSIB information above is suspect. GPS receiver may not use this CSIB.\n";
@@ -352,6 +382,47 @@ int transform(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
+int subgrid(const std::vector<std::string>& args, CliStreams& io)
+{
+    const char* usage = "Usage: rigwell-cli cs subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd\n";
+    if (args.size() != 9 || args[1] != "--geoid" || args[3] != "--area") {
+        io.err << usage;
+        return 1;
+    }
+    SubgridArea area;
+    double* limits[] = {&area.south, &area.north, &area.west, &area.east};
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto v = number(args[4 + i]);
+        if (!v) {
+            io.err << "rigwell-cli cs subgrid: SOUTH NORTH WEST EAST are degrees\n" << usage;
+            return 1;
+        }
+        *limits[i] = *v;
+    }
+    Components c;
+    const std::string& model = args[2];
+    std::string name = model.substr(model.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    GeoidSubgrid grid = makeGeoidSubgrid(c.factory, model, area, name);
+    if (!grid.ok) {
+        io.err << "rigwell-cli cs subgrid: " << grid.error << '\n';
+        return 1;
+    }
+    PosixFileSystem files;
+    if (!files.replaceFile(args[8], grid.file)) {
+        io.err << "rigwell-cli cs subgrid: cannot write " << args[8] << '\n';
+        return 1;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "Nodes: %zu x %zu (%zu bytes)\nSpacing: %.6f degrees of latitude, %.6f degrees of longitude\n"
+                  "Largest interpolation error: %.4f m\n",
+                  grid.rows, grid.columns, grid.file.size(), grid.latitudeSpacing, grid.longitudeSpacing,
+                  grid.largestError);
+    io.out << text;
+    return 0;
+}
+
 int run(const std::vector<std::string>& args, CliStreams& io)
 {
     if (args.empty()) {
@@ -369,6 +440,8 @@ int run(const std::vector<std::string>& args, CliStreams& io)
         return show(args, io);
     if (what == "transform")
         return transform(args, io);
+    if (what == "subgrid")
+        return subgrid(args, io);
     io.err << "rigwell-cli cs: unknown subcommand \"" << what << "\"\nUsage: rigwell-cli " << kUsage << '\n';
     return 1;
 }

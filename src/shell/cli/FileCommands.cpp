@@ -1,8 +1,10 @@
 #include "appfile/ApplicationFile.h"
+#include "appfile/ApplicationFileText.h"
 #include "appfile/Container.h"
 #include "appfile/FileFlows.h"
 #include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
+#include "platform/JsonText.h"
 #include "platform/PosixFileSystem.h"
 #include "receivers/ReceiverIdentity.h"
 #include "shell/TerminalText.h"
@@ -13,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,46 +49,6 @@ std::string formatReal(double value, bool single)
     return text;
 }
 
-std::string hex(std::span<const std::uint8_t> bytes)
-{
-    std::string out;
-    char pair[4];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(pair, sizeof pair, i == 0 ? "%02X" : " %02X", bytes[i]);
-        out += pair;
-    }
-    return out;
-}
-
-// Device types whose byte 9 of the General Controls record is the GPS L2 tracking type.
-bool perSignalTracking(int deviceType)
-{
-    static constexpr int kTypes[] = {0, 11, 15, 20, 22, 23, 25, 33, 34, 35, 36, 37, 50, 52, 58};
-    return std::find(std::begin(kTypes), std::end(kTypes), deviceType) != std::end(kTypes);
-}
-
-std::string joined(const std::vector<std::string>& words)
-{
-    std::string out;
-    for (const auto& w : words)
-        out += (out.empty() ? "" : ", ") + w;
-    return out;
-}
-
-// The words of an Output Message record's option byte, which mean something per message type.
-std::string optionWords(int messageType, int option)
-{
-    switch (messageType) {
-    case 1:
-    case 2: return RecordCatalog::valueText(TextTable::CmrFormat, option);
-    case 3: return joined(RecordCatalog::bitTexts(TextTable::RtcmOptionBits, option));
-    case 4: return joined(RecordCatalog::bitTexts(TextTable::Rt17OptionBits, option));
-    case 10: return RecordCatalog::valueText(TextTable::GsofMessage, option);
-    case 36: return RecordCatalog::valueText(TextTable::CanMessage, option);
-    default: return {};
-    }
-}
-
 class Dumper {
 public:
     Dumper(const ApplicationFile& file, std::ostream& out) : file_(file), out_(out)
@@ -106,15 +69,8 @@ public:
     // The decoded fields of one host-order image; limit is how many bytes of it the record carries.
     void fields(RecordType type, std::span<const std::uint8_t> image, std::size_t limit)
     {
-        for (const FieldInfo* f : RecordCatalog::fields(type)) {
-            if (f->offset + static_cast<std::size_t>(f->width) * f->count > limit)
-                continue;
-            if (f->conditionOffset >= 0 && image[static_cast<std::size_t>(f->conditionOffset)] != f->conditionValue)
-                continue;
-            if (type == rt::kDeviceControl && !deviceField(f->id, image[2]))
-                continue;
+        for (const FieldInfo* f : ApplicationFileText::carriedFields(type, image, limit))
             out_ << "    " << f->name << ": " << value(*f, image) << '\n';
-        }
     }
 
     void all()
@@ -126,31 +82,17 @@ public:
             if (!file_.isUnknownPresent(i) || !file_.readUnknown(i, unknown) || unknown.size() < 2)
                 continue;
             header(unknown[0], "unknown record", i, unknown[1]);
-            out_ << "    data: " << hex(std::span<const std::uint8_t>(unknown).subspan(2)) << '\n';
+            out_ << "    data: " << ApplicationFileText::hex(std::span<const std::uint8_t>(unknown).subspan(2)) << '\n';
         }
     }
 
 private:
-    // Bytes 3 to 14 of a Device Control record mean something per device; the fields tied to one
-    // device carry that condition, these general ones are sorted out here.
-    static bool deviceField(FieldId id, int device)
-    {
-        const bool ownLayout = device == 6 || device == 7 || device == 10;
-        const bool defined = device <= 7 || device == 10;
-        switch (id) {
-        case FieldId::DeviceControlState: return !ownLayout && defined;
-        case FieldId::DeviceControlEdge: return device == 1 || device == 2;
-        case FieldId::DeviceControlSettings: return !defined;
-        default: return true;
-        }
-    }
-
     std::string value(const FieldInfo& f, std::span<const std::uint8_t> image)
     {
         if (f.kind == FieldKind::Text)
             return '"' + terminalSafe(RecordCatalog::text(f.id, image)) + '"';  // names from receivers
         if (f.kind == FieldKind::Bytes)
-            return hex(image.subspan(f.offset, f.width));
+            return ApplicationFileText::hex(image.subspan(f.offset, f.width));
         if (f.kind == FieldKind::F32 || f.kind == FieldKind::F64)
             return formatReal(RecordCatalog::real(f.id, image), f.kind == FieldKind::F32);
         if (f.count > 1) {
@@ -160,29 +102,7 @@ private:
             return list;
         }
         const auto v = RecordCatalog::integer(f.id, image);
-        std::string words = RecordCatalog::valueText(f.id, image);
-        switch (f.id) {
-        case FieldId::GeneralTrackingType:
-            words = RecordCatalog::valueText(
-                perSignalTracking(deviceType_) ? TextTable::GpsL2TrackingType : TextTable::TrackingType,
-                static_cast<int>(v));
-            break;
-        case FieldId::SerialPortPort:
-            words = RecordCatalog::serialPortName(deviceType_, static_cast<int>(v));
-            break;
-        case FieldId::OutputMessagePort:
-            words = RecordCatalog::portName(deviceType_, image[2], static_cast<int>(v));
-            break;
-        case FieldId::OutputMessageOption:
-            words = optionWords(image[2], static_cast<int>(v));
-            break;
-        case FieldId::DeviceControlState:
-            words = RecordCatalog::valueText(image[2] == 0 ? TextTable::ChargerState : TextTable::EnabledDisabled,
-                                             static_cast<int>(v));
-            break;
-        default:
-            break;
-        }
+        const std::string words = ApplicationFileText::fieldWords(f, image, deviceType_);
         std::string text = std::to_string(v);
         if (!words.empty())
             text += " \"" + words + '"';
@@ -304,9 +224,124 @@ int rewrite(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
+// The text form of a file read as dump reads it; nothing when it could not be read (said on stderr).
+std::optional<TextNode> textFormOf(const std::string& path, CliStreams& io)
+{
+    Session session(io, true);
+    if (!session.flows.readPath(path))
+        return std::nullopt;
+    return ApplicationFileText::exportFile(session.file);
+}
+
+int exportText(const std::vector<std::string>& args, CliStreams& io)
+{
+    if (args.empty() || args.size() > 2) {
+        io.err << "Usage: rigwell-cli export FILE.cfg [OUT.json]\n";
+        return 1;
+    }
+    const auto text = textFormOf(args[0], io);
+    if (!text)
+        return 1;
+    const std::string json = toJson(*text);
+    if (args.size() == 1) {
+        io.out << json;
+        io.out.flush();
+        return io.out ? 0 : 1;
+    }
+    PosixFileSystem disk;
+    if (!disk.replaceFile(args[1], std::vector<std::uint8_t>(json.begin(), json.end()))) {
+        io.err << "rigwell-cli: unable to write \"" << args[1] << "\"\n";
+        return 1;
+    }
+    return 0;
+}
+
+int importText(const std::vector<std::string>& args, CliStreams& io)
+{
+    std::vector<std::string> paths;
+    bool internalOnly = false;
+    for (const auto& a : args) {
+        if (a == "--internal-only")
+            internalOnly = true;
+        else
+            paths.push_back(a);
+    }
+    if (paths.size() != 2) {
+        io.err << "Usage: rigwell-cli import [--internal-only] FILE.json OUT.cfg\n";
+        return 1;
+    }
+    constexpr std::size_t kLargestText = 16u << 20;  // far above the text of the largest application file
+    PosixFileSystem disk;
+    const auto bytes = disk.readPrefix(paths[0], kLargestText + 1);
+    if (!bytes) {
+        io.err << "rigwell-cli: unable to open \"" << paths[0] << "\"\n";
+        return 1;
+    }
+    if (bytes->size() > kLargestText) {
+        io.err << "rigwell-cli: \"" << paths[0] << "\" is too large for the text of an application file\n";
+        return 1;
+    }
+    std::string error;
+    const auto document = fromJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+    if (!document) {
+        io.err << "rigwell-cli: \"" << paths[0] << "\" is not JSON: " << error << '\n';
+        return 1;
+    }
+    ApplicationFile file;
+    const auto report = ApplicationFileText::importFile(*document, file, [internalOnly] { return internalOnly; });
+    for (const auto& r : report.refusals)
+        io.err << "rigwell-cli: " << paths[0] << ": " << r << '\n';
+    for (const auto& w : report.warnings)
+        io.err << "rigwell-cli: " << paths[0] << ": warning: " << w << '\n';
+    if (!report.refusals.empty())
+        return 1;
+    TerminalDialogs dialogs(io, true);
+    Container container(file, dialogs);
+    const auto image = container.writeFileImage();
+    if (!image) {
+        io.err << "rigwell-cli: \"" << paths[0] << "\" is too large to be written as an application file\n";
+        return 1;
+    }
+    if (!disk.replaceFile(paths[1], *image)) {
+        io.err << "rigwell-cli: unable to write \"" << paths[1] << "\"\n";
+        return 1;
+    }
+    return 0;
+}
+
+// Exit status as diff(1) has it: 0 equal, 1 different, 2 trouble.
+int diffFiles(const std::vector<std::string>& args, CliStreams& io)
+{
+    if (args.size() != 2) {
+        io.err << "Usage: rigwell-cli diff A.cfg B.cfg\n";
+        return 2;
+    }
+    const auto before = textFormOf(args[0], io);
+    const auto after = before ? textFormOf(args[1], io) : std::nullopt;
+    if (!before || !after)
+        return 2;
+    const auto lines = ApplicationFileText::differences(*before, *after);
+    for (const auto& line : lines)
+        io.out << line << '\n';
+    io.out.flush();
+    if (!io.out)
+        return 2;
+    return lines.empty() ? 0 : 1;
+}
+
 const CliRegistration kDump({"dump", "dump FILE                 print every record of an application file", dump});
 const CliRegistration kRewrite(
     {"rewrite", "rewrite [--yes] IN OUT    open IN as the editor does and write it to OUT", rewrite});
+const CliRegistration kExport(
+    {"export", "export FILE.cfg [OUT.json]    write every record of FILE as JSON (to standard output without OUT)",
+     exportText});
+const CliRegistration kImport({"import",
+                               "import [--internal-only] FILE.json OUT.cfg    check the JSON text of an application file "
+                               "and write the file",
+                               importText});
+const CliRegistration kDiff(
+    {"diff", "diff A.cfg B.cfg    list the differences field by field; exit status 0 equal, 1 different, 2 trouble",
+     diffFiles});
 
 }  // namespace
 

@@ -2,17 +2,14 @@
 // named with --port, through the same display-free dialog models as the desktop program.
 #include "shell/cli/CliCommand.h"
 #include "shell/TerminalText.h"
+#include "shell/cli/ProgressLine.h"
 #include "shell/cli/TerminalDialogs.h"
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
-#include "comm/AuthenticationDriver.h"
-#include "comm/AuthenticationLink.h"
-#include "comm/AuthenticationSession.h"
-#include "comm/Communications.h"
-#include "comm/DirectoryPageTaker.h"
 #include "comm/KeyFile.h"
 #include "base/PendingPostQueue.h"
+#include "comm/ReceiverStack.h"
 #include "comm/RemoteFileDialog.h"
 #include "comm/ResetReceiverDialog.h"
 #include "comm/ResetReceiverWaitLoop.h"
@@ -22,12 +19,14 @@
 #include "platform/QtSettingsStore.h"
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
+#include "platform/Terminal.h"
 #include "receivers/ReceiverIdentity.h"
 #include "base/Dialogs.h"
 #include "base/SettingsStore.h"
 
 #include <cctype>
 #include <filesystem>
+#include <iostream>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -117,26 +116,18 @@ AuthenticationKeys loadKeys(const ReceiverArguments& a, CliStreams& io)
 // Everything a receiver command works with, on the one port of --port.
 struct ReceiverContext {
     ReceiverContext(const ReceiverArguments& a, CliStreams& io)
-        : dialogs(io, a.yes), host(clock), comm(ports, clock, dialogs, settings, posts, host, identity),
-          link(comm.link, comm.engine), driver(link, digest, loadKeys(a, io)), session(comm, driver, identity),
-          container(file, dialogs)
+        : dialogs(io, a.yes), host(clock), container(file, dialogs),
+          stack({ports, clock, dialogs, settings, posts, host, identity, container, &digest, loadKeys(a, io)}),
+          session(stack.session), directory(stack.directory),
+          progressLine(io.err, &io.err == &std::cerr && standardErrorIsTerminal(), stack.comm.link.progress())
     {
+        host.afterTick = [this](bool ended) { progressLine.update(ended); };
         PortEnumeration only;
         only.extraPorts = {a.port};
         only.includeSystemPorts = false;
         only.probeExtraPorts = false;  // a missing device is reported by name when it is opened
         only.showLimitMessage = false;
-        comm.link.enumeratePorts(only);
-        comm.receiver.setDirectoryPages(&directory);
-        comm.receiver.setFilePages(&container);
-        comm.receiver.setHandshake(&driver);
-    }
-    ~ReceiverContext()
-    {
-        comm.link.closeCurrentPort();
-        comm.receiver.setDirectoryPages(nullptr);
-        comm.receiver.setFilePages(nullptr);
-        comm.receiver.setHandshake(nullptr);
+        stack.comm.link.enumeratePorts(only);
     }
 
     void run() { posts.runPending(); }
@@ -149,14 +140,13 @@ struct ReceiverContext {
     PendingPostQueue posts;
     ResetReceiverWaitLoop host;
     ReceiverIdentity identity;
-    Communications comm;
-    AuthenticationLink link;
     OpenSslDigest digest;
-    AuthenticationDriver driver;
-    AuthenticationSession session;
-    DirectoryPageTaker directory;
     ApplicationFile file;
     Container container;
+    ReceiverStack stack;
+    AuthenticationSession& session;
+    DirectoryPageTaker& directory;
+    ProgressLine progressLine;
 };
 
 int usage(CliStreams& io, const std::string& text)
@@ -288,8 +278,8 @@ int resetCommand(const std::vector<std::string>& args, CliStreams& io)
         return usage(io, "reset --port PATH [--erase-ram] [--erase-files] [--yes]");
     ReceiverContext c(*a, io);
     ResetReceiverDialog dialog(c.session, c.dialogs, c.host);
-    dialog.eraseRam = a->eraseRam;
-    dialog.eraseFiles = a->eraseFiles;
+    dialog.eraseRamBox().setChecked(a->eraseRam);
+    dialog.eraseFilesBox().setChecked(a->eraseFiles);
     dialog.reset();
     c.run();
     return dialog.succeeded() ? 0 : 1;

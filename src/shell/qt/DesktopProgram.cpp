@@ -43,6 +43,7 @@ struct DesktopProgram::Parts {
         services.folderExists = [](const std::string& folder) { return QFileInfo(QString::fromStdString(folder)).isDir(); };
         model = std::make_unique<MainFrame>(services);
         frame = std::make_unique<CMainFrame>(*model, &help);
+        wait.progressText = [this] { return model->communications().link.progress().pageText(); };
     }
 
     ~Parts()

@@ -1,5 +1,7 @@
 #include "shell/qt/HelpWindow.h"
 
+#include "platform/InstallLayout.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -22,12 +24,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), browser_(new QTextBro
 
 QString HelpWindow::helpFolder()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {exeDir + QStringLiteral("/help"), exeDir + QStringLiteral("/../share/rigwell/help")}) {
-        if (QFileInfo::exists(candidate + QStringLiteral("/index.html")))
-            return QDir::cleanPath(candidate);
-    }
-    return {};
+    return QString::fromStdString(InstallLayout::helpFolder());
 }
 
 void HelpWindow::showPage(const QString& fileName)

@@ -1,19 +1,13 @@
 #include "shell/qt/ProgramIcon.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include "platform/InstallLayout.h"
 
 namespace rigwell {
 
 QIcon programIcon()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {exeDir + QStringLiteral("/rigwell.svg"),
-                                     exeDir + QStringLiteral("/../share/icons/hicolor/scalable/apps/rigwell.svg")}) {
-        if (QFileInfo::exists(candidate))
-            return QIcon(candidate);
-    }
-    return QIcon::fromTheme(QStringLiteral("rigwell"));
+    const std::string file = InstallLayout::iconFile();
+    return file.empty() ? QIcon::fromTheme(QStringLiteral("rigwell")) : QIcon(QString::fromStdString(file));
 }
 
 }  // namespace rigwell

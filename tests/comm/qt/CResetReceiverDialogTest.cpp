@@ -41,8 +41,14 @@ private slots:
             dialog.show();
             QVERIFY(!dialog.eraseRamBox()->isChecked() && !dialog.eraseFilesBox()->isChecked());
             QVERIFY(dialog.resetButton()->isDefault());
-            dialog.eraseRamBox()->setChecked(row.ram);
-            dialog.eraseFilesBox()->setChecked(row.files);
+            // As the user does: a click on each box to be checked.
+            if (row.ram)
+                QTest::mouseClick(dialog.eraseRamBox(), Qt::LeftButton);
+            if (row.files)
+                QTest::mouseClick(dialog.eraseFilesBox(), Qt::LeftButton);
+            QCOMPARE(dialog.eraseRamBox()->isChecked(), row.ram);
+            QCOMPARE(model->eraseRamBox().isChecked(), row.ram);
+            QCOMPARE(model->eraseFilesBox().isChecked(), row.files);
             d.dialogs.shown.clear();
             d.dialogs.answers = {MessageAnswer::No};
             QTest::mouseClick(dialog.resetButton(), Qt::LeftButton);
@@ -51,6 +57,24 @@ private slots:
             QVERIFY(!dialog.isVisible());
             QVERIFY(model->closed());
         }
+        QCOMPARE(d.sim.count("<- break"), 0);
+    }
+
+    void cancelClosesTheDialogWithoutAsking()
+    {
+        ReceiverDesktop d({"--product=H10"});
+        QVERIFY(d.ready());
+        QtResetReceiverTimer timer;
+        auto model = d.model->resetReceiverDialog(timer);
+        CResetReceiverDialog dialog(*model);
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Reset Receiver"));
+        QCOMPARE(dialog.cancelButton()->text(), QStringLiteral("Cancel"));
+        QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(model->closed());
+        QVERIFY(d.dialogs.shown.empty());
         QCOMPARE(d.sim.count("<- break"), 0);
     }
 
@@ -63,11 +87,11 @@ private slots:
         auto model = d.model->resetReceiverDialog(timer);
         CResetReceiverDialog dialog(*model, d.frame.get());
         dialog.show();
-        dialog.eraseFilesBox()->setChecked(true);
+        QTest::mouseClick(dialog.eraseFilesBox(), Qt::LeftButton);
         d.dialogs.answers = {MessageAnswer::Yes};
         bool controlsDisabledWhileWaiting = false;
         d.window.onShown = [&](QDialog&) {
-            if (model->phase() == ResetReceiverDialog::Phase::Reset)
+            if (model->resetSent())
                 controlsDisabledWhileWaiting = !dialog.resetButton()->isEnabled() && !dialog.eraseFilesBox()->isEnabled();
         };
         QElapsedTimer elapsed;

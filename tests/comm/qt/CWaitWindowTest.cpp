@@ -69,6 +69,26 @@ private slots:
         QVERIFY(port.reads > 0);
         QVERIFY(elapsed.elapsed() >= 250);
     }
+
+    void showsThePagesMovedBehindItsText()
+    {
+        SystemClock clock;
+        CWaitWindow host(clock, [] { return nullptr; });
+        QuietPort port;
+        ExchangeWait wait(port, 300);
+        int polls = 0;
+        host.progressText = [&] { return ++polls < 3 ? std::string() : "page " + std::to_string(polls) + " of 9"; };
+        QString last;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                last = window->findChild<QLabel*>()->text();
+        });
+        watch.start(20);
+        host.runModal(wait);
+        QVERIFY2(last.startsWith(QStringLiteral("Communicating With Receiver...  page ")), qPrintable(last));
+        QVERIFY(last.endsWith(QStringLiteral(" of 9")));
+    }
 };
 
 QTEST_MAIN(CWaitWindowTest)

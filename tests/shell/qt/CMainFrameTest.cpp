@@ -20,7 +20,10 @@
 
 #include "ScriptedDialogs.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -182,6 +185,58 @@ private slots:
         QVERIFY(page != nullptr && page->isVisible());
         QVERIFY(page->widgetOf("applied") != nullptr);
         QVERIFY(!d.button("remove")->isEnabled());
+    }
+
+    void everyControlIsLabelledOnTheAccessibilityBus()
+    {
+        Desktop d;
+        d.frame->newAction(8)->trigger();
+        auto labelsOf = [](QWidget* widget) {
+            QStringList out;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            for (const auto& [other, relation] : iface->relations(QAccessible::Label))
+                out << other->text(QAccessible::Name);
+            return out;
+        };
+        auto role = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->role(); };
+        auto name = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); };
+
+        // Qt's list views do not report the "labelled by" relation: the label reports "label for",
+        // and the list's name is the label's text.
+        for (const char* id : {"contents", "available"}) {
+            QListWidget* list = d.list(id);
+            auto* label = qobject_cast<QLabel*>(d.view()->windowView()->widgetOf(std::string(id) + "Label"));
+            QCOMPARE(label->buddy(), list);
+            bool labels = false;
+            for (const auto& [other, relation] :
+                 QAccessible::queryAccessibleInterface(label)->relations(QAccessible::Labelled))
+                labels = labels || other->object() == list;
+            QVERIFY(labels);
+        }
+        QCOMPARE(name(d.list("contents")), QStringLiteral("Contents:"));
+        QCOMPARE(name(d.list("available")), QStringLiteral("Available:"));
+
+        PanelView* filePage = d.view()->currentPageView();
+        QWidget* as = filePage->widgetOf("as");
+        QCOMPARE(role(as), QAccessible::RadioButton);
+        QCOMPARE(name(as), QStringLiteral("As"));
+        QCOMPARE(labelsOf(filePage->widgetOf("name")), QStringList{QStringLiteral("As")});
+        QCOMPARE(name(filePage->widgetOf("name")), QStringLiteral("As"));
+        QCOMPARE(role(filePage->widgetOf("name")), QAccessible::EditableText);
+        QCOMPARE(role(filePage->widgetOf("applied")), QAccessible::CheckBox);
+        QCOMPARE(name(filePage->widgetOf("applied")), QStringLiteral("Applied immediately"));
+
+        d.doubleClick("available", QStringLiteral("General"));
+        settle();
+        PanelView* general = d.view()->currentPageView();
+        QCOMPARE(labelsOf(general->widgetOf("elevationMask")), QStringList{QStringLiteral("Elevation mask (deg):")});
+        // Every list and field of both pages names its label.
+        for (PanelView* page : {filePage, general}) {
+            for (QWidget* widget : page->findChildren<QWidget*>()) {
+                if (qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget))
+                    QVERIFY2(!labelsOf(widget).isEmpty(), qPrintable(widget->objectName()));
+            }
+        }
     }
 
     void addAndRemoveByButtonAndByDoubleClick()

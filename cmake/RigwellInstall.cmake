@@ -1,0 +1,39 @@
+# Installed use: the three programs, the help pages, the desktop entry, the icon, the manual pages and
+# the bash completion, laid out with GNUInstallDirs; and a Debian package of that tree with CPack
+# (scripts/package.sh).
+include(GNUInstallDirs)
+
+# The programs find their data from their own folder, so the tree works wherever it is installed.
+file(RELATIVE_PATH RIGWELL_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR})
+target_compile_definitions(rigwell_platform PRIVATE RIGWELL_DATA_FROM_BIN="${RIGWELL_DATA_FROM_BIN}")
+
+foreach(program rigwell rigwell-cli rigwell-rxsim)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help)
+install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/man/rigwell.1 ${PROJECT_SOURCE_DIR}/docs/man/rigwell-cli.1
+              ${PROJECT_SOURCE_DIR}/docs/man/rigwell-rxsim.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/share/bash-completion/rigwell-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME rigwell)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration tool for GNSS receivers")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Rigwell builds, reports and sends the application files that configure GNSS receivers over a serial line.")
+set(CPACK_PACKAGE_CONTACT "Rigwell maintainers <maintainers@rigwell.invalid>")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+# Library dependencies come from the programs' shared libraries; what is loaded at run time without
+# being linked is named here: Qt's platform plugins, and PROJ's data for the coordinate systems.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, proj-data")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, bash-completion")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,48 @@
+#include "platform/InstallLayout.h"
+
+#include "platform/DesktopTextViewer.h"
+
+#include <filesystem>
+#include <initializer_list>
+
+#ifndef RIGWELL_DATA_FROM_BIN
+#define RIGWELL_DATA_FROM_BIN "../share"
+#endif
+
+namespace rigwell {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The share folder of an installed tree, from the program's folder.
+fs::path shareFolder()
+{
+    return fs::path(executableFolder()) / RIGWELL_DATA_FROM_BIN;
+}
+
+std::string firstExisting(std::initializer_list<fs::path> candidates)
+{
+    std::error_code ignored;
+    for (const fs::path& p : candidates)
+        if (fs::exists(p, ignored))
+            return p.lexically_normal().string();
+    return {};
+}
+
+}  // namespace
+
+std::string InstallLayout::helpFolder()
+{
+    const std::string index = firstExisting({fs::path(executableFolder()) / "help" / "index.html",
+                                             shareFolder() / "rigwell" / "help" / "index.html"});
+    return index.empty() ? index : fs::path(index).parent_path().string();
+}
+
+std::string InstallLayout::iconFile()
+{
+    return firstExisting({fs::path(executableFolder()) / "rigwell.svg",
+                          shareFolder() / "icons" / "hicolor" / "scalable" / "apps" / "rigwell.svg"});
+}
+
+}  // namespace rigwell

@@ -1,0 +1,82 @@
+#include "shell/StandardPages.h"
+
+#include "appfile/ApplicationFile.h"
+#include "appfile/RecordCatalog.h"
+#include "editor/FilePage.h"
+#include "editor/GeneralPage.h"
+#include "editor/EditorOptions.h"
+
+namespace rigwell {
+
+namespace {
+
+namespace rt = recordtype;
+using P = PageRegistry;
+
+// Output messages of types the program does not edit stay in the file without a page.
+bool outputHidden(const ApplicationFile& file, int index, const EditorOptions& options)
+{
+    OutputMessageImage image{};
+    if (!file.readOutputMessage(index, image))
+        return false;
+    const auto messageType = RecordCatalog::integer(FieldId::OutputMessageType, image);
+    return messageType >= 47 || ((messageType == 30 || messageType == 36) && !options.internalOnly);
+}
+
+// Leaving the Reference page with autobase on brings the Display Mode page into the file.
+int displayModeJoins(const ApplicationFile& file)
+{
+    ReceiverModeImage mode{};
+    const bool autobase = file.isPresent(rt::kReceiverMode) && file.readReceiverMode(mode) &&
+                          RecordCatalog::integer(FieldId::ReceiverAutobase, mode) == 1;
+    return autobase ? rt::kReceiverMode : -1;
+}
+
+bool originalCoordinateSystemBuilt(const ApplicationFile& file, const EditorOptions& options)
+{
+    return file.isPresent(rt::kOriginalCoordinateSystem) && options.internalOnly;
+}
+
+std::vector<P::Row> rows()
+{
+    // record type, title, template, limit, removable, always built, built when, hidden when, joins
+    // after leaving; factory
+    return {
+        {{rt::kFileControl, "File", 89, 0, false, true}, P::of<FilePage>()},
+        {{rt::kGeneralControls, "General", 90}, P::of<GeneralPage>()},
+        {{rt::kSerialPort, "Serial", 91, 4}, {}},
+        {{rt::kReferenceNode, "Reference", 92, 0, true, false, nullptr, nullptr, displayModeJoins}, {}},
+        {{rt::kOperationalAlarms, "Alarm", 93}, {}},
+        {{rt::kDataLogging, "Logging", 94}, {}},
+        {{rt::kSvEnable, "SV Enable", 95}, {}},
+        {{rt::kGlonassSvEnable, "SV Enable", 95}, {}},
+        {{rt::kOutputMessage, "Output", 96, 40, true, false, nullptr, outputHidden}, {}},
+        {{rt::kAntenna, "Antenna", 97}, {}},
+        {{rt::kDeviceControl, "Device", 106, 10}, {}},
+        {{rt::kStaticKinematic, "Static", 99}, {}},
+        {{rt::kCoordinateSystem, "Coordinate System", 39}, {}},
+        {{rt::kRtcmInput, "RTCM Input", 104}, {}},
+        {{rt::kCmrInput, "CMR Input", 2019}, {}},
+        {{rt::kTimedActivation, "Time Activation", 110}, {}},
+        {{rt::kWaas, "WAAS", 109}, {}},
+        {{rt::kShutdown, "Shutdown", 2017}, {}},
+        {{rt::kRtkNetwork, "RTK Network Control", 2018}, {}},
+        {{rt::kCustomAntennaModel, "Antenna Model", 98, 10}, {}},
+        {{rt::kReceiverMode, "Display Mode", 108, 0, false}, {}},
+        {{rt::kOriginalCoordinateSystem, "Orig. Coordinate System", 39, 0, true, false,
+          originalCoordinateSystemBuilt},
+         {}},
+        {{rt::kTestMode, "Test Mode", 1001}, {}},
+        {{rt::kPositionMode, "Position Mode", 2021}, {}},
+    };
+}
+
+}  // namespace
+
+const PageRegistry& standardPageRegistry()
+{
+    static const PageRegistry registry(rows());
+    return registry;
+}
+
+}  // namespace rigwell

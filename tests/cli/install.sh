@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and runs the installed programs from there.
+# Usage: install.sh BUILD_DIR SRC_DIR
+set -u
+build="$(cd "$1" && pwd)"
+src="$(cd "$2" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
+  cat "$work/install.log" >&2
+  echo "FAIL: cmake --install" >&2
+  exit 1
+}
+
+for f in bin/rigwell bin/rigwell-cli bin/rigwell-rxsim \
+  share/rigwell/help/index.html share/applications/rigwell.desktop \
+  share/icons/hicolor/scalable/apps/rigwell.svg \
+  share/man/man1/rigwell.1 share/man/man1/rigwell-cli.1 share/man/man1/rigwell-rxsim.1 \
+  share/bash-completion/completions/rigwell-cli; do
+  [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+
+# The installed programs run from the prefix, away from the build tree, and find their files there.
+cd "$work"
+version="$(grep -m1 -oE 'project\(Rigwell VERSION [0-9.]+' "$src/CMakeLists.txt" | awk '{print $3}')"
+[ "$("$prefix/bin/rigwell" --version 2>&1)" = "Rigwell $version" ] || fail "rigwell --version: $("$prefix/bin/rigwell" --version 2>&1)"
+"$prefix/bin/rigwell-cli" report "$src/examples/base-station-z5x.cfg" >"$work/report.txt" 2>"$work/err" ||
+  fail "installed rigwell-cli report: $(cat "$work/err")"
+grep -q 'Reference' "$work/report.txt" || fail "the installed report has no Reference section"
+"$prefix/bin/rigwell-rxsim" --help >/dev/null 2>&1 || fail "installed rigwell-rxsim --help"
+"$prefix/bin/rigwell-cli" paths >"$work/paths" 2>&1 || fail "installed rigwell-cli paths: $(cat "$work/paths")"
+grep -qxF "help pages: $prefix/share/rigwell/help" "$work/paths" || fail "help pages not found in the prefix: $(cat "$work/paths")"
+grep -qxF "icon: $prefix/share/icons/hicolor/scalable/apps/rigwell.svg" "$work/paths" || fail "icon not found in the prefix: $(cat "$work/paths")"
+
+# The desktop entry starts the installed program and names the installed icon.
+grep -qx 'Exec=rigwell %f' "$prefix/share/applications/rigwell.desktop" || fail "desktop entry Exec"
+grep -qx 'Icon=rigwell' "$prefix/share/applications/rigwell.desktop" || fail "desktop entry Icon"
+
+# Without its help pages the program says so.
+mv "$prefix/share/rigwell/help" "$work/help-away"
+"$prefix/bin/rigwell-cli" paths >"$work/paths" 2>&1 && fail "paths without help pages must fail"
+grep -qxF 'help pages: (not found)' "$work/paths" || fail "missing help pages not reported: $(cat "$work/paths")"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "install: all passed"

@@ -1,0 +1,147 @@
+#include "CoordSysFixtures.h"
+#include "coordsys/CoordSys.h"
+#include "coordsys/GeoidSubgridMaker.h"
+#include "cscomponents/IGeoidModel.h"
+#include "cscomponents/ProgIds.h"
+#include "cscomponents/proj/CsComponentFactory.h"
+#include "cscomponents/proj/ProjContext.h"
+#include "cscomponents/proj/WorkAreaDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <iostream>
+
+namespace rigwell::test {
+namespace {
+
+using namespace rigwell::cs;
+
+constexpr const char* kEgm96 = "egm96_15.gtx";
+constexpr const char* kCli = RIGWELL_BINARY_DIR "/rigwell-cli";
+
+// A folder of this test run's own, removed at exit.
+const std::filesystem::path& testFolder()
+{
+    static const struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("rigwell-subgrid-" + std::to_string(std::random_device{}()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    } folder;
+    return folder.path;
+}
+
+// PROJ's own geoid transformation: ellipsoidal height to EGM96 height.
+double projOrthometricHeight(double latitude, double longitude, double height)
+{
+    ProjContext context;
+    ProjObject shift(proj_create(context.get(), "+proj=vgridshift +grids=egm96_15.gtx"));
+    EXPECT_TRUE(shift);
+    PJ_COORD c = proj_trans(shift.get(), PJ_FWD, proj_coord(longitude * kDeg, latitude * kDeg, height, 0));
+    return c.xyz.z;
+}
+
+// rigwell-cli cs transform, as a user runs it; the printed height.
+double cliHeight(const std::string& blb, double latitude, double longitude, double height)
+{
+    char command[1024];
+    std::snprintf(command, sizeof command, "'%s' cs transform '%s' %.6f %.6f %.3f 2>&1", kCli, blb.c_str(),
+                  latitude, longitude, height);
+    FILE* pipe = popen(command, "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    EXPECT_EQ(pipe ? pclose(pipe) : -1, 0) << out;
+    auto at = out.find("Height: ");
+    EXPECT_NE(at, std::string::npos) << out;
+    return at == std::string::npos ? 0.0 : std::stod(out.substr(at + 8));
+}
+
+struct GeoidSubgridTest : ::testing::Test {
+    TestFactory factory;
+    ScriptedDialogs dialogs;
+
+    void SetUp() override
+    {
+        // The command's settings and data stay inside this test's folder.
+        setenv("XDG_CONFIG_HOME", (testFolder() / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (testFolder() / "data").c_str(), 1);
+    }
+};
+
+TEST_F(GeoidSubgridTest, ModelIsReadThroughProj)
+{
+    std::shared_ptr<IGeoidModel> model;
+    ASSERT_TRUE(succeeded(factory.createAs(kProgIdGeoidModel, model)));
+    ASSERT_TRUE(succeeded(model->open(kEgm96)));
+    EXPECT_EQ(model->name(), "egm96_15");
+    EXPECT_DOUBLE_EQ(model->lattice().latitudeSpacing, 0.25);
+    auto n = model->geoidHeight(52.0, 8.0);
+    ASSERT_TRUE(n.ok());
+    EXPECT_NEAR(52.0 - n.value, projOrthometricHeight(52.0, 8.0, 52.0), 1e-9);
+    EXPECT_EQ(model->open("no-such-model.gtx"), kFileNotFound);
+    EXPECT_EQ(model->open(RIGWELL_SOURCE_DIR "/examples/dc/RGWDemo.sgd"), kInvalidGridFile);
+}
+
+TEST_F(GeoidSubgridTest, SubgridHeightsFromCsTransformMatchProjWithinThePrintedError)
+{
+    const SubgridArea areas[] = {{50.0, 54.0, 5.0, 11.0}, {-34.0, -30.5, 150.0, 153.0}};
+    for (const auto& area : areas) {
+        GeoidSubgrid grid = makeGeoidSubgrid(factory, kEgm96, area, "egm96_15");
+        ASSERT_TRUE(grid.ok) << grid.error;
+        EXPECT_LE(grid.file.size(), 1026u);
+        EXPECT_GT(grid.file.size(), 1026u - 4 * std::max(grid.rows, grid.columns));
+        EXPECT_GT(grid.largestError, 0.0);
+        EXPECT_LT(grid.largestError, 0.5);
+
+        // A zone carrying the subgrid, written as CSIB 10.50.
+        CoordSys system(factory, dialogs);
+        ASSERT_TRUE(system.attachRecord(unopenedDatabase(), zone()));
+        ASSERT_TRUE(system.EmbedGeoidGridData(grid.file, "egm96_15")) << system.errorText();
+        std::vector<std::uint8_t> block;
+        ASSERT_TRUE(system.GetCSIBBlob(10.5, block)) << system.errorText();
+        const std::string blb = (testFolder() / "subgrid.blb").string();
+        std::ofstream(blb, std::ios::binary)
+            .write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+
+        const double latitudes[] = {area.south + 0.01, (area.south + area.north) / 2, area.north - 0.137};
+        const double longitudes[] = {area.west + 0.3, (area.west + area.east) / 2 + 0.011, area.east - 0.01};
+        for (double lat : latitudes)
+            for (double lon : longitudes) {
+                double expected = projOrthometricHeight(lat, lon, 100.0);
+                // The command prints millimetres.
+                EXPECT_NEAR(cliHeight(blb, lat, lon, 100.0), expected, grid.largestError + 0.0005)
+                    << lat << ' ' << lon;
+            }
+    }
+}
+
+TEST_F(GeoidSubgridTest, AreasAcrossTheAntimeridianOrAPoleAreRefused)
+{
+    const std::pair<SubgridArea, std::string> cases[] = {
+        {{-20.0, -15.0, 175.0, -178.0}, "the area crosses the antimeridian"},
+        {{-20.0, -15.0, 175.0, 182.0}, "the area crosses the antimeridian"},
+        {{85.0, 95.0, 0.0, 10.0}, "the area crosses a pole"},
+        {{10.0, 10.0, 0.0, 10.0}, "the area crosses a pole or is empty"},
+    };
+    for (const auto& [area, text] : cases) {
+        GeoidSubgrid grid = makeGeoidSubgrid(factory, kEgm96, area, "x");
+        EXPECT_FALSE(grid.ok);
+        EXPECT_EQ(grid.error.rfind(text, 0), 0u) << grid.error;
+        EXPECT_TRUE(grid.file.empty());
+    }
+}
+
+}  // namespace
+}  // namespace rigwell::test
