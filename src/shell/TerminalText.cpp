@@ -1,41 +1,13 @@
 #include "shell/TerminalText.h"
 
+#include "base/TextHelpers.h"
+
 #include <cstdint>
 #include <cstdio>
 
 namespace rigwell {
 
 namespace {
-
-// The length of the valid UTF-8 sequence at the start of text, 0 when it is not one.
-std::size_t sequenceLength(std::string_view text)
-{
-    const auto at = [&text](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t lead = at(0);
-    std::size_t length = 0;
-    std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (text.size() < length || at(1) < low || at(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (at(i) < 0x80 || at(i) > 0xBF)
-            return 0;
-    return length;
-}
 
 void escape(std::string& out, std::uint8_t byte)
 {
@@ -53,7 +25,7 @@ std::string terminalSafe(std::string_view text, bool keepNewlines)
     std::size_t i = 0;
     while (i < text.size()) {
         const auto byte = static_cast<std::uint8_t>(text[i]);
-        const std::size_t length = sequenceLength(text.substr(i));
+        const std::size_t length = utf8SequenceLength(text.substr(i));
         if (byte == '\\') {
             out += "\\\\";
             ++i;
