@@ -186,11 +186,27 @@ constexpr ValueText kL5SignalItems[] = {{0, "I & Q"}, {1, "I"}, {2, "Q"}};
 constexpr ValueText kGlonassL1Items[] = {{0, "Off"}, {1, "CA"}, {2, "CA & P"}};
 constexpr ValueText kGlonassL2Items[] = {{0, "Off"}, {1, "P"}, {2, "CA"}, {3, "CA OR P"}, {4, "CA & P"}};
 
+// Serial page: the item value of a port is its position, of a baud rate its code.
+constexpr ValueText kSerialPortItems[] = {{0, "Port 1"}, {1, "Port 2"}, {2, "Port 3"}, {3, "Port 4"}};
+constexpr ValueText kSerialPortQSeriesItems[] = {{0, "Port A-1"}, {1, "Port B-1"}, {2, "Port B-2"}, {3, "Port 4"}};
+constexpr ValueText kBaudRateItems[] = {
+    {8, "300"}, {9, "600"}, {10, "1200"}, {1, "2400"}, {2, "4800"},
+    {0, "9600"}, {4, "19200"}, {5, "38400"}, {6, "57600"}, {7, "115200"}};
+constexpr ValueText kParityItems[] = {{0, "None"}, {1, "Odd"}, {2, "Even"}};
+constexpr ValueText kFlowControlItems[] = {{0, "None"}, {1, "CTS"}};
+
+// Logging page: both measurement and both position rate lists.
+constexpr ValueText kLoggingRateItems[] = {
+    {0, "Off"}, {1, "10 Hz"}, {2, "5 Hz"}, {12, "2 Hz"}, {3, "1 Hz"}, {4, "2 secs"}, {5, "5 secs"},
+    {6, "10 secs"}, {7, "15 secs"}, {8, "30 secs"}, {9, "60 secs"}, {10, "5 mins"}, {11, "10 mins"}};
+
 // In ChoiceTable order.
 constexpr std::span<const ValueText> kChoiceTables[] = {
     kRateItems, kFrequencyItems, kRtkModeItems, kTrackingTypeItems, kPositionSourceItems,
     kPositionTypeItems, kGpsL1Items, kGpsL2Items, kL2csItems, kL5SignalItems, kGlonassL1Items,
     kGlonassL2Items,
+    kSerialPortItems, kSerialPortQSeriesItems, kBaudRateItems, kParityItems, kFlowControlItems,
+    kLoggingRateItems,
 };
 static_assert(std::size(kChoiceTables) == static_cast<std::size_t>(ChoiceTable::Count));
 
@@ -435,7 +451,10 @@ struct PageDefault {
     FieldId field;
     int value;
     bool (*applies)(int deviceType);
+    const char* text = nullptr;  // for a text field, instead of value
 };
+
+constexpr bool always(int /*deviceType*/) { return true; }
 
 constexpr PageDefault kPageDefaults[] = {
     // 38400 baud, but 9600 on device types 1 to 5.
@@ -443,6 +462,7 @@ constexpr PageDefault kPageDefaults[] = {
     {FieldId::LoggingFastStatic4, 30, [](int device) { return device == 2; }},
     {FieldId::LoggingFastStatic5, 25, [](int device) { return device == 2; }},
     {FieldId::LoggingFastStatic6, 20, [](int device) { return device == 2; }},
+    {FieldId::ReferenceName, 0, always, "CREF0001"},
 };
 
 // In the order the container writes them.
@@ -675,6 +695,19 @@ bool RecordCatalog::setText(FieldId id, std::span<std::uint8_t> image, std::stri
     return true;
 }
 
+bool RecordCatalog::setTypedText(FieldId id, std::span<std::uint8_t> image, std::string_view value)
+{
+    const FieldInfo& f = field(id);
+    if ((f.kind != K::Text && f.kind != K::Bytes) || f.offset + f.width > image.size())
+        return false;
+    const std::size_t size = std::min<std::size_t>(value.size(), f.width);
+    std::uint8_t* begin = image.data() + f.offset;
+    std::memcpy(begin, value.data(), size);
+    if (size < f.width)
+        begin[size] = 0;
+    return true;
+}
+
 const ValueTexts& RecordCatalog::texts(TextTable table) { return kTextTables[static_cast<std::size_t>(table)]; }
 
 std::string RecordCatalog::valueText(TextTable table, int value)
@@ -725,8 +758,12 @@ std::vector<std::uint8_t> RecordCatalog::defaults(RecordType type, int deviceTyp
         image[1] = info->lengthByte;
     }
     for (const PageDefault& rule : kPageDefaults)
-        if (field(rule.field).type == type && rule.applies(deviceType))
-            setInteger(rule.field, image, rule.value);
+        if (field(rule.field).type == type && rule.applies(deviceType)) {
+            if (rule.text != nullptr)
+                setText(rule.field, image, rule.text);
+            else
+                setInteger(rule.field, image, rule.value);
+        }
     return image;
 }
 
