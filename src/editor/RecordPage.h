@@ -179,9 +179,18 @@ public:
 protected:
     // What a page writes besides its record (a second record it edits). Base: nothing.
     virtual bool storeAlso() { return true; }
-    // Writes the copy. Records the generic write refuses (the two slots of a Serial Port record,
-    // the Reference Node extension) are written by their pages' override.
-    virtual bool writeOwnRecord() { return file().writeRecord(recordType(), instanceIndex(), record_); }
+    // The record as store writes it, for a page that holds a field in a working form of its own
+    // while it is open (the Output page holds an NMEA sentence as type 254); the page's copy keeps
+    // its form. Base: the copy as it is.
+    virtual void toStoredForm(Image& /*stored*/) const {}
+    // Writes the copy in its stored form. Records the generic write refuses (the two slots of a
+    // Serial Port record, the Reference Node extension) are written by their pages' override.
+    virtual bool writeOwnRecord()
+    {
+        Image stored = record_;
+        toStoredForm(stored);
+        return file().writeRecord(recordType(), instanceIndex(), stored);
+    }
 
     bool readRecord(Image& image) const
     {

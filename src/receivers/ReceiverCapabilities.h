@@ -72,6 +72,23 @@ public:
     // sentence, as the rules know them).
     bool outputPortAllowed(int port, int messageType) const;
 
+    // The Output page and its option dialogs. A message type (or an NMEA sentence code) offered.
+    bool outputMessageOffered(int messageTypeOrSentence) const;
+    // An output rate offered for the message type (254 for NMEA) with the option byte as subtype.
+    bool outputFrequencyOffered(int code, int subtype, int messageType) const;
+    bool cmrSubtypesShown() const;
+    bool cmrSubtypeOffered(int subtype) const;
+    bool rtcmVersionShown() const;
+    bool gsofSubtypeOffered(int subtype) const;
+    // "Limit Bandwidth" for CMR+.
+    bool bandwidthLimitOffered() const;
+    // The check box of a Real Time 17 flag bit (asked for bits 5 to 7).
+    bool rt17FlagShown(int bit) const;
+
+    // The Device page: a device offered; a power output state (1 or 2) offered; the 1 PPS slope.
+    bool deviceOffered(int device) const;
+    bool powerStateOffered(int state) const;
+    bool ppsSlopeOffered() const;
     // The Serial page: a receiver port (0 to 3) offered; a baud rate code offered on a port; "CTS"
     // flow control offered on a port; "Configure channels separately" shown.
     bool serialPortOffered(int port) const;
