@@ -157,11 +157,8 @@ void SerialPage::showChannels()
     receiveGroup_->setText(separate_ ? "Receive" : "");
     transmitGroup_->setText(separate_ ? "Transmit" : "");
     transmitGroup_->setVisible(separate_);
-    for (const char* id : {"transmitBaudRate", "transmitParity", "transmitFlowControl"}) {
-        Control& list = *panel().find(id);
-        list.setVisible(separate_);
-        list.labelledBy()->setVisible(separate_);
-    }
+    for (const char* id : {"transmitBaudRate", "transmitParity", "transmitFlowControl"})
+        setRowShown(*panel().find(id), separate_);
 }
 
 void SerialPage::separateClicked()
