@@ -87,8 +87,8 @@ void ReferencePage::addAngleRow(int which, int top, const char* caption, const c
 
     int x = 92;
     auto part = [&](const char* suffix, const char* label, FieldRule rule, int characters) {
-        Label& caption = p.add<Label>(name + suffix + "Label", label, ControlRect{x, top + 2, 8, 8});
-        TextField& field = fieldAfter(p, caption, name + suffix, x + 8, top, characters);
+        Label& partLabel = p.add<Label>(name + suffix + "Label", label, ControlRect{x, top + 2, 8, 8});
+        TextField& field = fieldAfter(p, partLabel, name + suffix, x + 8, top, characters);
         field.setValidation(fieldRule(rule));
         field.onCommitted = [this, which, &field](const std::string& text) { angleFieldLeft(which, field, text); };
         x += 8 + characters * 4 + 8 + 3;
