@@ -26,7 +26,7 @@ unsigned unsignedOf(const std::string& text)
 // A text field of the given width in characters, named by the label before it.
 TextField& fieldAfter(ControlPanel& panel, Label& label, const std::string& id, int x, int y, int characters)
 {
-    auto& field = panel.add<TextField>(id, ControlRect{x, y, characters * 4 + 8, 12});
+    auto& field = panel.add<TextField>(id, ControlRect{x, y, characters * 3 + 8, 12});
     field.setLabelledBy(&label);
     return field;
 }
@@ -78,20 +78,20 @@ void ReferencePage::addAngleRow(int which, int top, const char* caption, const c
     const int group = isLatitude ? kLatitudeGroup : kLongitudeGroup;
     AngleFields& row = fields_[which];
     p.add<Label>(name + "Label", caption, ControlRect{10, top + 2, 40, 8});
-    row.positive = &p.add<RadioButton>(isLatitude ? "north" : "east", positive, ControlRect{50, top + 1, 20, 10}, group);
-    row.negative = &p.add<RadioButton>(isLatitude ? "south" : "west", negative, ControlRect{70, top + 1, 20, 10}, group);
+    row.positive = &p.add<RadioButton>(isLatitude ? "north" : "east", positive, ControlRect{50, top + 1, 17, 10}, group);
+    row.negative = &p.add<RadioButton>(isLatitude ? "south" : "west", negative, ControlRect{68, top + 1, 17, 10}, group);
     row.maxDegrees = isLatitude ? 89 : 179;
     const FieldRule degrees = isLatitude ? FieldRule::ReferenceLatitudeDegrees : FieldRule::ReferenceLongitudeDegrees;
     const FieldRule minutes = isLatitude ? FieldRule::ReferenceLatitudeMinutes : FieldRule::ReferenceLongitudeMinutes;
     const FieldRule seconds = isLatitude ? FieldRule::ReferenceLatitudeSeconds : FieldRule::ReferenceLongitudeSeconds;
 
-    int x = 92;
+    int x = 90;
     auto part = [&](const char* suffix, const char* label, FieldRule rule, int characters) {
         Label& partLabel = p.add<Label>(name + suffix + "Label", label, ControlRect{x, top + 2, 8, 8});
         TextField& field = fieldAfter(p, partLabel, name + suffix, x + 8, top, characters);
         field.setValidation(fieldRule(rule));
         field.onCommitted = [this, which, &field](const std::string& text) { angleFieldLeft(which, field, text); };
-        x += 8 + characters * 4 + 8 + 3;
+        x += 8 + characters * 3 + 8 + 2;
         return &field;
     };
     row.degrees = part("Degrees", "d:", degrees, isLatitude ? 3 : 4);

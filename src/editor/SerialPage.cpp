@@ -30,10 +30,10 @@ Form::Geometry channelColumn(int left, int top)
     Form::Geometry geometry;
     geometry.left = left;
     geometry.top = top;
-    geometry.labelWidth = 44;
-    geometry.controlLeft = left + 50;
+    geometry.labelWidth = 53;  // the group indents its labels by 8
+    geometry.controlLeft = left + 55;
     geometry.controlWidth = 42;
-    geometry.right = left + 95;
+    geometry.right = left + 98;
     return geometry;
 }
 
@@ -67,14 +67,14 @@ SerialPage::SerialPage(PageHost& host, const PageKind& kind) : RecordPageOf(host
     port_ = &form.choice("port", "Receiver serial port:");
     const int groupsTop = form.nextRowTop() + 2;
 
-    Form receive(panel(), channelColumn(4, groupsTop));
+    Form receive(panel(), channelColumn(0, groupsTop));
     receiveGroup_ = &receive.beginGroup("receiveGroup", "");
     baud_[0] = &receive.choice("baudRate", "Baud rate:");
     ChoiceList& parity = receive.choice("parity", "Parity:");
     flow_[0] = &receive.choice("flowControl", "Flow control:");
     receive.endGroup();
 
-    Form transmit(panel(), channelColumn(101, groupsTop));
+    Form transmit(panel(), channelColumn(100, groupsTop));
     transmitGroup_ = &transmit.beginGroup("transmitGroup", "");
     baud_[1] = &transmit.choice("transmitBaudRate", "Baud rate:");
     ChoiceList& transmitParity = transmit.choice("transmitParity", "Parity:");
