@@ -218,6 +218,8 @@ TEST_F(ReferencePageTest, RefusedFieldsKeepTheirValues)
         {"cmrStationId", "12a", "0123456789"},
         {"latitudeSeconds", "1,5", "0123456789."},
         {"height", "12e3", "0123456789.-"},
+        {"height", "1-2", nullptr},
+        {"longitudeSeconds", "1.2.3", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
