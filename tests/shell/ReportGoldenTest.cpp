@@ -37,8 +37,12 @@ TEST(ReportGolden, FileWithBothCoordinateSystemRecords)
     ComponentCoordinateSystemReporter coordinateSystems(components, dialogs);
     ReportOnlyEnvironment environment{dialogs, files, viewer, err, "/opt/rigwell/bin", &coordinateSystems};
     environment.clock = [] { return LocalDateTime{2026, 12, 18, 9, 30, 0}; };
+    std::vector<std::string> lines;
+    ASSERT_TRUE(reportLines(data + "scaled-site.cfg", environment, lines)) << dialogs.lastText();
+    // The bytes of a report file.
     std::string text;
-    ASSERT_TRUE(reportText(data + "scaled-site.cfg", environment, text)) << dialogs.lastText();
+    for (const auto& line : lines)
+        text += line + "\r\n";
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
     // The file's line names where the test tree is.
     const auto at = text.find(data);

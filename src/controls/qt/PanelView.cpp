@@ -191,6 +191,9 @@ QWidget* PanelView::makeWidget(Control& control)
             return document;
         }
         auto* label = new QLabel(this);
+        // Labels also show what receivers and files say (the Receiver Details values): a "<b>" there
+        // is text, never markup.
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(alignmentOf(model.alignment()));
         if (model.style() == LabelStyle::Heading) {
             QFont bold = label->font();
@@ -278,12 +281,11 @@ QWidget* PanelView::makeWidget(Control& control)
             });
         } else {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
-            // The row the user selected, not the current row: taking the focus makes the first row
-            // current without selecting it, and that must not choose (and show) the first
-            // Available page.
+            // A user's click or key selects the row; Qt making the first row current when a focused
+            // list has none (after its items were replaced) selects nothing and is not a choice.
             connect(list, &QListWidget::itemSelectionChanged, this, [this, &model, list] {
                 const auto selected = list->selectedItems();
-                if (!syncing_ && panel_ != nullptr && selected.size() == 1)
+                if (!syncing_ && panel_ != nullptr && !selected.isEmpty())
                     model.click(list->row(selected.front()));
             });
         }
