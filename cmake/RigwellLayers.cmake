@@ -130,6 +130,7 @@ function(rigwell_qt_library subsystem)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_include_directories(${target} PUBLIC ${view})
   target_link_libraries(${target} PUBLIC ${deps} ${ARG_LIBS} Qt6::Widgets)
+  target_precompile_headers(${target} PRIVATE ${RIGWELL_QT_PCH})
   set_property(GLOBAL APPEND PROPERTY RIGWELL_LAYER_QT_TARGETS ${subsystem})
 endfunction()
 

@@ -16,7 +16,7 @@
 #include "shell/qt/QtDialogs.h"
 #include "shell/qt/QtPostQueue.h"
 
-#include "../../comm/FakeSerial.h"
+#include "FakeSerial.h"
 
 #include "ScriptedDialogs.h"
 
