@@ -7,7 +7,6 @@ namespace rigwell {
 
 void TextField::selectAll()
 {
-    textSelected_ = true;
     changed(ControlChange::Selection);
 }
 
@@ -18,8 +17,6 @@ bool TextField::type(const std::string& text)
     bool whole = validation_.maxLength == 0 || text.size() <= validation_.maxLength;
     std::string taken = whole ? text : text.substr(0, validation_.maxLength);
     takeFocus();
-    textSelected_ = false;
-    edited_ = true;
     setText(taken);
     if (onChanged)
         onChanged(taken);
@@ -34,7 +31,6 @@ bool TextField::leave()
         takeFocus();
         return false;
     }
-    edited_ = false;
     if (ControlPanel* owner = panel(); owner != nullptr && owner->focused() == this)
         owner->setFocus(nullptr);
     if (onCommitted)

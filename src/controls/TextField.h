@@ -21,11 +21,7 @@ public:
     std::size_t maxLength() const { return validation_.maxLength; }
     void setMaxLength(std::size_t length) { validation_.maxLength = length; }
 
-    // Whether the user changed the text since the field last took or lost the focus.
-    bool isEdited() const { return edited_; }
-
-    // The whole text is selected (a field that has just received the focus).
-    bool isTextSelected() const { return textSelected_; }
+    // Selects the whole text (a field that has just received the focus).
     void selectAll();
 
     // The user replaces the text. Input beyond the maximum length is refused: the text is cut there,
@@ -44,8 +40,6 @@ public:
 
 private:
     FieldValidation validation_;
-    bool edited_ = false;
-    bool textSelected_ = false;
 };
 
 }  // namespace rigwell

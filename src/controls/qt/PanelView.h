@@ -23,7 +23,6 @@ public:
 
     // The panel is gone or about to go: the view no longer touches it and ignores its widgets.
     void detach();
-    bool isDetached() const { return panel_ == nullptr; }
 
     // The widget of a control (for tests and for the window's own layout), or nullptr.
     QWidget* widgetOf(const std::string& id) const;
