@@ -11,6 +11,8 @@
 
 namespace rigwell {
 
+class ListBox;
+
 // Renders any ControlPanel (a record page, a page dialog, the configuration file window's own
 // controls) as Qt widgets placed by their dialog-unit rectangles, keeps them in step with the models
 // and forwards what the user does to the models' user operations. It holds no page logic.
@@ -34,6 +36,7 @@ protected:
 private:
     void build();
     QWidget* makeWidget(Control& control);
+    QWidget* makeColumnList(ListBox& model);
     void update(const Control& control, ControlChange change);
     void updateAll(const Control& control);
     void panelChanged();

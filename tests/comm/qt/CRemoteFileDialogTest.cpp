@@ -82,6 +82,8 @@ private slots:
 
         QCOMPARE(dialog.frame()->title(), QStringLiteral("H10 Directory"));
         QTreeWidget& list = *dialog.list();
+        // Screen readers name the list by its frame.
+        QCOMPARE(list.accessibleName(), QStringLiteral("H10 Directory"));
         QTreeWidgetItem* header = list.headerItem();
         QCOMPARE((QStringList{header->text(0), header->text(1), header->text(2), header->text(3)}),
                  (QStringList{"Filename", "Size", "Date", "Time"}));

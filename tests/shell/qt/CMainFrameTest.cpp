@@ -491,6 +491,7 @@ private slots:
         QCOMPARE(d.model->link().portsFound(), 1);
 
         std::map<CReceiverDetailsDialog::Value, QString> seen;
+        bool buddied = false;
         // The dialog is modal: read it and close it once it shows.
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -500,6 +501,9 @@ private slots:
             for (auto v : {CReceiverDetailsDialog::Type, CReceiverDetailsDialog::Firmware, CReceiverDetailsDialog::Output,
                            CReceiverDetailsDialog::Protocols})
                 seen[v] = dialog->value(v);
+            // Each value is its label's buddy, which accessibility reports as "labelled by".
+            auto* typeLabel = dialog->findChild<QLabel*>(QStringLiteral("typeLabel"));
+            buddied = typeLabel != nullptr && typeLabel->buddy() == dialog->findChild<QLabel*>(QStringLiteral("type"));
             dialog->accept();
         });
         poll.start(20);
@@ -514,6 +518,7 @@ private slots:
         QCOMPARE(seen[CReceiverDetailsDialog::Firmware], QStringLiteral("3.30 01/02/20"));
         QCOMPARE(seen[CReceiverDetailsDialog::Output], QStringLiteral("PORT1:19200,n,8,1"));
         QCOMPARE(seen[CReceiverDetailsDialog::Protocols], QStringLiteral("DCOL,NMEA"));
+        QVERIFY(buddied);
         QVERIFY(!d.model->link().currentPortOpen());
     }
 };
