@@ -70,7 +70,7 @@ void BM_WriteFile(benchmark::State& state)
         bytes = image->size();
         benchmark::DoNotOptimize(image->data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_WriteFile);
@@ -92,7 +92,7 @@ void BM_ReadFile(benchmark::State& state)
             std::abort();
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image->size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image->size()));
     state.counters["file_bytes"] = static_cast<double>(image->size());
 }
 BENCHMARK(BM_ReadFile);

@@ -21,5 +21,6 @@ function(rigwell_test_suite name)
     RIGWELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     RIGWELL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_precompile_headers(test_${name} PRIVATE ${RIGWELL_TEST_PCH})
+  rigwell_strict_warnings(test_${name})
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -28,9 +28,9 @@ protected:
         return dialog;
     }
 
-    void act(RemoteFileDialog& dialog, std::size_t line)
+    void act(RemoteFileDialog& dialog, std::size_t position)
     {
-        dialog.select(line);
+        dialog.select(position);
         ASSERT_TRUE(dialog.actionEnabled());
         dialog.action();
         run();
