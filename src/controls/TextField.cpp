@@ -29,6 +29,8 @@ bool TextField::leave()
         if (ControlPanel* owner = panel(); owner != nullptr && owner->dialogs() != nullptr)
             owner->dialogs()->inform(problem->text, problem->icon, problem->caption);
         takeFocus();
+        if (onRefused)
+            onRefused(text());
         return false;
     }
     if (ControlPanel* owner = panel(); owner != nullptr && owner->focused() == this)
