@@ -17,6 +17,7 @@ bool TextField::type(const std::string& text)
     bool whole = validation_.maxLength == 0 || text.size() <= validation_.maxLength;
     std::string taken = whole ? text : text.substr(0, validation_.maxLength);
     takeFocus();
+    edited_ = true;
     setText(taken);
     if (onChanged)
         onChanged(taken);
@@ -33,6 +34,7 @@ bool TextField::leave()
             onRefused(text());
         return false;
     }
+    edited_ = false;
     if (ControlPanel* owner = panel(); owner != nullptr && owner->focused() == this)
         owner->setFocus(nullptr);
     if (onCommitted)

@@ -21,6 +21,9 @@ public:
     std::size_t maxLength() const { return validation_.maxLength; }
     void setMaxLength(std::size_t length) { validation_.maxLength = length; }
 
+    // Whether the user changed the text since the field last took or lost the focus.
+    bool isEdited() const { return edited_; }
+
     // Selects the whole text (a field that has just received the focus).
     void selectAll();
 
@@ -42,6 +45,7 @@ public:
 
 private:
     FieldValidation validation_;
+    bool edited_ = false;
 };
 
 }  // namespace rigwell
