@@ -43,8 +43,9 @@ RemoteFileDialog::RemoteFileDialog(Mode mode, AuthenticationSession& session, co
 
 void RemoteFileDialog::buildPanel()
 {
-    frame_ = &panel_.add<GroupFrame>("frame", kFrameText, ControlRect{7, 4, 164, 106});
-    list_ = &panel_.add<ListBox>("files", ControlRect{14, 16, 150, 88});
+    frame_ = &panel_.add<GroupFrame>("frame", kFrameText, ControlRect{7, 4, 190, 106});
+    // Wide enough for the time after the last tab stop when the columns are widened to their text.
+    list_ = &panel_.add<ListBox>("files", ControlRect{14, 16, 176, 88});
     list_->setColumns({std::begin(kHeadings), std::end(kHeadings)}, {std::begin(kTabStops), std::end(kTabStops)});
     list_->setLabelledBy(frame_);
     list_->onSelectionChanged = [this] {
@@ -53,12 +54,12 @@ void RemoteFileDialog::buildPanel()
         const int selected = list_->selection();
         select(selected < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(selected)));
     };
-    action_ = &panel_.add<Button>("action", actionLabel(mode_), ControlRect{7, 116, 50, 14}, true);
+    action_ = &panel_.add<Button>("action", actionLabel(mode_), ControlRect{7, 116, 56, 14}, true);
     action_->onClicked = [this] { action(); };
-    cancel_ = &panel_.add<Button>("cancel", cancelLabel(mode_), ControlRect{62, 116, 50, 14});
+    cancel_ = &panel_.add<Button>("cancel", cancelLabel(mode_), ControlRect{69, 116, 50, 14});
     cancel_->onClicked = [this] { cancel(); };
     if (const auto context = helpContext(mode_)) {
-        auto& help = panel_.add<Button>("help", kHelpText, ControlRect{121, 116, 50, 14});
+        auto& help = panel_.add<Button>("help", kHelpText, ControlRect{147, 116, 50, 14});
         help.onClicked = [this, topic = static_cast<std::uint32_t>(*context)] {
             if (help_ != nullptr)
                 help_->showTopic(topic);

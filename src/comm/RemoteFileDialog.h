@@ -46,7 +46,7 @@ public:
     static constexpr const char* kHeadings[4] = {"Filename", "Size", "Date", "Time"};
     static constexpr const char* kHelpText = "&Help";
     // The panel in dialog units.
-    static constexpr ControlRect kPanelRect{0, 0, 178, 137};
+    static constexpr ControlRect kPanelRect{0, 0, 204, 137};
 
     RemoteFileDialog(Mode mode, AuthenticationSession& session, const DirectoryPageTaker& directory,
                      Dialogs& dialogs, PostQueue& posts);

@@ -94,6 +94,10 @@ void fitColumns(QTreeWidget& list, const ListBox& model, const DialogUnits& unit
         list.header()->resizeSection(column, std::max(units.x(stop) - units.x(start), fitted));
         start = stop;
     }
+    // The last column at its text's width, so that stretching it to the edge never needs more room
+    // than the list has.
+    if (list.columnCount() > 0)
+        list.resizeColumnToContents(list.columnCount() - 1);
 }
 
 }  // namespace
