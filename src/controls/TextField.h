@@ -23,6 +23,9 @@ public:
 
     // Whether the user changed the text since the field last took or lost the focus.
     bool isEdited() const { return edited_; }
+    // A field that checks and takes its text only when the user changed it: leaving it untouched
+    // does nothing (a stored value it would refuse does not hold the user in the field).
+    void setTakesOnlyEdits(bool only) { takesOnlyEdits_ = only; }
 
     // Selects the whole text (a field that has just received the focus).
     void selectAll();
@@ -46,6 +49,7 @@ public:
 private:
     FieldValidation validation_;
     bool edited_ = false;
+    bool takesOnlyEdits_ = false;
 };
 
 }  // namespace rigwell
