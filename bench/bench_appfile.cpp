@@ -122,7 +122,7 @@ void BM_ChecksumAndCopy(benchmark::State& state)
         benchmark::DoNotOptimize(checksumAndCopy(*image, out));
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image->size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image->size()));
 }
 BENCHMARK(BM_ChecksumAndCopy);
 
