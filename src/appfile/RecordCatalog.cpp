@@ -186,11 +186,23 @@ constexpr ValueText kL5SignalItems[] = {{0, "I & Q"}, {1, "I"}, {2, "Q"}};
 constexpr ValueText kGlonassL1Items[] = {{0, "Off"}, {1, "CA"}, {2, "CA & P"}};
 constexpr ValueText kGlonassL2Items[] = {{0, "Off"}, {1, "P"}, {2, "CA"}, {3, "CA OR P"}, {4, "CA & P"}};
 
+constexpr ValueText kDisplayModeItems[] = {
+    {0, "Custom"}, {1, "CMR RTK Base"}, {4, "Rover"}, {2, "RTCM RTK Base"}, {3, "RTCM DGPS Base"}};
+constexpr ValueText kNetworkTypeItems[] = {{0, "Custom"}, {1, "ADV FKP"}, {2, "VRS"}, {255, "None"}};
+// The item value is the port number; 0 is no radio port.
+constexpr ValueText kRadioPortItems[] = {{0, "None"}, {1, "Port 1"}, {2, "Port 2"}, {3, "Port 3"}, {4, "Port 4"}};
+constexpr ValueText kRadioPortQSeriesItems[] = {
+    {0, "None"}, {1, "Port A-1"}, {2, "Port B-1"}, {3, "Port B-2"}, {4, "Port 4"}};
+// The modes the record can also hold (reserve, standby, force on) are not offered.
+constexpr ValueText kWaasModeItems[] = {{0, "Off"}, {3, "Auto"}};
+
 // In ChoiceTable order.
 constexpr std::span<const ValueText> kChoiceTables[] = {
     kRateItems, kFrequencyItems, kRtkModeItems, kTrackingTypeItems, kPositionSourceItems,
     kPositionTypeItems, kGpsL1Items, kGpsL2Items, kL2csItems, kL5SignalItems, kGlonassL1Items,
     kGlonassL2Items,
+    kSolutionType, kDisplayModeItems, kNetworkTypeItems, kRadioPortItems, kRadioPortQSeriesItems,
+    kWaasModeItems,
 };
 static_assert(std::size(kChoiceTables) == static_cast<std::size_t>(ChoiceTable::Count));
 
@@ -430,12 +442,15 @@ constexpr std::uint8_t kAntennaDefaults[] = {8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
 
 constexpr std::span<const std::uint8_t> kNone{};
 
-// Page defaults that differ from the reader's, some by device type.
+// Page defaults that differ from the reader's, some by device type; a default fills every element
+// of its field.
 struct PageDefault {
     FieldId field;
     int value;
     bool (*applies)(int deviceType);
 };
+
+constexpr bool everyDevice(int) { return true; }
 
 constexpr PageDefault kPageDefaults[] = {
     // 38400 baud, but 9600 on device types 1 to 5.
@@ -443,6 +458,16 @@ constexpr PageDefault kPageDefaults[] = {
     {FieldId::LoggingFastStatic4, 30, [](int device) { return device == 2; }},
     {FieldId::LoggingFastStatic5, 25, [](int device) { return device == 2; }},
     {FieldId::LoggingFastStatic6, 20, [](int device) { return device == 2; }},
+    {FieldId::TimedEnabled, 1, everyDevice},
+    {FieldId::RtcmSeparationRange, 10000, everyDevice},
+    {FieldId::RtcmStationId, -1, everyDevice},
+    {FieldId::WaasMaxSatellites, 1, everyDevice},
+    {FieldId::WaasSatelliteState, 1, everyDevice},
+    {FieldId::ShutdownEnabled, 1, everyDevice},
+    {FieldId::CmrStationId, 255, everyDevice},
+    {FieldId::NetworkType, 255, everyDevice},
+    {FieldId::PositionCutoffLength, 5000, everyDevice},
+    {FieldId::PositionShortSolution, 1, everyDevice},
 };
 
 // In the order the container writes them.
@@ -726,7 +751,8 @@ std::vector<std::uint8_t> RecordCatalog::defaults(RecordType type, int deviceTyp
     }
     for (const PageDefault& rule : kPageDefaults)
         if (field(rule.field).type == type && rule.applies(deviceType))
-            setInteger(rule.field, image, rule.value);
+            for (int element = 0; element < field(rule.field).count; ++element)
+                setInteger(rule.field, image, rule.value, element);
     return image;
 }
 
@@ -752,6 +778,16 @@ void RecordCatalog::stampFileStorage(std::span<std::uint8_t> image, const LocalD
     setInteger(FieldId::FileStorageDay, image, when.day);
     setInteger(FieldId::FileStorageHour, image, when.hour);
     setInteger(FieldId::FileStorageMinute, image, when.minute);
+}
+
+void RecordCatalog::stampTimedActivation(std::span<std::uint8_t> image, const LocalDateTime& utc)
+{
+    setInteger(FieldId::TimedYear, image, std::clamp(utc.year - 1900, 0, 255));
+    setInteger(FieldId::TimedMonth, image, utc.month);
+    setInteger(FieldId::TimedDay, image, utc.day);
+    setInteger(FieldId::TimedHour, image, utc.hour);
+    setInteger(FieldId::TimedMinute, image, utc.minute);
+    setInteger(FieldId::TimedSecond, image, utc.second);
 }
 
 std::string RecordCatalog::portName(int deviceType, int messageType, int port)

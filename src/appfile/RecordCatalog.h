@@ -107,6 +107,8 @@ struct ValueText {
 enum class ChoiceTable : std::uint8_t {
     MeasurementRate, FrequencySource, RtkMode, TrackingType, PositionSource, PositionType,
     GpsL1Tracking, GpsL2Tracking, L2csSignalType, L5SignalType, GlonassL1Tracking, GlonassL2Tracking,
+    // Position Mode, Display Mode, RTK Network Control, WAAS
+    SolutionType, DisplayMode, NetworkType, RadioPort, RadioPortQSeries, WaasMode,
     Count
 };
 
@@ -206,6 +208,9 @@ public:
     static FileStorageImage makeFileStorage(const LocalDateTime& when, std::string_view name = kDefaultStoredName);
     // The modification time into a File Storage image; a year outside 1900 to 2155 is clamped.
     static void stampFileStorage(std::span<std::uint8_t> image, const LocalDateTime& when);
+    // The activation time (UTC) into a Timed Activation image, seconds included; the year is clamped
+    // as for File Storage.
+    static void stampTimedActivation(std::span<std::uint8_t> image, const LocalDateTime& utc);
 
     // Output message target names by the File Control record's device type.
     static std::string portName(int deviceType, int messageType, int port);

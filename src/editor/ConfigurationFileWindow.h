@@ -50,6 +50,8 @@ struct ConfigurationWindowServices {
     std::function<void(const ReceiverCapabilities&)> initialiseCoordinateSettings{};
     // The window-closed notification, posted to the main window, with its flag.
     std::function<void(bool flag)> windowClosed{};
+    // Where the pages take the current UTC time from.
+    LocalClock utcClock = systemUtcTime;
 };
 
 // The editor of one application file, display-free: the Contents and Available lists, one record
@@ -136,6 +138,7 @@ public:
     Dialogs& dialogs() override { return services_.dialogs; }
     OpenMode openMode() const override { return mode_; }
     PageCounters& pageCounters() override { return counters_; }
+    LocalDateTime utcNow() const override { return services_.utcClock ? services_.utcClock() : systemUtcTime(); }
     void postRelabel(RecordType type) override;
     void takeStoredName(const std::string& name) override;
     void runModal(PageDialog& dialog) override;

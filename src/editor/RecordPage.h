@@ -17,6 +17,7 @@ namespace rigwell {
 
 class CheckBox;
 class ChoiceList;
+class RadioButton;
 class ReceiverCapabilities;
 class TextField;
 
@@ -113,6 +114,9 @@ protected:
     void bindCheck(CheckBox& box, FieldId field, int bit = -1, bool inverted = false, After after = {});
     // An edit field checked by its rule: text fields take the text, number fields the integer.
     void bindText(TextField& field, FieldId id, FieldRule rule, After after = {});
+    // Two radio buttons over one flag: yes stores 1, no stores 0. Yes shows checked for 1 only, or
+    // with anyNonZero for every value but 0; no shows checked otherwise.
+    void bindYesNo(RadioButton& yes, RadioButton& no, FieldId field, bool anyNonZero = false, After after = {});
     // The record image the bindings read and write (the page's copy; RecordPageOf sets it).
     void setBoundRecord(std::span<std::uint8_t> record) { bound_ = record; }
     std::span<std::uint8_t> boundRecord() const { return bound_; }
@@ -155,8 +159,7 @@ class RecordPageOf : public RecordPage {
 public:
     RecordPageOf(PageHost& host, const PageKind& kind) : RecordPage(host, kind)
     {
-        if (!readRecord(record_))
-            record_ = RecordCatalog::defaultImage<Image>(recordType(), fileDeviceType());
+        readAgain();
         setBoundRecord(record_);
     }
 
@@ -176,6 +179,14 @@ public:
 protected:
     // What a page writes besides its record (a second record it edits). Base: nothing.
     virtual bool storeAlso() { return true; }
+
+    // Copies the record when present and readable, otherwise takes the defaults (as construction
+    // does); pages that show a record another page also writes call it again before showing.
+    void readAgain()
+    {
+        if (!readRecord(record_))
+            record_ = RecordCatalog::defaultImage<Image>(recordType(), fileDeviceType());
+    }
 
     bool readRecord(Image& image) const
     {

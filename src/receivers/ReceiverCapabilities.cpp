@@ -34,6 +34,11 @@ bool ReceiverCapabilities::outputPortAllowed(int port, int messageType) const
     return allows(kOutputMessage, kOutputPortOption, port, messageType, kAny);
 }
 
+bool ReceiverCapabilities::svSlotListed(int recordType, int slot) const
+{
+    return allows(recordType, 0, slot, kAny, kAny);
+}
+
 bool ReceiverCapabilities::powerUpFileAllowed() const
 {
     return allows(kFileStorage, 0, 2, kAny, kAny);

@@ -57,6 +57,8 @@ public:
     // An output message of the type may go to the port (messageType 254 stands for every NMEA
     // sentence, as the rules know them).
     bool outputPortAllowed(int port, int messageType) const;
+    // A satellite slot (0-based) of an SV Enable record (GPS 6 or GLONASS 55) is listed on its page.
+    bool svSlotListed(int recordType, int slot) const;
 
     // The rule set code (0 for "Any Receiver", 15 for a device type 36 file). Pages choose some
     // labels by it.

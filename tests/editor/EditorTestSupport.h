@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,8 @@
 namespace rigwell::test {
 
 inline constexpr LocalDateTime kNow{2024, 3, 5, 14, 7, 0};
+// The UTC time of the window's clock (an hour behind kNow, with seconds).
+inline constexpr LocalDateTime kUtcNow{2024, 3, 5, 13, 7, 42};
 
 class MemoryFileSystem : public FileSystem {
 public:
@@ -191,6 +194,7 @@ protected:
         s.modalDialogs = &modal;
         s.executablePath = "/opt/rigwell/bin/rigwell";
         s.windowClosed = [this](bool flag) { closedFlags.push_back(flag); };
+        s.utcClock = [] { return kUtcNow; };
         return s;
     }
 
@@ -213,6 +217,15 @@ protected:
         auto image = container.writeFileImage();
         ASSERT_TRUE(image);
         disk.files[path] = *image;
+    }
+
+    // Takes the pages of every kind but these out of the registry (tests of the window's lists).
+    void keepOnlyPagesOf(std::initializer_list<RecordType> types)
+    {
+        for (const PageRegistry::Row& row : registry.rows())
+            if (row.kind.recordType != recordtype::kFileControl &&
+                std::find(types.begin(), types.end(), row.kind.recordType) == types.end())
+                registry.setFactory(row.kind.recordType, {});
     }
 
     // Stand-ins for every page kind that has no page of its own yet.

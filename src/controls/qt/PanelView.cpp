@@ -269,9 +269,13 @@ QWidget* PanelView::makeWidget(Control& control)
             });
         } else {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
-            connect(list, &QListWidget::currentRowChanged, this, [this, &model](int row) {
-                if (!syncing_ && panel_ != nullptr && row >= 0)
-                    model.click(row);
+            // The selection, not the current row: a list that takes the focus without a current
+            // item makes its first item current without selecting it, and that is no click (after
+            // a double click had removed the item, the next page would be shown).
+            connect(list, &QListWidget::itemSelectionChanged, this, [this, &model, list] {
+                const auto selected = list->selectedItems();
+                if (!syncing_ && panel_ != nullptr && !selected.isEmpty())
+                    model.click(list->row(selected.front()));
             });
         }
         connect(list, &QListWidget::itemDoubleClicked, this, [this, &model, list](QListWidgetItem* item) {
