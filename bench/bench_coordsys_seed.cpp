@@ -14,6 +14,7 @@ void BM_SeedDatabase(benchmark::State& state)
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "coordsys.db").string();
     int zones = 0;
+    double bytes = 0;
     for (auto _ : state) {
         std::filesystem::remove(path);
         auto outcome = rigwell::cs::DatabaseSeeder::createSeeded(path);
@@ -22,8 +23,10 @@ void BM_SeedDatabase(benchmark::State& state)
             break;
         }
         zones = outcome.zonesAdded;
+        bytes = static_cast<double>(std::filesystem::file_size(path));
     }
     state.counters["zones"] = zones;
+    state.counters["db_bytes"] = bytes;
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SeedDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -14,4 +14,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // bare name, so that folder + name gives the path back.
 std::string folderOf(std::string_view path);
 
+// Whether the bytes are well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing beyond U+10FFFF.
+bool isValidUtf8(std::string_view text);
+
 }  // namespace rigwell

@@ -59,6 +59,7 @@ inline constexpr HResult kCsibZoneBasedSite = code(0x81150013);
 inline constexpr HResult kCsibDcSite = code(0x81150015);
 inline constexpr HResult kCsibAziParameters = code(0x8115001B);
 inline constexpr HResult kCsibDatumAdjustment = code(0x8115001C);
+inline constexpr HResult kCsibGridUnit = code(0x8115001E);  // a grid unit other than the metre needs 10.5
 
 // CSIB reading.
 inline constexpr HResult kCsibNoZone = code(0x81150001);

@@ -9,10 +9,12 @@
 
 namespace rigwell::cs {
 
-// Converts points of a coordinate system record.
+// Converts points of a coordinate system record, from kind 3 or 4 to kind 7.
+//   kind 3: as kind 4, on WGS 84: the datum's shift to WGS 84 is applied in reverse first;
 //   kind 4: latitude, longitude (radians) and ellipsoidal height (m) on the record's datum;
 //   kind 7: grid northing, easting (m) of the record's zone, with its axis directions, and height (m)
-//           above the geoid (the ellipsoidal height where the record has no geoid).
+//           above the geoid (the ellipsoidal height where the record has no geoid); metres
+//           whatever the zone's grid unit.
 // The site's horizontal adjustment is not applied: kind 7 is the zone's own grid.
 class ICoordinateTransformer : public IComponent {
 public:

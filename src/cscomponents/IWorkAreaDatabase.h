@@ -27,8 +27,9 @@ public:
     virtual std::string path() const = 0;
 
     virtual std::vector<std::string> zoneGroups() const = 0;
-    virtual std::vector<ZoneEntry> zones(const std::string& group) const = 0;
-    // Zones whose name or group holds the text (case-insensitive), or whose code equals it.
+    virtual std::vector<ZoneEntry> zones(const std::string& group) const = 0;  // group in any case
+    // Zones whose group, name or EPSG name hold every word of the text (case-insensitive), or
+    // whose code is the text (with or without "EPSG:"), the zone of that code first.
     virtual std::vector<ZoneEntry> searchZones(const std::string& text, std::size_t limit) const = 0;
 
     // A new zone record with its datum, geoid and valid region; kNoSuchRecord when there is none.

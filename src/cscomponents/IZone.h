@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cscomponents/CsResult.h"
+#include "cscomponents/CsResultCodes.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,17 @@ public:
     virtual HResult setAreaOfUse(const std::string& area) = 0;
     virtual std::int32_t code() const = 0;
     virtual HResult setCode(std::int32_t code) = 0;
+
+    // The length unit the zone's grid coordinates are given in (its name and metres per unit).
+    // Parameters and the transformer's grid coordinates stay in metres; the unit is for showing them.
+    virtual std::string gridUnitName() const { return "metre"; }
+    virtual double gridUnitFactor() const { return 1.0; }
+    virtual HResult setGridUnit(const std::string& name, double metresPerUnit)
+    {
+        (void)name;
+        (void)metresPerUnit;
+        return kNotImplemented;
+    }
 };
 
 }  // namespace rigwell::cs

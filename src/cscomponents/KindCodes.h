@@ -47,8 +47,19 @@ inline constexpr std::int32_t kHotineObliqueMercatorVariantA = 2065;
 inline constexpr std::int32_t kLambertTwoParallels = 2066;
 inline constexpr std::int32_t kLambertCylindricalEqualArea = 2067;
 inline constexpr std::int32_t kEqualEarth = 2068;
+// Kinds beyond those receivers know: a CSIB carries them from version 10.5 only.
+inline constexpr std::int32_t kKrovakNorthOriented = 2069;
+inline constexpr std::int32_t kLambertTwoParallelsMichigan = 2070;
+inline constexpr std::int32_t kLambertTwoParallelsBelgium = 2071;
+inline constexpr std::int32_t kPseudoMercator = 2072;
+inline constexpr std::int32_t kColombiaUrban = 2073;
+inline constexpr std::int32_t kHyperbolicCassiniSoldner = 2074;
+inline constexpr std::int32_t kLabordeObliqueMercator = 2075;
+inline constexpr std::int32_t kModifiedAzimuthalEquidistant = 2076;
+inline constexpr std::int32_t kGuamProjection = 2077;
 
 // Coordinate kinds of the transformer.
+inline constexpr std::int32_t kWgs84GeodeticCoordinates = 3;  // as kind 4, on WGS 84: the datum shift applies
 inline constexpr std::int32_t kGeodeticCoordinates = 4;  // latitude, longitude (radians), ellipsoidal height (m)
 inline constexpr std::int32_t kGridCoordinates = 7;      // northing, easting, height (m)
 
@@ -63,6 +74,10 @@ inline constexpr const char* kSouthernParallel = "Southern Parallel";
 inline constexpr const char* kStandardParallel = "Standard Parallel";
 inline constexpr const char* kAzimuth = "Azimuth";
 inline constexpr const char* kRectifiedGridAngle = "Rectified Grid Angle";
+inline constexpr const char* kConeAxisColatitude = "Cone Axis Co-latitude";
+inline constexpr const char* kPseudoStandardParallel = "Pseudo Standard Parallel";
+inline constexpr const char* kEllipsoidScaling = "Ellipsoid Scaling Factor";
+inline constexpr const char* kOriginHeight = "Projection Plane Origin Height";
 
 // Embedded-data name of a geoid subgrid.
 inline constexpr const char* kGeoidGridDataName = "RGWGeoidGrid";

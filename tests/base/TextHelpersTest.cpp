@@ -27,5 +27,27 @@ TEST(TextHelpers, FolderOfKeepsTheClosingSlash)
     }
 }
 
+TEST(TextHelpers, Utf8ValidityFollowsTheEncodingRules)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"ASCII", "Zone 33N", true},
+        {"two, three and four bytes", "\xC3\xA9tendu \xE2\x82\xAC \xF0\x9F\x8C\x8D", true},
+        {"Latin-1 byte", "Z\xFCrich", false},
+        {"stray continuation", "\x80", false},
+        {"cut at the end", "Zone \xE2\x82", false},
+        {"overlong slash", "\xC0\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"empty", "", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.what;
+}
+
 }  // namespace
 }  // namespace rigwell

@@ -32,6 +32,30 @@ expect 0 '^UTM South \(WGS 84\)$' "$cli" cs groups
 expect 0 '^Zone 60S	EPSG:32760$' "$cli" cs zones "UTM South (WGS 84)"
 expect 1 'no zone group' "$cli" cs zones "No such group"
 
+# Search as users type it, groups in any case, CSIBs by EPSG code.
+expect 0 '^UTM North \(WGS 84\)	Zone 33N	EPSG:32633$' "$cli" cs search "WGS 84 / UTM zone 33N"
+expect 0 '^UTM North \(WGS 84\)	Zone 33N	EPSG:32633$' "$cli" cs search "utm 33n"
+expect 0 '^United Kingdom \(UK\)	OSGB36 / British National Grid	EPSG:27700$' "$cli" cs search 27700
+expect 1 'no zone matches' "$cli" cs search "no such zone anywhere"
+expect 0 '^Zone 60S	EPSG:32760$' "$cli" cs zones "utm south (wgs 84)"
+expect 0 '^Zone: OSGB36 / British National Grid$' bash -c "'$cli' cs csib --epsg 27700 '$work/bng.blb' && '$cli' cs show '$work/bng.blb'"
+expect 1 'no zone of code EPSG:99999' "$cli" cs csib --epsg 99999 "$work/x.blb"
+
+# A zone in US survey feet: its unit is in the CSIB (10.5 only) and in what show and transform print.
+expect 1 '\(8115001e\)' "$cli" cs csib --epsg 2277 "$work/feet.blb" --version 1.4
+expect 1 'only CSIB 10\.5 carries its unit' "$cli" cs csib --epsg 2277 "$work/feet.blb" --version 1.4
+"$cli" cs csib --epsg 2277 "$work/feet.blb" --version 10.5 || fail "csib of EPSG:2277"
+expect 0 '^Grid Unit: US survey foot \(0\.304800609601 m\)$' "$cli" cs show "$work/feet.blb"
+expect 0 '^Grid Unit: US survey foot$' "$cli" cs transform "$work/feet.blb" 30.27 -97.74 0 --wgs84
+# Austin from WGS 84, as PROJ puts it on EPSG:2277: 3115180.857 E, 10071476.985 N (US survey feet).
+expect 0 '^Easting: 3115180\.857$' "$cli" cs transform "$work/feet.blb" 30.27 -97.74 0 --wgs84
+expect 0 '^Northing: 10071476\.985$' "$cli" cs transform "$work/feet.blb" 30.27 -97.74 0 --wgs84
+
+# A point the projection cannot show is an error, not a huge number.
+"$cli" cs csib --epsg 32661 "$work/ups.blb" || fail "csib of EPSG:32661"
+expect 1 'cannot be projected' "$cli" cs transform "$work/ups.blb" -90 0 0
+expect 0 '^Northing: ' "$cli" cs transform "$work/ups.blb" 85 0 0
+
 # One zone of each projection kind that EPSG has in metres: group|zone|latitude|longitude.
 while IFS='|' read -r group zone lat lon; do
     blb="$work/zone.blb"
@@ -87,7 +111,10 @@ expect 1 'LAT and LON are degrees' "$cli" cs transform "$work/utm.blb" north 15 
 expect 1 'LAT and LON are degrees' "$cli" cs transform "$work/utm.blb" 95 15 0
 printf 'not a csib' >"$work/junk.blb"
 expect 1 'is not a CSIB' "$cli" cs show "$work/junk.blb"
-expect 1 'cannot read /dev/zero' "$cli" cs show /dev/zero
+expect 1 'larger than a CSIB can be' "$cli" cs show /dev/zero
+head -c 40000 /dev/zero >"$work/large.blb"
+expect 1 'larger than a CSIB can be' "$cli" cs show "$work/large.blb"
+expect 1 'larger than a CSIB can be' "$cli" cs transform "$work/large.blb" 52 15 0
 expect 1 'unknown subcommand' "$cli" cs frobnicate
 expect 1 'Usage' "$cli" cs
 
@@ -117,6 +144,11 @@ touch "$work/not-a-folder"
 expect 1 "cannot create the coordinate system database $work/not-a-folder/x/coordsys\\.db" "$cli" cs groups
 expect 1 '\(80041a26\)' "$cli" cs csib --dc "$dc/grid_geoid_site.dc" "$work/d.blb" --version 10.5
 expect 0 '' "$cli" cs csib --dc "$dc/utm_site.dc" "$work/d.blb"
+
+# An empty database file is seeded again, not refused.
+: >"$work/empty.db"
+printf '[Coordinate%%20Systems]\nDatabase=%s\n' "$work/empty.db" >"$XDG_CONFIG_HOME/Veradyn/Rigwell.ini"
+expect 0 '^UTM North \(WGS 84\)$' "$cli" cs groups
 
 [ "$failures" -eq 0 ] && echo "cs_commands: all passed"
 exit $((failures > 0))

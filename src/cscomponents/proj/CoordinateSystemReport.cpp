@@ -10,7 +10,9 @@
 #include "cscomponents/ISite.h"
 #include "cscomponents/IZone.h"
 #include "cscomponents/KindCodes.h"
+#include "cscomponents/proj/ProjectionCatalog.h"
 
+#include <cstdio>
 #include <numbers>
 
 namespace rigwell::cs {
@@ -129,6 +131,12 @@ CsResult<std::string> CoordinateSystemReport::text(std::int32_t detail, std::int
 
     out.add("");
     out.add("Projection: " + zone.projectionName());
+    if (zone.gridUnitName() != "metre" || zone.gridUnitFactor() != 1.0) {
+        char factor[48];
+        std::snprintf(factor, sizeof factor, "%.12g", zone.gridUnitFactor());
+        out.add("Grid Unit: " + zone.gridUnitName() + " (" + factor + " m)");
+    }
+    const auto* projection = ProjectionCatalog::byKind(zone.projectionKind());
     if (const IAZIParameters* parameters = zoneRecord->asZoneParameters(); parameters && detail >= 1) {
         for (const auto& name : parameters->parameterNames()) {
             auto value = parameters->parameter(name);
@@ -140,9 +148,10 @@ CsResult<std::string> CoordinateSystemReport::text(std::int32_t detail, std::int
             else if (name == kCentralLatitude || name == kNorthernParallel || name == kSouthernParallel ||
                      name == kStandardParallel)
                 shown = f(kLatitude, value.value);
-            else if (name == kAzimuth || name == kRectifiedGridAngle)
+            else if (const auto* p = projection ? ProjectionCatalog::parameter(*projection, name) : nullptr;
+                     p && p->unit == ProjectionCatalog::Unit::Angle)
                 shown = f(kAngle, value.value);
-            else if (name == kScaleFactor)
+            else if (p && p->unit == ProjectionCatalog::Unit::Scale)
                 shown = f(kReal, value.value);
             else
                 shown = f(kGridLength, value.value);

@@ -15,6 +15,7 @@
 #include <proj_experimental.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -42,6 +43,7 @@ CoordinateTransformer::CoordinateTransformer(std::string geoidGridFolder) : geoi
 HResult CoordinateTransformer::bind(const IRecord& record)
 {
     operation_.reset();
+    fromWgs84_.reset();
     separation_.reset();
     grid_.reset();
     gridGeoid_ = false;
@@ -67,12 +69,14 @@ HResult CoordinateTransformer::bind(const IRecord& record)
     double b = 6356752.314245179;
     std::string datumName = "WGS 84";
     std::string ellipsoidName = "WGS 84";
+    IDatum::Transformation shift{};
     const ICoordinateSystem* cs = zoneRecord->asCoordinateSystem();
     if (auto datum = cs->datum(); datum.ok() && datum.value && datum.value->asDatum()) {
         a = datum.value->asDatum()->semiMajorAxis();
         b = datum.value->asDatum()->semiMinorAxis();
         datumName = datum.value->name();
         ellipsoidName = datum.value->asDatum()->ellipsoidName();
+        shift = datum.value->asDatum()->transformation();
     }
     double inverseFlattening = a == b ? 0.0 : a / (a - b);
 
@@ -121,6 +125,17 @@ HResult CoordinateTransformer::bind(const IRecord& record)
     operation_.reset(proj_normalize_for_visualization(ctx, operation.get()));
     if (!operation_)
         return kCsibUnknownProjection;
+    // The datum's shift is to WGS 84 (position vector); its inverse takes WGS 84 positions to it.
+    char pipeline[640];
+    std::snprintf(pipeline, sizeof pipeline,
+                  "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart +ellps=WGS84 "
+                  "+step +inv +proj=helmert +x=%.17g +y=%.17g +z=%.17g +rx=%.17g +ry=%.17g +rz=%.17g +s=%.17g "
+                  "+convention=position_vector +step +inv +proj=cart +a=%.17g +b=%.17g +step +proj=unitconvert "
+                  "+xy_in=rad +xy_out=deg",
+                  shift[0], shift[1], shift[2], shift[3], shift[4], shift[5], shift[6], a, b);
+    fromWgs84_.reset(proj_create(ctx, pipeline));
+    if (!fromWgs84_)
+        return kCsibUnknownProjection;
 
     IOrientation::Values orientation{};
     if (const IOrientation* o = zoneRecord->asOrientation())
@@ -151,22 +166,36 @@ HResult CoordinateTransformer::convert(std::int32_t fromKind, std::int32_t toKin
                                        std::int32_t& status)
 {
     status = kStatusOutsideProjection;
-    if (fromKind != kGeodeticCoordinates || toKind != kGridCoordinates)
+    if ((fromKind != kGeodeticCoordinates && fromKind != kWgs84GeodeticCoordinates) || toKind != kGridCoordinates)
         return kInvalidArgument;
     if (!operation_)
         return kUnexpected;
-    const double latitude = point[0];
-    const double longitude = point[1];
-    const double height = point[2];
+    double latitude = point[0];
+    double longitude = point[1];
+    double height = point[2];
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(height) ||
         std::abs(latitude) > std::numbers::pi / 2)
         return kOk;
+    if (fromKind == kWgs84GeodeticCoordinates) {
+        PJ_COORD local = proj_trans(fromWgs84_.get(), PJ_FWD,
+                                    proj_coord(longitude * 180.0 / std::numbers::pi, latitude * 180.0 / std::numbers::pi,
+                                               height, 0.0));
+        if (!std::isfinite(local.xyz.x) || !std::isfinite(local.xyz.y) || !std::isfinite(local.xyz.z))
+            return kOk;
+        longitude = local.xyz.x * std::numbers::pi / 180.0;
+        latitude = local.xyz.y * std::numbers::pi / 180.0;
+        height = local.xyz.z;
+    }
 
     proj_errno_reset(operation_.get());
     PJ_COORD in = proj_coord(longitude * 180.0 / std::numbers::pi, latitude * 180.0 / std::numbers::pi, 0.0, 0.0);
     PJ_COORD out = proj_trans(operation_.get(), PJ_FWD, in);
+    // No grid reaches 100,000 km (over twice round the Earth): such a value is a point the
+    // projection cannot show (the opposite pole of a polar zone, a pole of Mercator), whatever
+    // PROJ returns for it.
+    constexpr double kLargest = 1.0e8;
     if (proj_errno(operation_.get()) != 0 || !std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) ||
-        out.xy.x == HUGE_VAL)
+        std::abs(out.xy.x) > kLargest || std::abs(out.xy.y) > kLargest)
         return kOk;
     double easting = eastReversed_ ? -out.xy.x : out.xy.x;
     double northing = northReversed_ ? -out.xy.y : out.xy.y;

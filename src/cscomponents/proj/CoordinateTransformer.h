@@ -22,6 +22,7 @@ private:
     std::string geoidFolder_;
     ProjContext context_;
     ProjObject operation_;
+    ProjObject fromWgs84_;  // WGS 84 to the datum by the datum's shift, degrees and metres
     bool northReversed_ = false;
     bool eastReversed_ = false;
     std::optional<double> separation_;       // constant separation geoid

@@ -23,7 +23,8 @@ CsResult<std::string> CsdRegistry::currentDatabasePath()
     if (path.empty())
         path = userDataFolder() + "/" + kDatabaseFileName;
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    // An empty file or a database of an older layout is seeded again, keeping its sites.
+    if (!std::filesystem::exists(path, error) || DatabaseSeeder::needsSeeding(path)) {
         auto seeded = DatabaseSeeder::createSeeded(path);
         if (!seeded.ok)
             return {kFail, path};

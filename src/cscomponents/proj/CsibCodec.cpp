@@ -1,5 +1,6 @@
 #include "cscomponents/proj/CsibCodec.h"
 
+#include "base/TextHelpers.h"
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/IAZIParameters.h"
 #include "cscomponents/ICoordinateSystem.h"
@@ -16,8 +17,10 @@
 #include "cscomponents/proj/ZoneRecord.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <optional>
+#include <set>
 
 namespace rigwell::cs {
 
@@ -28,7 +31,7 @@ constexpr std::uint8_t kMode = 2;
 constexpr std::uint8_t kLayoutRevision = 1;
 constexpr std::size_t kHeaderSize = 16;
 
-enum Tag : std::uint8_t { kTagSite = 1, kTagZone = 2, kTagDatum = 3, kTagGeoid = 4 };
+enum Tag : std::uint8_t { kTagSite = 1, kTagZone = 2, kTagDatum = 3, kTagGeoid = 4, kTagGridUnit = 5 };
 
 // What each version holds, beyond zones and datums of kinds 513, 515 and 517.
 struct VersionFeatures {
@@ -39,14 +42,15 @@ struct VersionFeatures {
     bool constantSeparation;
     bool embeddedData;           // embedded subgrids
     bool shiftGrid;
-    bool restrictedProjections;  // kinds 2061 and 2063
+    bool restrictedProjections;  // kinds 2061, 2063 and those beyond 2068
+    bool gridUnit;               // a grid unit other than the metre
 };
 
 constexpr VersionFeatures kVersions[] = {
-    {1.0, false, false, false, false, false, false, false},
-    {1.1, true, true, false, false, false, false, false},
-    {1.4, true, true, true, true, false, false, false},
-    {10.5, true, true, true, true, true, true, true},
+    {1.0, false, false, false, false, false, false, false, false},
+    {1.1, true, true, false, false, false, false, false, false},
+    {1.4, true, true, true, true, false, false, false, false},
+    {10.5, true, true, true, true, true, true, true, true},
 };
 
 const VersionFeatures* featuresOf(double version)
@@ -57,6 +61,8 @@ const VersionFeatures* featuresOf(double version)
     return nullptr;
 }
 
+// Writes big-endian fields. A text, data or section longer than its 16-bit length field can say
+// marks the writer as overflowed, so that the block is refused rather than cut.
 class Writer {
 public:
     void u8(std::uint8_t v) { bytes.push_back(v); }
@@ -79,23 +85,36 @@ public:
     }
     void text(const std::string& s)
     {
-        u16(static_cast<std::uint16_t>(std::min<std::size_t>(s.size(), 0xFFFF)));
-        bytes.insert(bytes.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(s.size(), 0xFFFF)));
+        if (!isValidUtf8(s))
+            badText = true;
+        data(Bytes(s.begin(), s.end()));
     }
     void data(const Bytes& d)
     {
-        u16(static_cast<std::uint16_t>(d.size()));
+        length(d.size());
         bytes.insert(bytes.end(), d.begin(), d.end());
     }
     // A section: tag, 16-bit length, payload.
     void section(std::uint8_t tag, const Writer& payload)
     {
         u8(tag);
-        u16(static_cast<std::uint16_t>(std::min<std::size_t>(payload.bytes.size(), 0xFFFF)));
+        length(payload.bytes.size());
+        overflow = overflow || payload.overflow;
+        badText = badText || payload.badText;
         bytes.insert(bytes.end(), payload.bytes.begin(), payload.bytes.end());
     }
 
     Bytes bytes;
+    bool overflow = false;
+    bool badText = false;
+
+private:
+    void length(std::size_t n)
+    {
+        if (n > 0xFFFF)
+            overflow = true;
+        u16(static_cast<std::uint16_t>(std::min<std::size_t>(n, 0xFFFF)));
+    }
 };
 
 class Reader {
@@ -139,6 +158,8 @@ public:
             return {};
         std::string s(reinterpret_cast<const char*>(data_ + pos_), n);
         pos_ += n;
+        if (!isValidUtf8(s))
+            ok_ = false;
         return s;
     }
     Bytes data()
@@ -221,7 +242,9 @@ void writeZone(Writer& w, const IRecord& zoneRecord, const VersionFeatures& f, V
         verdict.refuse(kCsibProjection);
         return;
     }
-    if ((zone.projectionKind() == kProjectionGrid || zone.projectionKind() == kNewZealandMapGrid) &&
+    // Kinds receivers do not take: 2061, 2063 and those beyond 2068.
+    if ((zone.projectionKind() == kProjectionGrid || zone.projectionKind() == kNewZealandMapGrid ||
+         zone.projectionKind() > kEqualEarth) &&
         !f.restrictedProjections)
         verdict.refuse(kCsibProjection);
 
@@ -374,13 +397,17 @@ HResult readZone(Reader& r, const VersionFeatures& f, std::shared_ptr<ZoneRecord
         zone->setGroupName(group);
     zone->setAreaOfUse(r.text());
     zone->setCode(r.i32());
+    // Every parameter of the kind exactly once: a missing one would silently read as its default.
     int count = r.u8();
+    std::set<std::string> given;
     for (int i = 0; i < count && r.ok(); ++i) {
         std::string pname = r.text();
         double value = r.f64();
-        if (r.ok() && failed(zone->setParameter(pname, value)))
+        if (r.ok() && (!given.insert(pname).second || !std::isfinite(value) || failed(zone->setParameter(pname, value))))
             return kCsibInvalidFormat;
     }
+    if (r.ok() && given.size() != zone->parameterNames().size())
+        return kCsibIncomplete;
     if (f.orientationAndRegions) {
         IOrientation::Values values{};
         for (auto& v : values)
@@ -517,13 +544,28 @@ CsibCodec::Written CsibCodec::write(const IRecord& record, double version)
             verdict.refuse(kOutOfMemory);
         body.section(kTagGeoid, g);
     }
+    // A grid unit other than the metre goes in a section of its own, so that every other block
+    // keeps its bytes.
+    const IZone& zone = *zoneRecord->asZone();
+    if (zone.gridUnitName() != "metre" || zone.gridUnitFactor() != 1.0) {
+        if (!f->gridUnit)
+            verdict.refuse(kCsibGridUnit);
+        Writer u;
+        u.text(zone.gridUnitName());
+        u.f64(zone.gridUnitFactor());
+        body.section(kTagGridUnit, u);
+    }
 
     if (verdict.refused) {
         result.code = verdict.code;
         return result;
     }
+    if (body.badText) {
+        result.code = kInvalidName;
+        return result;
+    }
     std::size_t total = kHeaderSize + body.bytes.size();
-    if (total > kMaxBlockSize) {
+    if (body.overflow || total > kMaxBlockSize) {
         result.code = kOutOfMemory;
         return result;
     }
@@ -552,6 +594,8 @@ HResult CsibCodec::read(const Bytes& csib, RecordPtr& record)
     std::uint8_t mode = header.u8();
     std::uint8_t revision = header.u8();
     double version = header.f64();
+    if (csib.size() > kMaxBlockSize)
+        return kOutOfMemory;  // too large for any CSIB, whatever its fields say
     if (total != csib.size())
         return kCsibInvalidFormat;
     const VersionFeatures* f = featuresOf(version);
@@ -563,14 +607,15 @@ HResult CsibCodec::read(const Bytes& csib, RecordPtr& record)
     std::shared_ptr<ZoneRecord> zone;
     RecordPtr datum;
     RecordPtr geoid;
-    bool seen[5] = {};
+    std::optional<std::pair<std::string, double>> unit;
+    bool seen[6] = {};
     while (!r.atEnd()) {
         std::uint8_t tag = r.u8();
         std::uint16_t length = r.u16();
         Reader s = r.sub(length);
         if (!r.ok())
             return kCsibInvalidFormat;
-        if (tag < kTagSite || tag > kTagGeoid)
+        if (tag < kTagSite || tag > kTagGridUnit || (tag == kTagGridUnit && !f->gridUnit))
             return kCsibInvalidFormat;
         if (seen[tag])
             return tag == kTagZone ? code(0x81150002) : kCsibInvalidFormat;
@@ -589,12 +634,22 @@ HResult CsibCodec::read(const Bytes& csib, RecordPtr& record)
         case kTagGeoid:
             result = readGeoid(s, *f, geoid);
             break;
+        case kTagGridUnit: {
+            std::string name = s.text();
+            double factor = s.f64();
+            if (!s.ok() || !s.atEnd() || name.empty() || name == "metre" || !std::isfinite(factor) || !(factor > 0.0))
+                return kCsibInvalidFormat;
+            unit.emplace(name, factor);
+            break;
+        }
         }
         if (failed(result))
             return result;
     }
     if (!zone)
         return kCsibNoZone;
+    if (unit)
+        zone->setGridUnit(unit->first, unit->second);
     zone->setDatum(datum);
     zone->setGeoid(geoid);
     if (!siteSection) {

@@ -10,30 +10,128 @@
 #include <proj_experimental.h>
 
 #include <algorithm>
-#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
+#include <fstream>
+#include <memory>
+#include <numbers>
 #include <optional>
 #include <random>
-#include <set>
-#include <cctype>
-#include <vector>
+#include <sstream>
 
 namespace rigwell::cs {
 
 namespace {
 
-struct DatumInfo {
+constexpr double kDegree = std::numbers::pi / 180.0;
+// Allowed beyond an operation's stated accuracy when the seeded values are checked against PROJ;
+// an operation without a stated accuracy is held to the margin alone.
+constexpr double kCheckMargin = 1.0;
+
+// Reasons a projected CRS is left out, counted at the end of seeding.
+constexpr const char* kNoMethod = "projection method not supported";
+constexpr const char* kAxes = "grid axes not supported";
+constexpr const char* kUnit = "grid unit not a length";
+constexpr const char* kParameters = "projection parameters not readable";
+constexpr const char* kEllipsoid = "ellipsoid not readable";
+constexpr const char* kNoShift = "no three- or seven-parameter transformation to WGS 84";
+constexpr const char* kShiftDisagrees = "no transformation to WGS 84 agrees with PROJ";
+constexpr const char* kNameTaken = "name taken in its group";
+
+// Datums for which EPSG lists no transformation to WGS 84 but an equivalence is documented: zero
+// shift, with what it rests on and how far it holds (m).
+struct Equivalence {
+    const char* prefix;
+    const char* note;
+    double accuracy;
+};
+
+const Equivalence* equivalenceOf(const std::string& geodeticName)
+{
+    // CGCS2000, GDM2000 and SRGI2013 are ITRF realisations, so WGS 84 to well under a metre. The
+    // NAD83(CSRS) versions are NAD83, taken as WGS 84 as EPSG takes NAD83 itself (to 4 m).
+    static const Equivalence kEquivalences[] = {
+        {"CGCS2000", "ITRF-aligned, zero shift", 1.0},
+        {"China Geodetic Coordinate System 2000", "ITRF-aligned, zero shift", 1.0},
+        {"GDM2000", "ITRF-aligned, zero shift", 1.0},
+        {"SRGI2013", "ITRF-aligned, zero shift", 1.0},
+        {"NAD83(CSRS", "NAD83 realisation, zero shift as for NAD83 to WGS 84 (1)", 4.0},
+    };
+    for (const auto& e : kEquivalences)
+        if (geodeticName.rfind(e.prefix, 0) == 0)
+            return &e;
+    return nullptr;
+}
+
+using SharedPj = std::shared_ptr<PJ>;
+
+SharedPj share(PJ* object) { return SharedPj(object, [](PJ* p) { proj_destroy(p); }); }
+
+// One three- or seven-parameter transformation of a geodetic CRS to WGS 84.
+struct Shift {
+    std::array<double, 7> values{};  // position vector: m, arc-seconds, ppm
+    std::string code;                // "EPSG:1173"
     std::string name;
-    std::string shortName;
-    std::int32_t kind = kDatumWgs84Compatible;
+    double accuracy = -1.0;          // m, -1 when not stated
+    std::array<double, 4> area{};    // west, south, east, north (degrees; east above west)
+    bool areaKnown = false;
+    SharedPj operation;              // PROJ's own form, longitude first, for the check
+};
+
+// Position on WGS 84 (longitude, latitude in degrees) of a point on the geodetic CRS, by the
+// seeded shift values.
+class HelmertCheck {
+public:
+    HelmertCheck(PJ_CONTEXT* ctx, double a, double b, const std::array<double, 7>& v)
+    {
+        char pipeline[640];
+        std::snprintf(pipeline, sizeof pipeline,
+                      "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart +a=%.17g "
+                      "+b=%.17g +step +proj=helmert +x=%.17g +y=%.17g +z=%.17g +rx=%.17g +ry=%.17g +rz=%.17g "
+                      "+s=%.17g +convention=position_vector +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert "
+                      "+xy_in=rad +xy_out=deg",
+                      a, b, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        pj_.reset(proj_create(ctx, pipeline));
+    }
+    std::optional<PJ_COORD> apply(double longitude, double latitude) const
+    {
+        if (!pj_)
+            return std::nullopt;
+        PJ_COORD out = proj_trans(pj_.get(), PJ_FWD, proj_coord(longitude, latitude, 0, 0));
+        if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y))
+            return std::nullopt;
+        return out;
+    }
+
+private:
+    ProjObject pj_;
+};
+
+struct Geodetic {
+    std::string name;
+    std::string datumName;
     std::string ellipsoid;
     double a = 0.0;
     double b = 0.0;
-    std::array<double, 7> towgs84{};
+    double primeMeridian = 0.0;  // degrees east of Greenwich
+    double angularUnit = kDegree;  // radians per unit of the CRS's own axes
+    bool wgs84 = false;
+    const Equivalence* equivalence = nullptr;  // zero shift by a documented equivalence
+    std::vector<Shift> shifts;
+    std::string leftOut;  // why none of its zones can be seeded
+    // The seeded values' own transformations, built once for all its zones.
+    mutable std::map<std::array<double, 7>, std::unique_ptr<HelmertCheck>> checks;
+
+    const HelmertCheck& check(PJ_CONTEXT* ctx, const std::array<double, 7>& values) const
+    {
+        auto& found = checks[values];
+        if (!found)
+            found = std::make_unique<HelmertCheck>(ctx, a, b, values);
+        return *found;
+    }
 };
 
 struct Candidate {
@@ -41,111 +139,274 @@ struct Candidate {
     std::string name;
     std::string area;
     const ProjectionCatalog::Projection* projection = nullptr;
-    std::array<double, 4> region{};  // south, north, west, east
+    std::array<double, 4> region{};  // south, north, west, east (east above west)
     bool regionKnown = false;
 };
 
-// The datum's Helmert transformation to WGS 84: the one PROJ would choose, or else the most
-// accurate Helmert transformation among the direct ones (when the best is a grid, say).
-bool helmertToWgs84(PJ_CONTEXT* ctx, PJ* geodetic, std::array<double, 7>& values)
+double accuracyRank(double accuracy) { return accuracy < 0 ? 1.0e9 : accuracy; }
+
+double overlap(double a0, double a1, double b0, double b1) { return std::max(0.0, std::min(a1, b1) - std::max(a0, b0)); }
+
+// The share of the zone's region that the operation's area covers (0 to 1).
+double coverage(const Candidate& zone, const Shift& shift)
 {
-    const char* options[] = {"ALLOW_INTERMEDIATE_CRS=NEVER", nullptr};
-    ProjObject bound(proj_crs_create_bound_crs_to_WGS84(ctx, geodetic, options));
-    if (bound) {
-        ProjObject toWgs84(proj_crs_get_coordoperation(ctx, bound.get()));
-        if (toWgs84 && proj_coordoperation_get_towgs84_values(ctx, toWgs84.get(), values.data(), 7, 0))
-            return true;
-    }
-    ProjObject wgs84(proj_create_from_database(ctx, "EPSG", "4326", PJ_CATEGORY_CRS, 0, nullptr));
-    PJ_OPERATION_FACTORY_CONTEXT* factory = proj_create_operation_factory_context(ctx, nullptr);
-    if (!wgs84 || !factory) {
-        proj_operation_factory_context_destroy(factory);
+    if (!zone.regionKnown || !shift.areaKnown)
+        return 0.0;
+    double latSpan = std::max(zone.region[1] - zone.region[0], 1e-9);
+    double lonSpan = std::max(zone.region[3] - zone.region[2], 1e-9);
+    double lat = overlap(zone.region[0], zone.region[0] + latSpan, shift.area[1], shift.area[3]);
+    double lon = 0.0;
+    for (double offset : {-360.0, 0.0, 360.0})
+        lon += overlap(zone.region[2], zone.region[2] + lonSpan, shift.area[0] + offset, shift.area[2] + offset);
+    return std::min(1.0, lat / latSpan * std::min(1.0, lon / lonSpan));
+}
+
+double areaSize(const Shift& s) { return s.areaKnown ? (s.area[2] - s.area[0]) * (s.area[3] - s.area[1]) : 0.0; }
+
+std::string text(const char* s) { return s ? s : ""; }
+
+// The TOWGS84 values of a Helmert operation, or of a longitude rotation followed by one (a datum
+// on another prime meridian, whose longitudes are referred to Greenwich here).
+bool helmertValues(PJ_CONTEXT* ctx, PJ* operation, bool primeMeridianStep, std::array<double, 7>& values)
+{
+    if (!primeMeridianStep)
+        return proj_coordoperation_get_towgs84_values(ctx, operation, values.data(), 7, 0) != 0;
+    if (proj_get_type(operation) != PJ_TYPE_CONCATENATED_OPERATION ||
+        proj_concatoperation_get_step_count(ctx, operation) != 2)
         return false;
-    }
-    proj_operation_factory_context_set_allow_use_intermediate_crs(ctx, factory, PROJ_INTERMEDIATE_CRS_USE_NEVER);
+    ProjObject rotation(proj_concatoperation_get_step(ctx, operation, 0));
+    ProjObject helmert(proj_concatoperation_get_step(ctx, operation, 1));
+    const char* method = nullptr;
+    if (!rotation || !helmert || !proj_coordoperation_get_method_info(ctx, rotation.get(), nullptr, nullptr, &method) ||
+        text(method) != "9601")
+        return false;
+    return proj_coordoperation_get_towgs84_values(ctx, helmert.get(), values.data(), 7, 0) != 0;
+}
+
+std::vector<Shift> shiftsOf(PJ_CONTEXT* ctx, PJ* geodetic, PJ* wgs84, bool primeMeridianStep)
+{
+    std::vector<Shift> shifts;
+    PJ_OPERATION_FACTORY_CONTEXT* factory = proj_create_operation_factory_context(ctx, nullptr);
+    if (!factory)
+        return shifts;
+    proj_operation_factory_context_set_allow_use_intermediate_crs(
+        ctx, factory, primeMeridianStep ? PROJ_INTERMEDIATE_CRS_USE_ALWAYS : PROJ_INTERMEDIATE_CRS_USE_NEVER);
     proj_operation_factory_context_set_spatial_criterion(ctx, factory, PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
-    PJ_OBJ_LIST* operations = proj_create_operations(ctx, geodetic, wgs84.get(), factory);
+    proj_operation_factory_context_set_grid_availability_use(ctx, factory, PROJ_GRID_AVAILABILITY_IGNORED);
+    PJ_OBJ_LIST* operations = proj_create_operations(ctx, geodetic, wgs84, factory);
     proj_operation_factory_context_destroy(factory);
-    bool found = false;
-    double bestAccuracy = 0.0;
     int count = operations ? proj_list_get_count(operations) : 0;
     for (int i = 0; i < count; ++i) {
-        ProjObject operation(proj_list_get(ctx, operations, i));
-        std::array<double, 7> candidate{};
-        if (!operation || !proj_coordoperation_get_towgs84_values(ctx, operation.get(), candidate.data(), 7, 0))
+        SharedPj operation = share(proj_list_get(ctx, operations, i));
+        Shift shift;
+        if (!operation || proj_coordoperation_has_ballpark_transformation(ctx, operation.get()) ||
+            !helmertValues(ctx, operation.get(), primeMeridianStep, shift.values))
             continue;
-        double accuracy = proj_coordoperation_get_accuracy(ctx, operation.get());
-        if (accuracy < 0)
-            accuracy = 1.0e9;  // unknown accuracy ranks last
-        if (!found || accuracy < bestAccuracy) {
-            values = candidate;
-            bestAccuracy = accuracy;
-            found = true;
+        shift.operation = share(proj_normalize_for_visualization(ctx, operation.get()));
+        if (!shift.operation)
+            continue;
+        shift.name = text(proj_get_name(operation.get()));
+        const char* auth = proj_get_id_auth_name(operation.get(), 0);
+        const char* code = proj_get_id_code(operation.get(), 0);
+        shift.code = auth && code ? std::string(auth) + ":" + code : std::string();
+        shift.accuracy = proj_coordoperation_get_accuracy(ctx, operation.get());
+        double west = 0, south = 0, east = 0, north = 0;
+        if (proj_get_area_of_use(ctx, operation.get(), &west, &south, &east, &north, nullptr) && west > -1000) {
+            shift.area = {west, south, east < west ? east + 360.0 : east, north};
+            shift.areaKnown = true;
         }
+        shifts.push_back(std::move(shift));
     }
     proj_list_destroy(operations);
-    return found;
+    return shifts;
 }
 
-std::optional<DatumInfo> datumOf(PJ_CONTEXT* ctx, PJ* geodetic)
+Geodetic describe(PJ_CONTEXT* ctx, PJ* geodeticCrs, PJ* wgs84)
 {
-    ProjObject datum(proj_crs_get_datum_forced(ctx, geodetic));
-    if (!datum)
-        return std::nullopt;
-    ProjObject meridian(proj_get_prime_meridian(ctx, datum.get()));
-    double meridianLongitude = 0.0;
-    if (!meridian || !proj_prime_meridian_get_parameters(ctx, meridian.get(), &meridianLongitude, nullptr, nullptr) ||
-        meridianLongitude != 0.0)
-        return std::nullopt;
-    ProjObject ellipsoid(proj_get_ellipsoid(ctx, datum.get()));
-    DatumInfo info;
+    Geodetic g;
+    g.name = text(proj_get_name(geodeticCrs));
+    ProjObject datum(proj_crs_get_datum_forced(ctx, geodeticCrs));
+    ProjObject ellipsoid(datum ? proj_get_ellipsoid(ctx, datum.get()) : nullptr);
+    ProjObject meridian(datum ? proj_get_prime_meridian(ctx, datum.get()) : nullptr);
     int computed = 0;
     double inverseFlattening = 0.0;
-    if (!ellipsoid ||
-        !proj_ellipsoid_get_parameters(ctx, ellipsoid.get(), &info.a, &info.b, &computed, &inverseFlattening) ||
-        !(info.b > 0.0) || info.b > info.a)
-        return std::nullopt;
-    info.ellipsoid = proj_get_name(ellipsoid.get()) ? proj_get_name(ellipsoid.get()) : "";
-    info.name = proj_get_name(geodetic) ? proj_get_name(geodetic) : "";
-    info.shortName = proj_get_name(datum.get()) ? proj_get_name(datum.get()) : "";
-    if (info.shortName.find("World Geodetic System 1984") != std::string::npos)
-        return info;
-
-    if (!helmertToWgs84(ctx, geodetic, info.towgs84))
-        return std::nullopt;
-    bool translations = info.towgs84[0] != 0 || info.towgs84[1] != 0 || info.towgs84[2] != 0;
-    bool rotations = std::any_of(info.towgs84.begin() + 3, info.towgs84.end(), [](double v) { return v != 0.0; });
-    info.kind = rotations ? kDatumSevenParameter : translations ? kDatumThreeParameter : kDatumWgs84Compatible;
-    return info;
+    double meridianValue = 0.0;
+    double meridianUnit = 0.0;
+    if (!ellipsoid || !meridian ||
+        !proj_ellipsoid_get_parameters(ctx, ellipsoid.get(), &g.a, &g.b, &computed, &inverseFlattening) ||
+        !(g.b > 0.0) || g.b > g.a ||
+        !proj_prime_meridian_get_parameters(ctx, meridian.get(), &meridianValue, &meridianUnit, nullptr)) {
+        g.leftOut = kEllipsoid;
+        return g;
+    }
+    g.primeMeridian = meridianValue * meridianUnit / kDegree;
+    g.ellipsoid = text(proj_get_name(ellipsoid.get()));
+    g.datumName = text(proj_get_name(datum.get()));
+    ProjObject cs(proj_crs_get_coordinate_system(ctx, geodeticCrs));
+    double factor = 0.0;
+    if (cs && proj_cs_get_axis_info(ctx, cs.get(), 0, nullptr, nullptr, nullptr, &factor, nullptr, nullptr, nullptr) &&
+        factor > 0.0)
+        g.angularUnit = factor;
+    if (g.datumName.find("World Geodetic System 1984") != std::string::npos) {
+        g.wgs84 = true;
+        return g;
+    }
+    g.shifts = shiftsOf(ctx, geodeticCrs, wgs84, g.primeMeridian != 0.0);
+    if (g.shifts.empty()) {
+        g.equivalence = equivalenceOf(g.name);
+        if (!g.equivalence)
+            g.leftOut = kNoShift;
+    }
+    return g;
 }
 
-// Grid axes in metres, east and north (south and west for a south-oriented method; any direction
-// for the polar methods, whose axes are named after meridians).
-bool metreAxes(PJ_CONTEXT* ctx, PJ* crs, const ProjectionCatalog::Projection& projection)
+// How far apart (m) the seeded values and PROJ's operation put the zone's centre on WGS 84.
+std::optional<double> disagreement(PJ_CONTEXT* ctx, const Geodetic& g, const Shift& shift,
+                                   const std::array<double, 7>& values, double latitude, double longitude)
+{
+    auto seeded = g.check(ctx, values).apply(longitude, latitude);
+    double toOwnUnit = kDegree / g.angularUnit;
+    PJ_COORD in = proj_coord((longitude - g.primeMeridian) * toOwnUnit, latitude * toOwnUnit, 0, 0);
+    proj_errno_reset(shift.operation.get());
+    PJ_COORD reference = proj_trans(shift.operation.get(), PJ_FWD, in);
+    if (!seeded || proj_errno(shift.operation.get()) != 0 || !std::isfinite(reference.xy.x))
+        return std::nullopt;
+    double dLat = (seeded->xy.y - reference.xy.y) * 111320.0;
+    double dLon = std::remainder(seeded->xy.x - reference.xy.x, 360.0) * 111320.0 * std::cos(latitude * kDegree);
+    return std::hypot(dLat, dLon);
+}
+
+// The datum row a zone is seeded with.
+struct DatumChoice {
+    std::int32_t kind = kDatumWgs84Compatible;
+    std::array<double, 7> values{};
+    std::string transformation;  // what the shift is: the operation, or why there is none
+    double accuracy = -1.0;      // m, as the operation states it
+};
+
+std::int32_t kindOf(const std::array<double, 7>& v)
+{
+    bool rotations = std::any_of(v.begin() + 3, v.end(), [](double x) { return x != 0.0; });
+    bool translations = v[0] != 0 || v[1] != 0 || v[2] != 0;
+    return rotations ? kDatumSevenParameter : translations ? kDatumThreeParameter : kDatumWgs84Compatible;
+}
+
+std::string describeShift(const Shift& s, bool reversed)
+{
+    std::string d = s.code.empty() ? s.name : s.code + " " + s.name;
+    return reversed ? d + " (reversed)" : d;
+}
+
+// The shift of a zone: the transformation whose area best covers the zone's region (then the most
+// accurate, then the one of smallest area), or the widest when none covers it. Each is checked at
+// the zone's centre against PROJ; one that disagrees is tried reversed, then the next is taken.
+std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const Candidate& zone,
+                                       const DatabaseSeeder::Options& options, DatabaseSeeder::Outcome& outcome)
+{
+    DatumChoice choice;
+    if (g.wgs84)
+        return choice;
+    if (g.equivalence) {
+        choice.transformation = g.equivalence->note;
+        choice.accuracy = g.equivalence->accuracy;
+        return choice;
+    }
+    // Covers in millionths, so that equal covers compare equal.
+    std::vector<std::pair<long, const Shift*>> ranked;
+    for (const auto& s : g.shifts)
+        ranked.emplace_back(std::lround(coverage(zone, s) * 1e6), &s);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) {
+        if (x.first != y.first)
+            return x.first > y.first;
+        if (x.first == 0)
+            return areaSize(*x.second) > areaSize(*y.second);
+        if (accuracyRank(x.second->accuracy) != accuracyRank(y.second->accuracy))
+            return accuracyRank(x.second->accuracy) < accuracyRank(y.second->accuracy);
+        return areaSize(*x.second) < areaSize(*y.second);
+    });
+    double latitude = zone.regionKnown ? (zone.region[0] + zone.region[1]) / 2 : 0.0;
+    double longitude = zone.regionKnown ? (zone.region[2] + zone.region[3]) / 2 : 0.0;
+    if (longitude > 180.0)
+        longitude -= 360.0;
+    const std::string zoneName = "EPSG:" + std::to_string(zone.code) + " " + zone.name;
+    for (const auto& [covered, shift] : ranked) {
+        std::array<double, 7> values = shift->values;
+        if (options.alterShift)
+            options.alterShift(zone.code, values);
+        double allowed = std::max(shift->accuracy, 0.0) + kCheckMargin;
+        auto take = [&](const std::array<double, 7>& v, bool reversed) {
+            choice.values = v;
+            choice.accuracy = shift->accuracy;
+            choice.transformation = describeShift(*shift, reversed);
+            choice.kind = kindOf(v);
+            return choice;
+        };
+        auto off = disagreement(ctx, g, *shift, values, latitude, longitude);
+        if (off && *off <= allowed)
+            return take(values, false);
+        std::array<double, 7> reversed{};
+        std::transform(values.begin(), values.end(), reversed.begin(), [](double v) { return -v; });
+        auto reversedOff = disagreement(ctx, g, *shift, reversed, latitude, longitude);
+        char line[512];
+        if (reversedOff && *reversedOff <= allowed) {
+            std::snprintf(line, sizeof line, "%s: %s is %.1f m off PROJ at the zone's centre; seeded reversed",
+                          zoneName.c_str(), describeShift(*shift, false).c_str(), off ? *off : -1.0);
+            outcome.log.push_back(line);
+            return take(reversed, true);
+        }
+        std::snprintf(line, sizeof line, "%s: %s is %.1f m off PROJ at the zone's centre; not used", zoneName.c_str(),
+                      describeShift(*shift, false).c_str(), off ? *off : -1.0);
+        outcome.log.push_back(line);
+    }
+    return std::nullopt;
+}
+
+bool directionsFit(std::int32_t kind, const std::string& directions)
+{
+    switch (kind) {
+    case kPolarStereographicVariantA:
+    case kPolarStereographicVariantB:
+        return true;  // axes named after meridians
+    case kTransverseMercatorSouthOriented:
+        return directions == "west south";
+    default:
+        return directions == "east north" || directions == "north east";
+    }
+}
+
+// The grid's length unit (name, metres per unit), or the reason the axes are not ours.
+const char* gridAxes(PJ_CONTEXT* ctx, PJ* crs, const ProjectionCatalog::Projection& projection, std::string& unitName,
+                     double& unitFactor)
 {
     ProjObject cs(proj_crs_get_coordinate_system(ctx, crs));
     if (!cs || proj_cs_get_axis_count(ctx, cs.get()) != 2)
-        return false;
+        return kAxes;
     std::string directions;
     for (int i = 0; i < 2; ++i) {
         const char* direction = nullptr;
         double factor = 0.0;
         const char* unit = nullptr;
         if (!proj_cs_get_axis_info(ctx, cs.get(), i, nullptr, nullptr, &direction, &factor, &unit, nullptr, nullptr) ||
-            factor != 1.0 || !unit || std::strcmp(unit, "metre") != 0)
-            return false;
-        directions += std::string(direction ? direction : "") + " ";
+            !unit || !(factor > 0.0))
+            return kUnit;
+        if (i == 0) {
+            unitName = unit;
+            unitFactor = factor;
+        } else if (unitName != unit || unitFactor != factor) {
+            return kUnit;
+        }
+        directions += (i ? " " : "") + text(direction);
     }
-    bool polar = projection.kind == kPolarStereographicVariantA || projection.kind == kPolarStereographicVariantB;
-    if (polar)
-        return true;
-    if (projection.kind == kTransverseMercatorSouthOriented)
-        return directions == "west south ";
-    return directions == "east north " || directions == "north east ";
+    if (unitName.find("degree") != std::string::npos || unitName.find("radian") != std::string::npos ||
+        unitName.find("grad") != std::string::npos)
+        return kUnit;
+    return directionsFit(projection.kind, directions) ? nullptr : kAxes;
 }
 
+bool isLongitude(int epsgCode) { return epsgCode == 8802 || epsgCode == 8812 || epsgCode == 8822 || epsgCode == 8833; }
+
 bool readParameters(PJ_CONTEXT* ctx, PJ* conversion, const ProjectionCatalog::Projection& projection,
-                    std::vector<std::pair<std::string, double>>& out)
+                    double primeMeridian, std::vector<std::pair<std::string, double>>& out)
 {
     std::map<int, double> byCode;
     int count = proj_coordoperation_get_param_count(ctx, conversion);
@@ -163,15 +424,14 @@ bool readParameters(PJ_CONTEXT* ctx, PJ* conversion, const ProjectionCatalog::Pr
         auto it = byCode.find(p.epsgCode);
         if (it == byCode.end())
             return false;
-        out.emplace_back(p.name, it->second);
+        // Longitudes are referred to Greenwich, whatever the datum's prime meridian.
+        out.emplace_back(p.name, isLongitude(p.epsgCode) ? it->second + primeMeridian * kDegree : it->second);
     }
     // The two-parallel forms are symmetric in their parallels: keep the northern one as such.
-    if (projection.kind == kLambertTwoParallels || projection.kind == kAlbersEqualArea) {
-        auto first = std::find_if(out.begin(), out.end(), [](auto& v) { return v.first == kNorthernParallel; });
-        auto second = std::find_if(out.begin(), out.end(), [](auto& v) { return v.first == kSouthernParallel; });
-        if (first->second < second->second)
-            std::swap(first->second, second->second);
-    }
+    auto first = std::find_if(out.begin(), out.end(), [](auto& v) { return v.first == kNorthernParallel; });
+    auto second = std::find_if(out.begin(), out.end(), [](auto& v) { return v.first == kSouthernParallel; });
+    if (first != out.end() && second != out.end() && first->second < second->second)
+        std::swap(first->second, second->second);
     return true;
 }
 
@@ -198,9 +458,99 @@ void groupAndName(const Candidate& c, std::string& group, std::string& name)
     name = c.name;
 }
 
+std::vector<Candidate> projectedCrsList(PJ_CONTEXT* ctx, const DatabaseSeeder::Options& options,
+                                        DatabaseSeeder::Outcome& outcome)
+{
+    std::vector<Candidate> candidates;
+    PROJ_CRS_LIST_PARAMETERS* parameters = proj_get_crs_list_parameters_create();
+    PJ_TYPE type = PJ_TYPE_PROJECTED_CRS;
+    parameters->types = &type;
+    parameters->typesCount = 1;
+    parameters->allow_deprecated = 0;
+    int count = 0;
+    PROJ_CRS_INFO** list = proj_get_crs_info_list_from_database(ctx, "EPSG", parameters, &count);
+    proj_get_crs_list_parameters_destroy(parameters);
+    if (!list)
+        return candidates;
+    for (int i = 0; i < count; ++i) {
+        const PROJ_CRS_INFO& info = *list[i];
+        if (!info.code || (!options.onlyCodes.empty() && !options.onlyCodes.count(std::atoi(info.code))))
+            continue;
+        const ProjectionCatalog::Projection* projection = nullptr;
+        for (const auto& p : ProjectionCatalog::projections())
+            if (p.epsgMethod != 0 && info.projection_method_name &&
+                std::strcmp(p.epsgMethodName, info.projection_method_name) == 0)
+                projection = &p;
+        if (!projection) {
+            ++outcome.leftOut[kNoMethod];
+            outcome.log.push_back("EPSG:" + text(info.code) + " " + text(info.name) + ": " + kNoMethod + " (" +
+                                  text(info.projection_method_name) + ")");
+            continue;
+        }
+        Candidate c;
+        c.code = std::atoi(info.code);
+        c.name = text(info.name);
+        c.area = text(info.area_name);
+        c.projection = projection;
+        c.regionKnown = info.bbox_valid != 0;
+        double east = info.east_lon_degree < info.west_lon_degree ? info.east_lon_degree + 360.0 : info.east_lon_degree;
+        c.region = {info.south_lat_degree, info.north_lat_degree, info.west_lon_degree, east};
+        candidates.push_back(c);
+    }
+    proj_crs_info_list_destroy(list);
+    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.code < b.code; });
+    return candidates;
+}
+
+struct Statements {
+    explicit Statements(sqlite3* db)
+        : ellipsoid(db, "INSERT OR IGNORE INTO ellipsoids(name, semi_major, semi_minor) VALUES(?,?,?)"),
+          datum(db,
+                "INSERT OR IGNORE INTO datums(name, short_name, kind, ellipsoid_id, dx, dy, dz, rx, ry, rz, ds,"
+                " transformation, accuracy) SELECT ?,?,?,id,?,?,?,?,?,?,?,?,? FROM ellipsoids WHERE name = ?"),
+          group(db, "INSERT OR IGNORE INTO zone_groups(name) VALUES(?)"),
+          zone(db,
+               "INSERT OR IGNORE INTO zones(group_id, name, short_name, area, code, projection_kind, datum_id,"
+               " region_set, min_lat, max_lat, min_lon, max_lon, epsg_name, unit_name, unit_factor)"
+               " SELECT g.id, ?, ?, ?, ?, ?, d.id, ?, ?, ?, ?, ?, ?, ?, ? FROM zone_groups g, datums d"
+               " WHERE g.name = ? AND d.name = ? AND d.transformation = ?"),
+          parameter(db, "INSERT INTO zone_parameters(zone_id, name, value) VALUES(?,?,?)")
+    {
+    }
+    bool valid() const { return ellipsoid.valid() && datum.valid() && group.valid() && zone.valid() && parameter.valid(); }
+
+    SqliteStatement ellipsoid;
+    SqliteStatement datum;
+    SqliteStatement group;
+    SqliteStatement zone;
+    SqliteStatement parameter;
+};
+
+void leaveOut(DatabaseSeeder::Outcome& outcome, const Candidate& c, const std::string& reason)
+{
+    ++outcome.leftOut[reason];
+    outcome.log.push_back("EPSG:" + std::to_string(c.code) + " " + c.name + ": " + reason);
+}
+
 }  // namespace
 
-DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db)
+std::string DatabaseSeeder::Outcome::summary() const
+{
+    std::ostringstream s;
+    s << "seeded: " << zonesAdded << " zones";
+    if (zonesKept)
+        s << " (" << zonesKept << " kept from before)";
+    s << '\n';
+    int total = 0;
+    for (const auto& [reason, count] : leftOut)
+        total += count;
+    s << "left out: " << total << '\n';
+    for (const auto& [reason, count] : leftOut)
+        s << "  " << reason << ": " << count << '\n';
+    return s.str();
+}
+
+DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options)
 {
     Outcome outcome;
     ProjContext context;
@@ -213,57 +563,16 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db)
         outcome.error = sqlite3_errmsg(db);
         return outcome;
     }
-
-    PROJ_CRS_LIST_PARAMETERS* parameters = proj_get_crs_list_parameters_create();
-    PJ_TYPE type = PJ_TYPE_PROJECTED_CRS;
-    parameters->types = &type;
-    parameters->typesCount = 1;
-    parameters->allow_deprecated = 0;
-    int count = 0;
-    PROJ_CRS_INFO** list = proj_get_crs_info_list_from_database(ctx, "EPSG", parameters, &count);
-    proj_get_crs_list_parameters_destroy(parameters);
-    if (!list) {
+    ProjObject wgs84(proj_create_from_database(ctx, "EPSG", "4326", PJ_CATEGORY_CRS, 0, nullptr));
+    std::vector<Candidate> candidates = projectedCrsList(ctx, options, outcome);
+    if (candidates.empty() && outcome.leftOut.empty()) {
         outcome.error = "the EPSG data of PROJ could not be read";
         return outcome;
     }
-    std::vector<Candidate> candidates;
-    for (int i = 0; i < count; ++i) {
-        const PROJ_CRS_INFO& info = *list[i];
-        if (!info.projection_method_name || !info.code)
-            continue;
-        const ProjectionCatalog::Projection* projection = nullptr;
-        for (const auto& p : ProjectionCatalog::projections())
-            if (p.epsgMethod != 0 && std::strcmp(p.epsgMethodName, info.projection_method_name) == 0)
-                projection = &p;
-        if (!projection)
-            continue;
-        Candidate c;
-        c.code = std::atoi(info.code);
-        c.name = info.name ? info.name : "";
-        c.area = info.area_name ? info.area_name : "";
-        c.projection = projection;
-        c.regionKnown = info.bbox_valid != 0;
-        double east = info.east_lon_degree < info.west_lon_degree ? info.east_lon_degree + 360.0 : info.east_lon_degree;
-        c.region = {info.south_lat_degree, info.north_lat_degree, info.west_lon_degree, east};
-        candidates.push_back(c);
-    }
-    proj_crs_info_list_destroy(list);
-    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.code < b.code; });
 
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    SqliteStatement insertEllipsoid(db, "INSERT OR IGNORE INTO ellipsoids(name, semi_major, semi_minor) VALUES(?,?,?)");
-    SqliteStatement insertDatum(db,
-                                "INSERT OR IGNORE INTO datums(name, short_name, kind, ellipsoid_id, dx, dy, dz, rx, ry,"
-                                " rz, ds) SELECT ?,?,?,id,?,?,?,?,?,?,? FROM ellipsoids WHERE name = ?");
-    SqliteStatement insertGroup(db, "INSERT OR IGNORE INTO zone_groups(name) VALUES(?)");
-    SqliteStatement insertZone(db,
-                               "INSERT OR IGNORE INTO zones(group_id, name, short_name, area, code, projection_kind,"
-                               " datum_id, region_set, min_lat, max_lat, min_lon, max_lon)"
-                               " SELECT g.id, ?, ?, ?, ?, ?, d.id, ?, ?, ?, ?, ? FROM zone_groups g, datums d"
-                               " WHERE g.name = ? AND d.name = ?");
-    SqliteStatement insertParameter(db, "INSERT INTO zone_parameters(zone_id, name, value) VALUES(?,?,?)");
-    if (!insertEllipsoid.valid() || !insertDatum.valid() || !insertGroup.valid() || !insertZone.valid() ||
-        !insertParameter.valid()) {
+    Statements insert(db);
+    if (!insert.valid() || !wgs84) {
         outcome.error = sqlite3_errmsg(db);
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return outcome;
@@ -276,56 +585,79 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db)
         while (codes.step())
             seeded.insert(codes.integer(0));
     }
-    std::map<std::string, std::optional<DatumInfo>> datums;  // by geodetic CRS name
+    std::map<std::string, Geodetic> geodetics;  // by geodetic CRS name
     bool ok = true;
     for (const auto& c : candidates) {
-        if (seeded.count(c.code))
+        if (seeded.count(c.code)) {
+            ++outcome.zonesKept;
             continue;
+        }
         std::string code = std::to_string(c.code);
         ProjObject crs(proj_create_from_database(ctx, "EPSG", code.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
-        if (!crs || !metreAxes(ctx, crs.get(), *c.projection))
+        std::string unitName;
+        double unitFactor = 1.0;
+        const char* axes = crs ? gridAxes(ctx, crs.get(), *c.projection, unitName, unitFactor) : kAxes;
+        if (axes) {
+            leaveOut(outcome, c, axes);
             continue;
+        }
         ProjObject conversion(proj_crs_get_coordoperation(ctx, crs.get()));
+        ProjObject geodeticCrs(proj_crs_get_geodetic_crs(ctx, crs.get()));
         const char* methodCode = nullptr;
-        if (!conversion || !proj_coordoperation_get_method_info(ctx, conversion.get(), nullptr, nullptr, &methodCode) ||
-            !methodCode || std::atoi(methodCode) != c.projection->epsgMethod)
+        if (!conversion || !geodeticCrs || !proj_get_name(geodeticCrs.get()) ||
+            !proj_coordoperation_get_method_info(ctx, conversion.get(), nullptr, nullptr, &methodCode) ||
+            !methodCode || std::atoi(methodCode) != c.projection->epsgMethod) {
+            leaveOut(outcome, c, kNoMethod);
             continue;
+        }
+        std::string geodeticName = proj_get_name(geodeticCrs.get());
+        auto found = geodetics.find(geodeticName);
+        if (found == geodetics.end())
+            found = geodetics.emplace(geodeticName, describe(ctx, geodeticCrs.get(), wgs84.get())).first;
+        const Geodetic& g = found->second;
         std::vector<std::pair<std::string, double>> values;
-        if (!readParameters(ctx, conversion.get(), *c.projection, values))
+        if (!g.leftOut.empty() || !readParameters(ctx, conversion.get(), *c.projection, g.primeMeridian, values)) {
+            leaveOut(outcome, c, g.leftOut.empty() ? kParameters : g.leftOut);
             continue;
-        ProjObject geodetic(proj_crs_get_geodetic_crs(ctx, crs.get()));
-        if (!geodetic || !proj_get_name(geodetic.get()))
+        }
+        auto shift = chooseShift(ctx, g, c, options, outcome);
+        if (!shift) {
+            leaveOut(outcome, c, kShiftDisagrees);
             continue;
-        std::string geodeticName = proj_get_name(geodetic.get());
-        auto found = datums.find(geodeticName);
-        if (found == datums.end())
-            found = datums.emplace(geodeticName, datumOf(ctx, geodetic.get())).first;
-        if (!found->second)
-            continue;
-        const DatumInfo& datum = *found->second;
+        }
 
-        ok = ok && insertEllipsoid.bind(1, datum.ellipsoid).bind(2, datum.a).bind(3, datum.b).run();
-        insertDatum.bind(1, datum.name).bind(2, datum.shortName).bind(3, datum.kind);
+        ok = ok && insert.ellipsoid.bind(1, g.ellipsoid).bind(2, g.a).bind(3, g.b).run();
+        insert.datum.bind(1, g.name).bind(2, g.datumName).bind(3, shift->kind);
         for (int i = 0; i < 7; ++i)
-            insertDatum.bind(4 + i, datum.towgs84[static_cast<std::size_t>(i)]);
-        ok = ok && insertDatum.bind(11, datum.ellipsoid).run();
+            insert.datum.bind(4 + i, shift->values[static_cast<std::size_t>(i)]);
+        insert.datum.bind(11, shift->transformation).bind(12, shift->accuracy);
+        ok = ok && insert.datum.bind(13, g.ellipsoid).run();
 
         std::string group;
         std::string name;
         groupAndName(c, group, name);
-        ok = ok && insertGroup.bind(1, group).run();
-        insertZone.bind(1, name).bind(2, "EPSG:" + code).bind(3, c.area).bind(4, c.code).bind(5, c.projection->kind);
-        insertZone.bind(6, c.regionKnown ? 1 : 0);
-        for (int i = 0; i < 4; ++i)
-            insertZone.bind(7 + i, c.regionKnown ? c.region[static_cast<std::size_t>(i)] : -1.0);
-        ok = ok && insertZone.bind(11, group).bind(12, datum.name).run();
+        ok = ok && insert.group.bind(1, group).run();
+        // EPSG has a few names twice: the later CRS gets its code after its name.
+        for (const std::string& zoneName : {name, name + " (EPSG:" + code + ")"}) {
+            SqliteStatement& z = insert.zone;
+            z.bind(1, zoneName).bind(2, "EPSG:" + code).bind(3, c.area).bind(4, c.code).bind(5, c.projection->kind);
+            z.bind(6, c.regionKnown ? 1 : 0);
+            for (int i = 0; i < 4; ++i)
+                z.bind(7 + i, c.regionKnown ? c.region[static_cast<std::size_t>(i)] : -1.0);
+            z.bind(11, c.name).bind(12, unitName).bind(13, unitFactor);
+            ok = ok && z.bind(14, group).bind(15, g.name).bind(16, shift->transformation).run();
+            if (!ok || sqlite3_changes(db) > 0)
+                break;
+        }
         if (!ok)
             break;
-        if (sqlite3_changes(db) == 0)
-            continue;  // seeded before
+        if (sqlite3_changes(db) == 0) {
+            leaveOut(outcome, c, kNameTaken);
+            continue;
+        }
         std::int64_t zoneId = sqlite3_last_insert_rowid(db);
         for (const auto& [parameter, value] : values)
-            ok = ok && insertParameter.bind(1, zoneId).bind(2, parameter).bind(3, value).run();
+            ok = ok && insert.parameter.bind(1, zoneId).bind(2, parameter).bind(3, value).run();
         ++outcome.zonesAdded;
     }
     if (!ok) {
@@ -341,7 +673,29 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db)
     return outcome;
 }
 
-DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path)
+bool DatabaseSeeder::needsSeeding(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    if (std::filesystem::file_size(path, error) == 0 && !error)
+        return true;
+    SqliteConnection db;
+    if (!db.open(path, false, false))
+        return false;
+    SqliteStatement tables(db.get(), "SELECT count(*) FROM sqlite_master");
+    if (!tables.valid() || !tables.step())
+        return false;  // not an SQLite file: refused when opened, never overwritten
+    if (tables.integer(0) == 0)
+        return true;
+    SqliteStatement layout(db.get(), "SELECT value FROM meta WHERE key = 'layout'");
+    if (!layout.valid() || !layout.step())
+        return false;
+    int version = std::atoi(layout.text(0).c_str());
+    return version >= 1 && version < DatabaseSchema::kLayoutVersion;
+}
+
+DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, const Options& options)
 {
     namespace fs = std::filesystem;
     Outcome outcome;
@@ -358,7 +712,18 @@ DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path)
             outcome.error = "cannot create " + temporary;
             return outcome;
         }
-        outcome = seed(db.get());
+        outcome = seed(db.get(), options);
+        // The sites of the database being replaced; their CSIBs hold everything about them.
+        if (outcome.ok && fs::is_regular_file(path, error) && fs::file_size(path, error) > 0) {
+            SqliteStatement attach(db.get(), "ATTACH DATABASE ? AS old");
+            attach.bind(1, path);
+            if (attach.run()) {
+                SqliteStatement copy(db.get(), "INSERT OR IGNORE INTO sites(name, short_name, csib)"
+                                               " SELECT name, short_name, csib FROM old.sites");
+                copy.run();
+                db.exec("DETACH DATABASE old");
+            }
+        }
     }
     if (outcome.ok) {
         fs::rename(temporary, target, error);
@@ -367,8 +732,14 @@ DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path)
             outcome.error = error.message();
         }
     }
-    if (!outcome.ok)
+    if (!outcome.ok) {
         fs::remove(temporary, error);
+        return outcome;
+    }
+    std::ofstream log(path + ".seeding.log", std::ios::trunc);
+    for (const auto& line : outcome.log)
+        log << line << '\n';
+    log << outcome.summary();
     return outcome;
 }
 

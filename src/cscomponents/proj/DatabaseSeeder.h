@@ -2,26 +2,49 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace rigwell::cs {
 
-// Fills a coordinate system database from PROJ's EPSG data: every projected CRS in metres whose
-// method is one of our projection kinds and whose datum has a WGS 84-compatible, three- or
-// seven-parameter form, grouped by UTM hemisphere and datum, else by the country of its area of use.
-// Seeding again adds nothing that is there already.
+// Fills a coordinate system database from PROJ's EPSG data: every projected CRS whose method is
+// one of our projection kinds, with the three- or seven-parameter shift to WGS 84 that best covers
+// the zone's area, checked against PROJ at the zone's centre. Seeding again adds nothing that is
+// there already.
 class DatabaseSeeder {
 public:
+    struct Options {
+        std::set<int> onlyCodes;  // empty: every projected CRS
+        // Lets a test spoil a zone's shift before the check at seeding sees it.
+        std::function<void(int code, std::array<double, 7>& shift)> alterShift;
+    };
+
     struct Outcome {
         bool ok = false;
         int zonesAdded = 0;
+        int zonesKept = 0;                       // seeded before
+        std::map<std::string, int> leftOut;      // by reason
+        std::vector<std::string> log;            // corrected shifts and zones left out, one line each
         std::string error;
+
+        // The seeded and left-out counts by reason, one per line.
+        std::string summary() const;
     };
 
-    static Outcome seed(sqlite3* db);
+    static Outcome seed(sqlite3* db, const Options& options = {});
 
-    // Creates a seeded database at the path (a new file renamed into place when complete).
-    static Outcome createSeeded(const std::string& path);
+    // Creates a seeded database at the path (a new file renamed into place when complete). The
+    // sites of a database already at the path are carried over. The log goes beside it, to
+    // PATH.seeding.log.
+    static Outcome createSeeded(const std::string& path, const Options& options = {});
+
+    // True for a file that must be seeded again before it is opened: an empty file, an SQLite file
+    // without our tables, or a database of an older layout.
+    static bool needsSeeding(const std::string& path);
 };
 
 }  // namespace rigwell::cs

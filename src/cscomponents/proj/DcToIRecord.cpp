@@ -1,5 +1,6 @@
 #include "cscomponents/proj/DcToIRecord.h"
 
+#include "base/TextHelpers.h"
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/KindCodes.h"
 #include "cscomponents/proj/DatumRecord.h"
@@ -17,6 +18,7 @@
 #include <numbers>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace rigwell::cs {
 
@@ -119,16 +121,23 @@ HResult readProjection(const Section& s, std::shared_ptr<ZoneRecord>& zone)
         if (!s.count(name) && name != kScaleFactor)
             return kDcIncomplete;
 
-    IOrientation::Values orientation{};
-    std::string axes = text(s, "Axes", "North East");
+    // Axes name the grid's directions as EPSG does; the flags say where they differ from the
+    // directions the method itself gives (south and west for the south-oriented form).
+    const bool southOriented = type->second == kTransverseMercatorSouthOriented;
+    std::string axes = text(s, "Axes", southOriented ? "South West" : "North East");
+    bool south = false;
+    bool west = false;
     if (axes == "South East")
-        orientation[IOrientation::kNorthReversed] = 1;
+        south = true;
     else if (axes == "North West")
-        orientation[IOrientation::kEastReversed] = 1;
+        west = true;
     else if (axes == "South West")
-        orientation[IOrientation::kNorthReversed] = orientation[IOrientation::kEastReversed] = 1;
+        south = west = true;
     else if (axes != "North East")
         return kDcUnsupportedOrientation;
+    IOrientation::Values orientation{};
+    orientation[IOrientation::kNorthReversed] = south != southOriented ? 1 : 0;
+    orientation[IOrientation::kEastReversed] = west != southOriented ? 1 : 0;
     zone->setOrientation(orientation);
     return kOk;
 }
@@ -146,7 +155,10 @@ HResult readDatum(const Section& s, RecordPtr& out)
     if (kind == 0)
         return kDcUnsupportedDatum;
     datum->setDatumKind(kind);
-    datum->setName(text(s, "Name", type == "WGS84" ? "WGS 84" : "Datum from Data Collector"));
+    std::string name = text(s, "Name", type == "WGS84" ? "WGS 84" : "Datum from Data Collector");
+    datum->setName(name);
+    // Its own short name: the record's default ("WGS84") would present any datum as WGS 84.
+    datum->setShortName(type == "WGS84" && !s.count("Name") ? "WGS84" : name);
 
     double a = 6378137.0;
     double inverseFlattening = 298.257223563;
@@ -245,7 +257,11 @@ HResult DcToIRecord::import(const std::string& path, RecordPtr& record)
 HResult DcToIRecord::importText(const std::string& content, RecordPtr& record) const
 {
     record.reset();
-    std::istringstream in(content);
+    // A byte-order mark, as some editors write at the start of a UTF-8 file, is not content.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (!isValidUtf8(content))
+        return kDcNoCoordinateSystem;  // names would reach the CSIB as bytes no reader takes
+    std::istringstream in(content.starts_with(kByteOrderMark) ? content.substr(kByteOrderMark.size()) : content);
     std::string line;
     std::map<std::string, Section> sections;
     std::string current;

@@ -31,6 +31,11 @@ const P kNorthFalse{kFalseNorthing, 8827, "Northing at false origin", Unit::Leng
 const P kStdPar1{kStandardParallel, 8823, "Latitude of 1st standard parallel", Unit::Angle, 0.0};
 const P kStdPar{kStandardParallel, 8832, "Latitude of standard parallel", Unit::Angle, 0.0};
 const P kLonOrigin{kCentralLongitude, 8833, "Longitude of origin", Unit::Angle, 0.0};
+const P kColatitude{kConeAxisColatitude, 1036, "Co-latitude of cone axis", Unit::Angle, 0.0};
+const P kPseudoPar{kPseudoStandardParallel, 8818, "Latitude of pseudo standard parallel", Unit::Angle, 0.0};
+const P kScalePseudo{kScaleFactor, 8819, "Scale factor on pseudo standard parallel", Unit::Scale, 1.0};
+const P kEllipsoidScale{kEllipsoidScaling, 1038, "Ellipsoid scaling factor", Unit::Scale, 1.0};
+const P kPlaneHeight{kOriginHeight, 1039, "Projection plane origin height", Unit::Length, 0.0};
 
 const std::vector<ProjectionCatalog::Projection> kProjections = {
     {kTransverseMercator, "Transverse Mercator", 9807, "Transverse Mercator", {kLatNat, kLonNat, kScaleNat, kFe, kFn}},
@@ -64,6 +69,22 @@ const std::vector<ProjectionCatalog::Projection> kProjections = {
     {kLambertCylindricalEqualArea, "Lambert Cylindrical Equal Area", 9835, "Lambert Cylindrical Equal Area",
      {kStdPar1, kLonNat, kFe, kFn}},
     {kEqualEarth, "Equal Earth", 1078, "Equal Earth", {kLonNat, kFe, kFn}},
+    {kKrovakNorthOriented, "Krovak (east north)", 1041, "Krovak (North Orientated)",
+     {kLatCentre, kLonOrigin, kColatitude, kPseudoPar, kScalePseudo, kFe, kFn}},
+    {kLambertTwoParallelsMichigan, "Lambert Conformal Conic (two parallels, Michigan)", 1051,
+     "Lambert Conic Conformal (2SP Michigan)",
+     {kLatFalse, kLonFalse, kNorthPar, kSouthPar, kEastFalse, kNorthFalse, kEllipsoidScale}},
+    {kLambertTwoParallelsBelgium, "Lambert Conformal Conic (two parallels, Belgium)", 9803,
+     "Lambert Conic Conformal (2SP Belgium)", {kLatFalse, kLonFalse, kNorthPar, kSouthPar, kEastFalse, kNorthFalse}},
+    {kPseudoMercator, "Pseudo-Mercator", 1024, "Popular Visualisation Pseudo Mercator", {kLatNat, kLonNat, kFe, kFn}},
+    {kColombiaUrban, "Colombia Urban", 1052, "Colombia Urban", {kLatNat, kLonNat, kFe, kFn, kPlaneHeight}},
+    {kHyperbolicCassiniSoldner, "Hyperbolic Cassini-Soldner", 9833, "Hyperbolic Cassini-Soldner",
+     {kLatNat, kLonNat, kFe, kFn}},
+    {kLabordeObliqueMercator, "Laborde Oblique Mercator", 9813, "Laborde Oblique Mercator",
+     {kLatCentre, kLonCentre, kAzimuthLine, kScaleLine, kFe, kFn}},
+    {kModifiedAzimuthalEquidistant, "Modified Azimuthal Equidistant", 9832, "Modified Azimuthal Equidistant",
+     {kLatNat, kLonNat, kFe, kFn}},
+    {kGuamProjection, "Guam Projection", 9831, "Guam Projection", {kLatNat, kLonNat, kFe, kFn}},
 };
 
 }  // namespace

@@ -135,22 +135,37 @@ std::vector<ZoneEntry> WorkAreaDatabase::zones(const std::string& group) const
         return {};
     SqliteStatement s(db_.get(),
                       "SELECT g.name, z.name, z.code, z.projection_kind FROM zones z JOIN zone_groups g ON g.id = z.group_id"
-                      " WHERE g.name = ? ORDER BY z.code, z.name");
+                      " WHERE g.name = ? COLLATE NOCASE ORDER BY z.code, z.name");
     s.bind(1, group);
     return readEntries(s);
 }
 
 std::vector<ZoneEntry> WorkAreaDatabase::searchZones(const std::string& text, std::size_t limit) const
 {
-    if (!db_.get() || text.empty())
+    // Every word must be in the group, the zone's name or its EPSG name (ASCII letters in any
+    // case), or the text is the zone's code, with or without "EPSG:".
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    if (!db_.get() || words.empty() || words.size() > 16)
         return {};
-    const char* byText =
+    std::string code = text.substr(text.find_first_not_of(' '));
+    while (!code.empty() && code.back() == ' ')
+        code.pop_back();
+    if (code.size() > 5 && (code.compare(0, 5, "EPSG:") == 0 || code.compare(0, 5, "epsg:") == 0))
+        code = code.substr(5);
+    std::string sql =
         "SELECT g.name, z.name, z.code, z.projection_kind FROM zones z JOIN zone_groups g ON g.id = z.group_id"
-        " WHERE z.name LIKE ?1 ESCAPE '\\' OR g.name LIKE ?1 ESCAPE '\\' OR z.code = ?2 ORDER BY g.name, z.code, z.name"
-        " LIMIT ?3";
-    SqliteStatement s(db_.get(), byText);
-    s.bind(1, likePattern(text)).bind(2, static_cast<std::int64_t>(allDigits(text) ? std::stoll(text) : -1));
-    s.bind(3, static_cast<std::int64_t>(std::min<std::size_t>(limit, 1000000)));
+        " WHERE z.code = ?1 OR (1";
+    for (std::size_t i = 0; i < words.size(); ++i)
+        sql += " AND (g.name || ' ' || z.name || ' ' || z.epsg_name) LIKE ?" + std::to_string(i + 3) + " ESCAPE '\\'";
+    sql += ") ORDER BY z.code <> ?1, g.name, z.code, z.name LIMIT ?2";
+    SqliteStatement s(db_.get(), sql.c_str());
+    s.bind(1, static_cast<std::int64_t>(allDigits(code) ? std::stoll(code) : -1));
+    s.bind(2, static_cast<std::int64_t>(std::min<std::size_t>(limit, 1000000)));
+    for (std::size_t i = 0; i < words.size(); ++i)
+        s.bind(static_cast<int>(i + 3), likePattern(words[i]));
     return readEntries(s);
 }
 
@@ -193,8 +208,8 @@ CsResult<RecordPtr> WorkAreaDatabase::findZone(const std::string& group, const s
         return {kUnexpected, nullptr};
     SqliteStatement s(db_.get(),
                       "SELECT z.id, z.name, z.short_name, z.area, z.code, z.projection_kind, z.datum_id, z.geoid_id,"
-                      " z.shift_grid, z.orientation, z.region_set, z.min_lat, z.max_lat, z.min_lon, z.max_lon"
-                      " FROM zones z JOIN zone_groups g ON g.id = z.group_id WHERE g.name = ? AND z.name = ?");
+                      " z.shift_grid, z.orientation, z.region_set, z.min_lat, z.max_lat, z.min_lon, z.max_lon,"
+                      " z.unit_name, z.unit_factor FROM zones z JOIN zone_groups g ON g.id = z.group_id WHERE g.name = ? AND z.name = ?");
     s.bind(1, group).bind(2, zone);
     if (!s.step())
         return {kNoSuchRecord, nullptr};
@@ -217,6 +232,9 @@ CsResult<RecordPtr> WorkAreaDatabase::findZone(const std::string& group, const s
     for (int i = 0; i < 4; ++i)
         region.extents[static_cast<std::size_t>(i)] = s.real(11 + i);
     record->setValidRegion(region);
+    if (s.text(15) != "metre" || s.real(16) != 1.0)
+        if (failed(record->setGridUnit(s.text(15), s.real(16))))
+            return {kBadParameter, nullptr};
     if (!s.isNull(6)) {
         auto datum = datumById(s.integer(6));
         if (!datum)
@@ -238,7 +256,8 @@ CsResult<RecordPtr> WorkAreaDatabase::findDatum(const std::string& name) const
 {
     if (!db_.get())
         return {kUnexpected, nullptr};
-    SqliteStatement s(db_.get(), "SELECT id FROM datums WHERE name = ?");
+    // Zones of one datum may carry different shifts, each its own row: the first stands for the name.
+    SqliteStatement s(db_.get(), "SELECT id FROM datums WHERE name = ? ORDER BY id LIMIT 1");
     s.bind(1, name);
     if (!s.step())
         return {kNoSuchRecord, nullptr};

@@ -59,6 +59,7 @@ CsResult<bool> ZoneRecord::isEqual(const IRecord& other) const
     if (!zone)
         return {kOk, false};
     return {kOk, zone->kind_ == kind_ && zone->name_ == name_ && zone->group_ == group_ && zone->code_ == code_ &&
+                     zone->unitName_ == unitName_ && zone->unitFactor_ == unitFactor_ &&
                      zone->parameters_ == parameters_ && zone->shiftGrid_ == shiftGrid_ &&
                      zone->orientation_ == orientation_ && sameRecord(zone->datum_, datum_) &&
                      sameRecord(zone->geoid_, geoid_)};
@@ -147,6 +148,15 @@ HResult ZoneRecord::setParameter(const std::string& name, double value)
     if (it == parameters_.end() || !std::isfinite(value))
         return kBadParameter;
     it->second = value;
+    return kOk;
+}
+
+HResult ZoneRecord::setGridUnit(const std::string& name, double metresPerUnit)
+{
+    if (name.empty() || !std::isfinite(metresPerUnit) || !(metresPerUnit > 0.0))
+        return kInvalidArgument;
+    unitName_ = name;
+    unitFactor_ = metresPerUnit;
     return kOk;
 }
 

@@ -49,6 +49,9 @@ public:
     HResult setAreaOfUse(const std::string& area) override;
     std::int32_t code() const override { return code_; }
     HResult setCode(std::int32_t code) override;
+    std::string gridUnitName() const override { return unitName_; }
+    double gridUnitFactor() const override { return unitFactor_; }
+    HResult setGridUnit(const std::string& name, double metresPerUnit) override;
 
     std::vector<std::string> parameterNames() const override;
     CsResult<double> parameter(const std::string& name) const override;
@@ -68,6 +71,8 @@ private:
     std::string group_;
     std::string area_;
     std::int32_t code_ = 0;
+    std::string unitName_ = "metre";
+    double unitFactor_ = 1.0;
     std::map<std::string, double> parameters_;
     std::string shiftGrid_;
     Values orientation_{};

@@ -8,15 +8,19 @@
 #include "cscomponents/ICsdRegistry.h"
 #include "cscomponents/ICsib.h"
 #include "cscomponents/IDcToIRecord.h"
+#include "cscomponents/ISite.h"
 #include "cscomponents/IWorkAreaDatabase.h"
+#include "cscomponents/IZone.h"
 #include "cscomponents/KindCodes.h"
 #include "cscomponents/ProgIds.h"
 #include "cscomponents/proj/CsComponentFactory.h"
+#include "cscomponents/proj/DatabaseSeeder.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
 #include "shell/cli/CliCommand.h"
 #include "shell/cli/TerminalDialogs.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -34,8 +38,9 @@ namespace {
 using namespace rigwell::cs;
 
 constexpr const char* kUsage =
-    "cs groups | zones GROUP | csib (--zone GROUP ZONE | --dc FILE.dc) OUT.blb [--version V] [--subgrid FILE.sgd] | "
-    "show FILE.blb | transform FILE.blb LAT LON HEIGHT | subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd";
+    "cs groups | zones GROUP | search TEXT | csib (--zone GROUP ZONE | --epsg CODE | --dc FILE.dc) OUT.blb "
+    "[--version V] [--subgrid FILE.sgd] | show FILE.blb | transform FILE.blb LAT LON HEIGHT [--wgs84] | "
+    "subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd | seed OUT.db";
 
 std::string hex(HResult code)
 {
@@ -81,17 +86,17 @@ std::optional<double> number(const std::string& text)
     return value;
 }
 
+constexpr std::size_t kMaxCsibSize = 32767;
+
+// The file's bytes, up to one past the CSIB limit, so that a huge file or a device is not loaded.
 std::optional<Bytes> readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    // One byte past the CSIB limit at most, so that a huge file or a device is refused, not loaded.
-    Bytes bytes(32768);
+    Bytes bytes(kMaxCsibSize + 1);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > 32767)
-        return std::nullopt;
     return bytes;
 }
 
@@ -100,6 +105,10 @@ RecordPtr readCsib(Components& c, const std::string& path, CliStreams& io)
     auto bytes = readFile(path);
     if (!bytes) {
         io.err << "rigwell-cli cs: cannot read " << path << '\n';
+        return nullptr;
+    }
+    if (bytes->size() > kMaxCsibSize) {
+        io.err << "rigwell-cli cs: " << path << " is larger than a CSIB can be (" << kMaxCsibSize << " bytes)\n";
         return nullptr;
     }
     std::shared_ptr<ICsib> csib;
@@ -148,6 +157,42 @@ int zones(const std::vector<std::string>& args, CliStreams& io)
     }
     for (const auto& z : list)
         io.out << z.name << '\t' << (z.code ? "EPSG:" + std::to_string(z.code) : std::string("-")) << '\n';
+    return 0;
+}
+
+int search(const std::vector<std::string>& args, CliStreams& io)
+{
+    Components c;
+    if (args.size() != 2) {
+        io.err << "Usage: rigwell-cli cs search TEXT\n";
+        return 1;
+    }
+    auto db = c.openDatabase(io.err);
+    if (!db)
+        return 1;
+    auto list = db->searchZones(args[1], 200);
+    if (list.empty()) {
+        io.err << "rigwell-cli cs: no zone matches \"" << args[1] << "\"\n";
+        return 1;
+    }
+    for (const auto& z : list)
+        io.out << z.group << '\t' << z.name << '\t' << (z.code ? "EPSG:" + std::to_string(z.code) : std::string("-"))
+               << '\n';
+    return 0;
+}
+
+int seed(const std::vector<std::string>& args, CliStreams& io)
+{
+    if (args.size() != 2) {
+        io.err << "Usage: rigwell-cli cs seed OUT.db\n";
+        return 1;
+    }
+    auto outcome = DatabaseSeeder::createSeeded(args[1]);
+    if (!outcome.ok) {
+        io.err << "rigwell-cli cs seed: " << outcome.error << '\n';
+        return 1;
+    }
+    io.out << outcome.summary() << "log: " << args[1] << ".seeding.log\n";
     return 0;
 }
 
@@ -221,6 +266,24 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         record = zone.value;
         out = rest[3];
         database = db;
+    } else if (rest.size() == 3 && rest[0] == "--epsg") {
+        auto db = c.openDatabase(io.err);
+        if (!db)
+            return 1;
+        auto code = number(rest[1]);
+        std::optional<ZoneEntry> entry;
+        if (code && *code > 0 && *code == std::floor(*code))
+            for (const auto& z : db->searchZones(rest[1], 1))
+                if (z.code == static_cast<std::int32_t>(*code))
+                    entry = z;
+        auto zone = entry ? db->findZone(entry->group, entry->name) : CsResult<RecordPtr>{kNoSuchRecord, nullptr};
+        if (!zone.ok()) {
+            io.err << "rigwell-cli cs: no zone of code EPSG:" << rest[1] << " in the database\n";
+            return 1;
+        }
+        record = zone.value;
+        out = rest[2];
+        database = db;
     } else if (rest.size() == 3 && rest[0] == "--dc") {
         std::shared_ptr<IDcToIRecord> importer;
         HResult r = c.factory.createAs(kProgIdDcToIRecord, importer);
@@ -233,7 +296,7 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         }
         out = rest[2];
     } else {
-        io.err << "Usage: rigwell-cli cs csib (--zone GROUP ZONE | --dc FILE.dc) OUT.blb [--version V]\n";
+        io.err << "Usage: rigwell-cli cs csib (--zone GROUP ZONE | --epsg CODE | --dc FILE.dc) OUT.blb [--version V]\n";
         return 1;
     }
 
@@ -256,6 +319,10 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         char text[96];
         std::snprintf(text, sizeof text, "Coordinate System is not version (CSIB) %.2f compatible", version);
         io.err << text << " (" << hex(failed(r) ? r : kCsibNotCompatible) << ")\n";
+        if (r == kCsibGridUnit)
+            io.err << "The zone's grid is not in metres; only CSIB 10.5 carries its unit.\n";
+        else if (r == kCsibProjection)
+            io.err << "The zone's projection is one only CSIB 10.5 carries.\n";
         return 1;
     }
     auto bytes = writer->bytes();
@@ -326,7 +393,8 @@ int show(const std::vector<std::string>& args, CliStreams& io)
     }
     // Read again for the version field: the file may have gone or grown past the limit since.
     const auto bytes = readFile(args[1]);
-    const auto [version, littleEndian] = bytes ? readCsibVersionField(*bytes) : CsibVersionField{};
+    const auto [version, littleEndian] =
+        bytes && bytes->size() <= kMaxCsibSize ? readCsibVersionField(*bytes) : CsibVersionField{};
     io.out << text.value << warning << '\n';
     if (version == 0.0) {
         io.out << "CSIB Version INVALID. All CSIB information above is suspect. GPS receiver may not use this CSIB.\n";
@@ -339,11 +407,18 @@ int show(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
-int transform(const std::vector<std::string>& args, CliStreams& io)
+int transform(std::vector<std::string> args, CliStreams& io)
 {
     Components c;
+    // --wgs84: the position is on WGS 84 (as a receiver measures it), so the datum's shift applies.
+    auto wgs84 = std::find(args.begin(), args.end(), "--wgs84");
+    std::int32_t fromKind = kGeodeticCoordinates;
+    if (wgs84 != args.end()) {
+        args.erase(wgs84);
+        fromKind = kWgs84GeodeticCoordinates;
+    }
     if (args.size() != 5) {
-        io.err << "Usage: rigwell-cli cs transform FILE.blb LAT LON HEIGHT\n";
+        io.err << "Usage: rigwell-cli cs transform FILE.blb LAT LON HEIGHT [--wgs84]\n";
         return 1;
     }
     auto lat = number(args[2]);
@@ -363,14 +438,25 @@ int transform(const std::vector<std::string>& args, CliStreams& io)
     std::array<double, 3> point{*lat * std::numbers::pi / 180.0, *lon * std::numbers::pi / 180.0, *height};
     std::int32_t status = -1;
     if (succeeded(r))
-        r = transformer->convert(kGeodeticCoordinates, kGridCoordinates, point, status);
+        r = transformer->convert(fromKind, kGridCoordinates, point, status);
     if (failed(r) || status == ICoordinateTransformer::kStatusOutsideProjection) {
         io.err << "rigwell-cli cs transform: the point cannot be projected (" << hex(r) << ", status " << status << ")\n";
         return 1;
     }
-    char text[160];
-    std::snprintf(text, sizeof text, "Northing: %.3f\nEasting: %.3f\nHeight: %.3f\n", point[0], point[1], point[2]);
+    // Grid coordinates in the zone's own unit; the height stays in metres.
+    std::string unit = "metre";
+    double perUnit = 1.0;
+    RecordPtr zone = record->asSite() ? record->asSite()->zone().value : record;
+    if (zone && zone->asZone()) {
+        unit = zone->asZone()->gridUnitName();
+        perUnit = zone->asZone()->gridUnitFactor();
+    }
+    char text[200];
+    std::snprintf(text, sizeof text, "Northing: %.3f\nEasting: %.3f\nHeight: %.3f\n", point[0] / perUnit,
+                  point[1] / perUnit, point[2]);
     io.out << text;
+    if (unit != "metre")
+        io.out << "Grid Unit: " << unit << '\n';
     if (status == ICoordinateTransformer::kStatusNoGeoidHeight)
         io.err << "rigwell-cli cs transform: the geoid grid is not available; the height is ellipsoidal\n";
     return 0;
@@ -428,6 +514,10 @@ int run(const std::vector<std::string>& args, CliStreams& io)
         return groups(args, io);
     if (what == "zones")
         return zones(args, io);
+    if (what == "search")
+        return search(args, io);
+    if (what == "seed")
+        return seed(args, io);
     if (what == "csib")
         return csib(args, io);
     if (what == "show")

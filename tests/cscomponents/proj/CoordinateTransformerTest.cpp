@@ -24,6 +24,7 @@ struct Seeded {
     int code;
     double latitude;  // centre of its valid region (degrees)
     double longitude;
+    double unitFactor;  // metres per grid unit
 };
 
 // The first seeded zone of a projection kind.
@@ -32,16 +33,17 @@ std::optional<Seeded> seededZoneOfKind(std::int32_t kind)
     SqliteConnection db;
     if (!db.open(test::seededDatabase(), false, false))
         return std::nullopt;
-    SqliteStatement s(db.get(), "SELECT g.name, z.name, z.code, (z.min_lat + z.max_lat) / 2, (z.min_lon + z.max_lon) / 2"
-                                " FROM zones z JOIN zone_groups g ON g.id = z.group_id WHERE z.projection_kind = ?"
+    SqliteStatement s(db.get(), "SELECT g.name, z.name, z.code, (z.min_lat + z.max_lat) / 2, (z.min_lon + z.max_lon) / 2,"
+                                " z.unit_factor FROM zones z JOIN zone_groups g ON g.id = z.group_id WHERE z.projection_kind = ?"
                                 " AND z.region_set = 1 ORDER BY z.code LIMIT 1");
     s.bind(1, kind);
     if (!s.step())
         return std::nullopt;
-    return Seeded{s.text(0), s.text(1), static_cast<int>(s.integer(2)), s.real(3), s.real(4)};
+    return Seeded{s.text(0), s.text(1), static_cast<int>(s.integer(2)), s.real(3), s.real(4), s.real(5)};
 }
 
-// PROJ's own grid position of a point for an EPSG projected CRS, easting then northing.
+// PROJ's own grid position of a point (longitude from Greenwich) for an EPSG projected CRS, easting
+// then northing, in the CRS's unit.
 std::optional<std::pair<double, double>> projDirectly(int code, double latitude, double longitude)
 {
     ProjContext context;
@@ -49,11 +51,20 @@ std::optional<std::pair<double, double>> projDirectly(int code, double latitude,
     std::string name = "EPSG:" + std::to_string(code);
     ProjObject crs(proj_create(ctx, name.c_str()));
     ProjObject geodetic(proj_crs_get_geodetic_crs(ctx, crs.get()));
+    // In degrees from the CRS's own prime meridian.
+    ProjObject meridian(proj_get_prime_meridian(ctx, geodetic.get()));
+    double pm = 0.0;
+    double pmUnit = 0.0;
+    proj_prime_meridian_get_parameters(ctx, meridian.get(), &pm, &pmUnit, nullptr);
     ProjObject op(proj_create_crs_to_crs_from_pj(ctx, geodetic.get(), crs.get(), nullptr, nullptr));
     if (!op)
         return std::nullopt;
     ProjObject normalized(proj_normalize_for_visualization(ctx, op.get()));
-    PJ_COORD out = proj_trans(normalized.get(), PJ_FWD, proj_coord(longitude, latitude, 0, 0));
+    ProjObject cs(proj_crs_get_coordinate_system(ctx, geodetic.get()));
+    double unit = kDeg;
+    proj_cs_get_axis_info(ctx, cs.get(), 0, nullptr, nullptr, nullptr, &unit, nullptr, nullptr, nullptr);
+    double lonOwn = (longitude * kDeg - pm * pmUnit) / unit;
+    PJ_COORD out = proj_trans(normalized.get(), PJ_FWD, proj_coord(lonOwn, latitude * kDeg / unit, 0, 0));
     if (!std::isfinite(out.xy.x))
         return std::nullopt;
     return std::make_pair(out.xy.x, out.xy.y);
@@ -86,8 +97,8 @@ TEST(CoordinateTransformer, AgreesWithProjForEveryProjectionKindToAMillimetre)
             std::int32_t status = -1;
             ASSERT_EQ(transformer.convert(kGeodeticCoordinates, kGridCoordinates, point, status), kOk);
             ASSERT_EQ(status, ICoordinateTransformer::kStatusOk);
-            EXPECT_NEAR(point[0], expected->second, 1e-3);
-            EXPECT_NEAR(point[1], expected->first, 1e-3);
+            EXPECT_NEAR(point[0] / seeded->unitFactor, expected->second, 1e-3);
+            EXPECT_NEAR(point[1] / seeded->unitFactor, expected->first, 1e-3);
             EXPECT_EQ(point[2], 123.0);
         }
         ++compared;
@@ -194,6 +205,38 @@ TEST(CoordinateTransformer, AppliesAxisDirectionsAndGeoidAndReportsFailures)
     auto grid = ZoneRecord::create(kProjectionGrid);
     EXPECT_EQ(unbound.bind(*grid), kCsibUnknownProjection);
     EXPECT_EQ(unbound.bind(*std::make_shared<DatumRecord>()), kNoZone);
+}
+
+TEST(CoordinateTransformer, PointsAProjectionCannotShowAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::int32_t kind;
+        double centralLatitude;  // degrees
+        double latitude;
+    };
+    const Case cases[] = {
+        {"north polar stereographic at the south pole", kPolarStereographicVariantA, 90.0, -90.0},
+        {"south polar stereographic at the north pole", kPolarStereographicVariantA, -90.0, 90.0},
+        {"Mercator at the north pole", kMercatorVariantA, 0.0, 90.0},
+        {"Mercator at the south pole", kMercatorVariantA, 0.0, -90.0},
+    };
+    for (const auto& c : cases) {
+        auto zone = ZoneRecord::create(c.kind);
+        zone->setName(c.what);
+        zone->setParameter(kCentralLatitude, c.centralLatitude * kDeg);
+        zone->setParameter(kFalseEasting, 2000000.0);
+        CoordinateTransformer transformer("");
+        ASSERT_EQ(transformer.bind(*zone), kOk) << c.what;
+        std::array<double, 3> point{c.latitude * kDeg, 0.0, 0.0};
+        std::int32_t status = -1;
+        ASSERT_EQ(transformer.convert(kGeodeticCoordinates, kGridCoordinates, point, status), kOk) << c.what;
+        EXPECT_EQ(status, ICoordinateTransformer::kStatusOutsideProjection) << c.what << ": " << point[0];
+        // A point the zone does show, for contrast.
+        std::array<double, 3> near{(c.centralLatitude >= 0 ? 80.0 : -80.0) * kDeg, 0.0, 0.0};
+        ASSERT_EQ(transformer.convert(kGeodeticCoordinates, kGridCoordinates, near, status), kOk);
+        EXPECT_EQ(status, ICoordinateTransformer::kStatusOk) << c.what;
+    }
 }
 
 }  // namespace

@@ -129,6 +129,45 @@ TEST(Csib, RefusesWhatNoVersionHolds)
     EXPECT_TRUE(CsibCodec::write(*reversed, 1.1).written);
 }
 
+TEST(Csib, FeetZonesAndKindsReceiversLackNeedVersion10_5)
+{
+    auto feet = sampleZone();
+    feet->setGridUnit("US survey foot", 1200.0 / 3937.0);
+    auto krovak = ZoneRecord::create(kKrovakNorthOriented);
+    krovak->setName("Krovak East North");
+    for (const auto& [zone, code] : {std::pair<RecordPtr, HResult>{feet, kCsibGridUnit}, {krovak, kCsibProjection}}) {
+        SCOPED_TRACE(zone->name());
+        for (double older : {1.0, 1.1, 1.4}) {
+            auto refused = CsibCodec::write(*zone, older);
+            EXPECT_FALSE(refused.written);
+            EXPECT_EQ(refused.code, code);
+        }
+        auto written = CsibCodec::write(*zone, 10.5);
+        ASSERT_TRUE(written.written);
+        RecordPtr back;
+        ASSERT_EQ(CsibCodec::read(written.bytes, back), kOk);
+        EXPECT_TRUE(back->isEqual(*zone).value);
+        EXPECT_EQ(back->asZone()->gridUnitName(), zone->asZone()->gridUnitName());
+        EXPECT_EQ(CsibCodec::write(*back, 10.5).bytes, written.bytes);
+    }
+    // A metre zone's block is as it was: the unit has a section of its own.
+    EXPECT_EQ(CsibCodec::write(*sampleZone(), 10.5).bytes.size() + 3 + 2 + 14 + 8, CsibCodec::write(*feet, 10.5).bytes.size());
+}
+
+TEST(Csib, TextsAndSectionsLongerThanTheirLengthFieldsAreRefusedNotCut)
+{
+    auto longName = sampleZone();
+    longName->setName(std::string(70000, 'n'));
+    auto written = CsibCodec::write(*longName, 10.5);
+    EXPECT_FALSE(written.written);
+    EXPECT_EQ(written.code, kOutOfMemory);
+    EXPECT_TRUE(written.bytes.empty());
+
+    auto notUtf8 = sampleZone();
+    notUtf8->setName("Zone \xFF");
+    EXPECT_EQ(CsibCodec::write(*notUtf8, 10.5).code, kInvalidName);
+}
+
 TEST(Csib, ABlockNeverExceeds32767Bytes)
 {
     std::size_t base = CsibCodec::write(*embeddedSubgrid(0), 10.5).bytes.size();
@@ -138,6 +177,55 @@ TEST(Csib, ABlockNeverExceeds32767Bytes)
     auto tooLarge = CsibCodec::write(*embeddedSubgrid(CsibCodec::kMaxBlockSize - base + 1), 10.5);
     EXPECT_FALSE(tooLarge.written);
     EXPECT_EQ(tooLarge.code, kOutOfMemory);
+}
+
+// The zone section's parameter list in a block: where the count byte and a named pair are.
+struct ParameterAt {
+    std::size_t zoneLength;  // offset of the zone section's length field
+    std::size_t count;
+    std::size_t pair;
+    std::size_t pairSize;
+};
+
+ParameterAt findParameter(const Bytes& b, const std::string& name)
+{
+    std::size_t site = 16 + 3 + (std::size_t(b[17]) << 8 | b[18]);  // the zone section follows the site's
+    auto pattern = [](const std::string& n) {
+        Bytes p{static_cast<std::uint8_t>(n.size() >> 8), static_cast<std::uint8_t>(n.size())};
+        p.insert(p.end(), n.begin(), n.end());
+        return p;
+    };
+    Bytes first = pattern(kCentralLatitude);  // parameters are written in name order
+    Bytes wanted = pattern(name);
+    auto count = std::search(b.begin(), b.end(), first.begin(), first.end()) - b.begin() - 1;
+    auto pair = std::search(b.begin(), b.end(), wanted.begin(), wanted.end()) - b.begin();
+    return {site + 1, static_cast<std::size_t>(count), static_cast<std::size_t>(pair), wanted.size() + 8};
+}
+
+void addToLengths(Bytes& b, std::size_t zoneLength, int delta)
+{
+    for (std::size_t at : {std::size_t{4}, zoneLength}) {
+        int v = (b[at] << 8 | b[at + 1]) + delta;
+        b[at] = static_cast<std::uint8_t>(v >> 8);
+        b[at + 1] = static_cast<std::uint8_t>(v);
+    }
+}
+
+void removeParameter(Bytes& b, const std::string& name)
+{
+    auto at = findParameter(b, name);
+    b.erase(b.begin() + static_cast<std::ptrdiff_t>(at.pair), b.begin() + static_cast<std::ptrdiff_t>(at.pair + at.pairSize));
+    --b[at.count];
+    addToLengths(b, at.zoneLength, -static_cast<int>(at.pairSize));
+}
+
+void repeatParameter(Bytes& b, const std::string& name)
+{
+    auto at = findParameter(b, name);
+    Bytes pair(b.begin() + static_cast<std::ptrdiff_t>(at.pair), b.begin() + static_cast<std::ptrdiff_t>(at.pair + at.pairSize));
+    b.insert(b.begin() + static_cast<std::ptrdiff_t>(at.pair), pair.begin(), pair.end());
+    ++b[at.count];
+    addToLengths(b, at.zoneLength, static_cast<int>(at.pairSize));
 }
 
 TEST(Csib, ReadRefusesMalformedBlocks)
@@ -166,6 +254,22 @@ TEST(Csib, ReadRefusesMalformedBlocks)
         {"little-endian version field", changed([](Bytes& b) { std::reverse(b.begin() + 8, b.begin() + 16); }),
          kCsibUnsupported},
         {"unknown section", changed([&](Bytes& b) { b.insert(b.end(), {9, 0, 0}); setLength(b); }), kCsibInvalidFormat},
+        {"too large", [] {
+             Bytes b(40000, 0);
+             std::copy_n("RCSB", 4, b.begin());
+             b[4] = 40000 >> 8;
+             b[5] = 40000 & 0xFF;
+             b[6] = 2;
+             b[7] = 1;
+             b[8] = 0x3F;
+             b[9] = 0xF0;  // 1.0
+             return b;
+         }(),
+         kOutOfMemory},
+        {"name not UTF-8", changed([](Bytes& b) { *std::search(b.begin(), b.end(), "Sample Zone", "Sample Zone" + 11) = 0xFF; }),
+         kCsibInvalidFormat},
+        {"parameter missing", changed([&](Bytes& b) { removeParameter(b, kFalseNorthing); }), kCsibIncomplete},
+        {"parameter repeated", changed([&](Bytes& b) { repeatParameter(b, kFalseEasting); }), kCsibInvalidFormat},
         {"unknown projection kind", changed([](Bytes& b) {
              // The zone section follows the site section; its payload starts with the kind.
              std::size_t site = 16 + 3 + (std::size_t(b[17]) << 8 | b[18]);

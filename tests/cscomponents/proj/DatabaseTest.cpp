@@ -13,7 +13,9 @@
 #include "cscomponents/proj/WorkAreaDatabase.h"
 #include "cscomponents/proj/ZoneRecord.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <numbers>
 
 namespace rigwell::cs {
@@ -109,17 +111,35 @@ TEST(WorkAreaDatabase, SeedingMakesNationalGridsSelectable)
     EXPECT_EQ(db.findZone("Germany", "No such zone").code, kNoSuchRecord);
 }
 
-TEST(WorkAreaDatabase, SearchFindsZonesByNameAndCode)
+TEST(WorkAreaDatabase, SearchFindsZonesAsUsersTypeThem)
 {
     WorkAreaDatabase db;
     ASSERT_EQ(db.open(seededDatabase()), kOk);
-    auto byCode = db.searchZones("27700", 10);
-    ASSERT_EQ(byCode.size(), 1u);
-    EXPECT_EQ(byCode[0].name, "OSGB36 / British National Grid");
-    auto byName = db.searchZones("lambert-93", 10);
-    ASSERT_FALSE(byName.empty());
-    EXPECT_EQ(byName[0].code, 2154);
+    auto has = [](const std::vector<ZoneEntry>& found, const std::string& group, const std::string& zone) {
+        return std::any_of(found.begin(), found.end(), [&](const auto& e) { return e.group == group && e.name == zone; });
+    };
+    struct Case {
+        const char* text;
+        const char* group;
+        const char* zone;
+    };
+    const Case cases[] = {
+        {"WGS 84 / UTM zone 33N", "UTM North (WGS 84)", "Zone 33N"},  // the EPSG name
+        {"utm 33n", "UTM North (WGS 84)", "Zone 33N"},
+        {"33N wgs UTM", "UTM North (WGS 84)", "Zone 33N"},
+        {"lambert-93", "France", "RGF93 v1 / Lambert-93"},
+        {"british national", "United Kingdom (UK)", "OSGB36 / British National Grid"},
+        {"27700", "United Kingdom (UK)", "OSGB36 / British National Grid"},
+        {"EPSG:27700", "United Kingdom (UK)", "OSGB36 / British National Grid"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(has(db.searchZones(c.text, 200), c.group, c.zone)) << c.text;
+    auto byCode = db.searchZones("32633", 200);
+    ASSERT_FALSE(byCode.empty());
+    EXPECT_EQ(byCode[0].code, 32633);  // the zone of that code first
     EXPECT_TRUE(db.searchZones("100%_", 10).empty());  // LIKE wildcards are taken literally
+    EXPECT_TRUE(db.searchZones("   ", 10).empty());
+    EXPECT_EQ(db.zones("utm north (wgs 84)").size(), 60u);  // a group in any case
 }
 
 TEST(WorkAreaDatabase, SeedingAgainChangesNothing)
@@ -182,15 +202,50 @@ TEST(WorkAreaDatabase, OpenRefusesWhatIsNotADatabaseOfOurLayout)
 {
     WorkAreaDatabase db;
     EXPECT_EQ(db.open((testFolder() / "missing.db").string()), kFileNotFound);
-    std::string other = (testFolder() / "layout2.db").string();
+    std::string other = (testFolder() / "layout3.db").string();
     {
         SqliteConnection c;
         ASSERT_TRUE(c.open(other, true, true));
-        ASSERT_TRUE(c.exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT); INSERT INTO meta VALUES('layout','2')"));
+        ASSERT_TRUE(c.exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT); INSERT INTO meta VALUES('layout','3')"));
     }
     EXPECT_EQ(db.open(other), kUnsupportedFileVersion);
-    EXPECT_NE(db.lastError().find("layout 2"), std::string::npos);
+    EXPECT_NE(db.lastError().find("layout 3"), std::string::npos);
+    EXPECT_FALSE(DatabaseSeeder::needsSeeding(other));  // a newer layout is never overwritten
     EXPECT_EQ(db.sites(), nullptr);
+}
+
+// An empty file, or a database of the layout before, is to be seeded again (the registry does so
+// before it hands out the path); its sites stay.
+TEST(CsdRegistry, AnEmptyOrOlderDatabaseIsSeededAgain)
+{
+    const std::string empty = (testFolder() / "empty.db").string();
+    { std::ofstream touch(empty); }
+    const std::string older = (testFolder() / "older.db").string();
+    {
+        SqliteConnection c;
+        ASSERT_TRUE(c.open(older, true, true));
+        ASSERT_TRUE(c.exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT); INSERT INTO meta VALUES('layout','1');"
+                           "CREATE TABLE sites(id INTEGER PRIMARY KEY, name TEXT UNIQUE, short_name TEXT, csib BLOB);"
+                           "INSERT INTO sites(name, short_name, csib) VALUES('Kept', 'K', x'00')"));
+    }
+    const std::string foreign = (testFolder() / "foreign.db").string();
+    { std::ofstream(foreign) << "not a database"; }
+    EXPECT_FALSE(DatabaseSeeder::needsSeeding(foreign));  // refused when opened, never overwritten
+    DatabaseSeeder::Options few;
+    few.onlyCodes = {32633};
+    for (const std::string& path : {empty, older}) {
+        ASSERT_TRUE(DatabaseSeeder::needsSeeding(path)) << path;
+        ASSERT_TRUE(DatabaseSeeder::createSeeded(path, few).ok) << path;
+        EXPECT_FALSE(DatabaseSeeder::needsSeeding(path)) << path;
+        WorkAreaDatabase db;
+        ASSERT_EQ(db.open(path), kOk) << path;
+        EXPECT_EQ(db.zones("UTM North (WGS 84)").size(), 1u) << path;
+    }
+    SqliteConnection c;
+    ASSERT_TRUE(c.open(older, false, false));
+    SqliteStatement kept(c.get(), "SELECT name FROM sites");
+    ASSERT_TRUE(kept.step());
+    EXPECT_EQ(kept.text(0), "Kept");
 }
 
 TEST(CsdRegistry, PathsComeFromSettingsWithDefaultsInTheDataFolder)

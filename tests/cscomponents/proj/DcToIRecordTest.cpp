@@ -8,8 +8,10 @@
 #include "cscomponents/ISite.h"
 #include "cscomponents/IZone.h"
 #include "cscomponents/KindCodes.h"
+#include "cscomponents/proj/CoordinateTransformer.h"
 #include "cscomponents/proj/CsibCodec.h"
 #include "cscomponents/proj/DcToIRecord.h"
+#include "cscomponents/proj/ProjContext.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,62 @@ TEST(DcToIRecord, ImportsTheShippedExamples)
     EXPECT_TRUE(again->isEqual(*lambert).value);
 }
 
+RecordPtr zoneOf(const RecordPtr& site) { return site && site->asSite() ? site->asSite()->zone().value : nullptr; }
+
+TEST(DcToIRecord, TakesAByteOrderMarkAndGivesTheDatumItsOwnShortName)
+{
+    const std::string file = "\xEF\xBB\xBFRIGWELL DC 1\n[Projection]\nType=TransverseMercator\nCentral Latitude=0\n"
+                             "Central Longitude=9\nFalse Easting=500000\nFalse Northing=0\n"
+                             "[Datum]\nType=ThreeParameter\nName=Local 1950\nDX=-87\nDY=-98\nDZ=-121\n";
+    DcToIRecord importer(kExamples);
+    RecordPtr site;
+    ASSERT_EQ(importer.importText(file, site), kOk);
+    auto datum = zoneOf(site)->asCoordinateSystem()->datum().value;
+    EXPECT_EQ(datum->name(), "Local 1950");
+    EXPECT_EQ(datum->shortName(), "Local 1950");
+}
+
+// EPSG:2046 (Hartebeesthoek94 / Lo15) is south-oriented: its axes point west and south. A DC file
+// stating those axes means that grid; other axes flip from it.
+TEST(DcToIRecord, AxesOfASouthOrientedZoneDescribeTheGridAsEpsgDoes)
+{
+    ProjContext context;
+    ProjObject op(proj_create_crs_to_crs(context.get(), "EPSG:4148", "EPSG:2046", nullptr));
+    ASSERT_TRUE(op);
+    PJ_COORD epsg = proj_trans(op.get(), PJ_FWD, proj_coord(-22.9, 14.5, 0, 0));  // westing, southing
+    const double westing = epsg.v[0];
+    const double southing = epsg.v[1];
+    struct Case {
+        const char* axes;  // nullptr: no Axes key
+        double northing;
+        double easting;
+    };
+    const Case cases[] = {
+        {nullptr, southing, westing},
+        {"South West", southing, westing},
+        {"North East", -southing, -westing},
+        {"North West", -southing, westing},
+        {"South East", southing, -westing},
+    };
+    DcToIRecord importer(kExamples);
+    for (const auto& c : cases) {
+        std::string file = "RIGWELL DC 1\n[Projection]\nType=TransverseMercatorSouthOriented\nCentral Latitude=0\n"
+                           "Central Longitude=15\nFalse Easting=0\nFalse Northing=0\n";
+        if (c.axes)
+            file += std::string("Axes=") + c.axes + "\n";
+        file += "[Datum]\nType=WGS84\n";
+        RecordPtr site;
+        ASSERT_EQ(importer.importText(file, site), kOk) << (c.axes ? c.axes : "none");
+        CoordinateTransformer transformer("");
+        ASSERT_EQ(transformer.bind(*site), kOk);
+        std::array<double, 3> point{-22.9 * std::numbers::pi / 180, 14.5 * std::numbers::pi / 180, 0};
+        std::int32_t status = -1;
+        ASSERT_EQ(transformer.convert(kGeodeticCoordinates, kGridCoordinates, point, status), kOk);
+        EXPECT_NEAR(point[0], c.northing, 1e-3) << (c.axes ? c.axes : "none");
+        EXPECT_NEAR(point[1], c.easting, 1e-3) << (c.axes ? c.axes : "none");
+    }
+}
+
 TEST(DcToIRecord, MalformedOrUnsupportedFilesGiveTheirCodes)
 {
     const std::string projection =
@@ -79,6 +137,7 @@ TEST(DcToIRecord, MalformedOrUnsupportedFilesGiveTheirCodes)
     const Case cases[] = {
         {"no signature", projection, kDcNoCoordinateSystem},
         {"empty", "", kDcNoCoordinateSystem},
+        {"not UTF-8", "RIGWELL DC 1\n[Site]\nName=Z\xFCrich\n" + projection, kDcNoCoordinateSystem},
         {"line without a value", "RIGWELL DC 1\n" + projection + "Scale Factor\n", kDcNoCoordinateSystem},
         {"malformed number", "RIGWELL DC 1\n" + projection + "Scale Factor=0,9996\n", kDcNoCoordinateSystem},
         {"unknown key", "RIGWELL DC 1\n" + projection + "Colour=blue\n", kDcNoCoordinateSystem},
