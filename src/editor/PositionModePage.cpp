@@ -10,13 +10,14 @@ using F = FieldId;
 
 PositionModePage::PositionModePage(PageHost& host, const PageKind& kind) : RecordPageOf(host, kind)
 {
-    Form::Geometry geometry;
-    geometry.controlWidth = 70;
-    Form form(panel(), geometry);
+    Form form(panel());
     auto& shortSolution = form.choice("shortSolution", "&Short");
     auto& longSolution = form.choice("longSolution", "&Long");
     auto& cutoff = form.field("cutoff", "&Baseline cutoff length");
-    const ControlRect place = cutoff.rect();
+    // A five-digit field with its unit behind it.
+    ControlRect place = cutoff.rect();
+    place.width = 45;
+    cutoff.setRect(place);
     panel().add<Label>("cutoffUnits", "meters", ControlRect{place.x + place.width + 4, place.y + 2, 30, 8});
     form.skip(4);
     auto& forceDual = form.check("forceDual", "&Force Dual Frequency");

@@ -24,14 +24,14 @@ TimeActivationPage::TimeActivationPage(PageHost& host, const PageKind& kind) : R
 
     form.beginGroup("dateTimeGroup", "Date and Time");
     const int row = form.nextRowTop();
-    auto& dateLabel = panel().add<Label>("dateLabel", "&Date:", ControlRect{18, row + 2, 22, 8});
-    date_ = &panel().add<DateTimePicker>("date", ControlRect{42, row, 60, 12}, DateTimePicker::Mode::Date);
-    auto& timeLabel = panel().add<Label>("timeLabel", "&Time:", ControlRect{108, row + 2, 22, 8});
-    time_ = &panel().add<DateTimePicker>("time", ControlRect{130, row, 40, 12}, DateTimePicker::Mode::Time);
-    utc_ = &panel().add<Label>("utc", "(UTC)", ControlRect{172, row + 2, 20, 8});
+    auto& dateLabel = panel().add<Label>("dateLabel", "&Date:", ControlRect{18, row + 2, 24, 8});
+    date_ = &panel().add<DateTimePicker>("date", ControlRect{44, row, 70, 12}, DateTimePicker::Mode::Date);
+    auto& timeLabel = panel().add<Label>("timeLabel", "&Time:", ControlRect{18, row + 18, 24, 8});
+    time_ = &panel().add<DateTimePicker>("time", ControlRect{44, row + 16, 70, 12}, DateTimePicker::Mode::Time);
+    utc_ = &panel().add<Label>("utc", "(UTC)", ControlRect{118, row + 18, 30, 8});
     date_->setLabelledBy(&dateLabel);
     time_->setLabelledBy(&timeLabel);
-    form.skip(16);
+    form.skip(32);
     form.endGroup();
 
     form.beginGroup("repeatGroup", "Repeat Interval");
