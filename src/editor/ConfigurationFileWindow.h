@@ -50,6 +50,8 @@ struct ConfigurationWindowServices {
     std::function<void(const ReceiverCapabilities&)> initialiseCoordinateSettings{};
     // The window-closed notification, posted to the main window, with its flag.
     std::function<void(bool flag)> windowClosed{};
+    // The lines of the report being written while pages are made; empty or nullptr: none.
+    std::function<ReportLines*()> reportBeingWritten{};
     // Where the pages take the current UTC time from.
     LocalClock utcClock = systemUtcTime;
 };
@@ -142,6 +144,10 @@ public:
     void postRelabel(RecordType type) override;
     void takeStoredName(const std::string& name) override;
     void runModal(PageDialog& dialog) override;
+    ReportLines* reportBeingWritten() override
+    {
+        return services_.reportBeingWritten ? services_.reportBeingWritten() : nullptr;
+    }
 
 private:
     enum class ChosenIn { Nobody, Contents, Available };

@@ -4,6 +4,8 @@
 #include "appfile/RecordCatalog.h"
 #include "editor/FilePage.h"
 #include "editor/GeneralPage.h"
+#include "editor/DevicePage.h"
+#include "editor/OutputPage.h"
 #include "editor/EditorOptions.h"
 #include "editor/PositionModePage.h"
 #include "editor/RtkNetworkPage.h"
@@ -56,9 +58,9 @@ std::vector<P::Row> rows()
         {{rt::kDataLogging, "Logging", 94}, {}},
         {{rt::kSvEnable, "SV Enable", 95}, P::of<SvEnablePage>()},
         {{rt::kGlonassSvEnable, "SV Enable", 95}, P::of<SvEnablePage>()},
-        {{rt::kOutputMessage, "Output", 96, 40, true, false, nullptr, outputHidden}, {}},
+        {{rt::kOutputMessage, "Output", 96, 40, true, false, nullptr, outputHidden}, P::of<OutputPage>()},
         {{rt::kAntenna, "Antenna", 97}, {}},
-        {{rt::kDeviceControl, "Device", 106, 10}, {}},
+        {{rt::kDeviceControl, "Device", 106, 10}, P::of<DevicePage>()},
         {{rt::kStaticKinematic, "Static", 99}, P::of<StaticPage>()},
         {{rt::kCoordinateSystem, "Coordinate System", 39}, {}},
         {{rt::kRtcmInput, "RTCM Input", 104}, P::of<RtcmInputPage>()},
