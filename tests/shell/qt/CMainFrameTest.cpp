@@ -242,6 +242,20 @@ private slots:
         }
     }
 
+    // The Available page that takes the added page's row is not shown instead of it.
+    void doubleClickAddShowsTheAddedPage()
+    {
+        Desktop d;
+        d.frame->newAction(8)->trigger();
+        QCOMPARE(d.items("available").front(), QStringLiteral("General"));
+        d.doubleClick("available", QStringLiteral("General"));
+        settle();
+        QCOMPARE(d.items("contents"), (QStringList{QStringLiteral("File"), QStringLiteral("General")}));
+        QCOMPARE(d.label("pageTitle"), QStringLiteral("General"));
+        QCOMPARE(d.list("contents")->currentRow(), 1);
+        QVERIFY(d.list("available")->selectedItems().isEmpty());
+    }
+
     void addAndRemoveByButtonAndByDoubleClick()
     {
         Desktop d;
