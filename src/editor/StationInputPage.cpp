@@ -79,8 +79,8 @@ template <typename Image>
 void StationInputPage<Image>::stationRule()
 {
     if (anyStation_) {
-        // Store writes the any-station ID; the field keeps the last station for "Use Only Station".
-        this->setFieldValue(rules_.stationId, rules_.anyStation);
+        // Store writes the any-station ID (toStoredForm); the page keeps the station for "Use Only
+        // Station".
     } else if (this->fieldValue(rules_.stationId) == rules_.anyStation) {
         if (id_->problemWith(id_->text()))
             id_->setText("0");
@@ -89,9 +89,15 @@ void StationInputPage<Image>::stationRule()
         id_->setText(std::to_string(this->fieldValue(rules_.stationId)));
         id_->takeFocus();
     }
-    id_->setEnabled(!anyStation_);
-    id_->labelledBy()->setEnabled(!anyStation_);
+    setRowEnabled(*id_, !anyStation_);
     this->setModified(true);
+}
+
+template <typename Image>
+void StationInputPage<Image>::toStoredForm(Image& stored) const
+{
+    if (anyStation_)
+        RecordCatalog::setInteger(rules_.stationId, stored, rules_.anyStation);
 }
 
 template class StationInputPage<RtcmInputImage>;

@@ -35,6 +35,7 @@ public:
 
 protected:
     void initialise() override;
+    void toStoredForm(Image& stored) const override;
 
 private:
     void stationRule();
