@@ -225,6 +225,19 @@ constexpr ValueText kCanDevicePortItems[] = {{0, "CAN1"}, {1, "CAN2"}};
 constexpr ValueText kCanBusSpeedItems[] = {{0, "250"}, {1, "125"}, {2, "500"}};
 constexpr ValueText kRadioRepeaterItems[] = {
     {0, "Off"}, {1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"}, {8, "8"}};
+// Serial page: the item value of a port is its position, of a baud rate its code.
+constexpr ValueText kSerialPortItems[] = {{0, "Port 1"}, {1, "Port 2"}, {2, "Port 3"}, {3, "Port 4"}};
+constexpr ValueText kSerialPortQSeriesItems[] = {{0, "Port A-1"}, {1, "Port B-1"}, {2, "Port B-2"}, {3, "Port 4"}};
+constexpr ValueText kBaudRateItems[] = {
+    {8, "300"}, {9, "600"}, {10, "1200"}, {1, "2400"}, {2, "4800"},
+    {0, "9600"}, {4, "19200"}, {5, "38400"}, {6, "57600"}, {7, "115200"}};
+constexpr ValueText kParityItems[] = {{0, "None"}, {1, "Odd"}, {2, "Even"}};
+constexpr ValueText kFlowControlItems[] = {{0, "None"}, {1, "CTS"}};
+
+// Logging page: both measurement and both position rate lists.
+constexpr ValueText kLoggingRateItems[] = {
+    {0, "Off"}, {1, "10 Hz"}, {2, "5 Hz"}, {12, "2 Hz"}, {3, "1 Hz"}, {4, "2 secs"}, {5, "5 secs"},
+    {6, "10 secs"}, {7, "15 secs"}, {8, "30 secs"}, {9, "60 secs"}, {10, "5 mins"}, {11, "10 mins"}};
 
 constexpr ValueText kDisplayModeItems[] = {
     {0, "Custom"}, {1, "CMR RTK Base"}, {4, "Rover"}, {2, "RTCM RTK Base"}, {3, "RTCM DGPS Base"}};
@@ -246,6 +259,8 @@ constexpr std::span<const ValueText> kChoiceTables[] = {
     kMinimumSolution,
     kDeviceItems, kPowerStateItems, kDeviceStateItems, kEdgeItems, kCanDelayPortItems,
     kCanDevicePortItems, kCanBusSpeedItems, kRadioRepeaterItems,
+    kSerialPortItems, kSerialPortQSeriesItems, kBaudRateItems, kParityItems, kFlowControlItems,
+    kLoggingRateItems,
     kSolutionType, kDisplayModeItems, kNetworkTypeItems, kRadioPortItems, kRadioPortQSeriesItems,
     kWaasModeItems,
 };
@@ -493,9 +508,10 @@ struct PageDefault {
     FieldId field;
     int value;
     bool (*applies)(int deviceType);
+    const char* text = nullptr;  // for a text field, instead of value
 };
 
-constexpr bool everyDevice(int) { return true; }
+constexpr bool always(int /*deviceType*/) { return true; }
 
 constexpr PageDefault kPageDefaults[] = {
     // 38400 baud, but 9600 on device types 1 to 5.
@@ -505,16 +521,17 @@ constexpr PageDefault kPageDefaults[] = {
     {FieldId::LoggingFastStatic6, 20, [](int device) { return device == 2; }},
     // The Output page's NMEA Heading Adjustment record asks for an RTK fixed solution.
     {FieldId::HeadingMinimumSolution, 4, [](int) { return true; }},
-    {FieldId::TimedEnabled, 1, everyDevice},
-    {FieldId::RtcmSeparationRange, 10000, everyDevice},
-    {FieldId::RtcmStationId, -1, everyDevice},
-    {FieldId::WaasMaxSatellites, 1, everyDevice},
-    {FieldId::WaasSatelliteState, 1, everyDevice},
-    {FieldId::ShutdownEnabled, 1, everyDevice},
-    {FieldId::CmrStationId, 255, everyDevice},
-    {FieldId::NetworkType, 255, everyDevice},
-    {FieldId::PositionCutoffLength, 5000, everyDevice},
-    {FieldId::PositionShortSolution, 1, everyDevice},
+    {FieldId::ReferenceName, 0, always, "CREF0001"},
+    {FieldId::TimedEnabled, 1, always},
+    {FieldId::RtcmSeparationRange, 10000, always},
+    {FieldId::RtcmStationId, -1, always},
+    {FieldId::WaasMaxSatellites, 1, always},
+    {FieldId::WaasSatelliteState, 1, always},
+    {FieldId::ShutdownEnabled, 1, always},
+    {FieldId::CmrStationId, 255, always},
+    {FieldId::NetworkType, 255, always},
+    {FieldId::PositionCutoffLength, 5000, always},
+    {FieldId::PositionShortSolution, 1, always},
 };
 
 // In the order the container writes them.
@@ -747,6 +764,19 @@ bool RecordCatalog::setText(FieldId id, std::span<std::uint8_t> image, std::stri
     return true;
 }
 
+bool RecordCatalog::setTypedText(FieldId id, std::span<std::uint8_t> image, std::string_view value)
+{
+    const FieldInfo& f = field(id);
+    if ((f.kind != K::Text && f.kind != K::Bytes) || f.offset + f.width > image.size())
+        return false;
+    const std::size_t size = std::min<std::size_t>(value.size(), f.width);
+    std::uint8_t* begin = image.data() + f.offset;
+    std::memcpy(begin, value.data(), size);
+    if (size < f.width)
+        begin[size] = 0;
+    return true;
+}
+
 const ValueTexts& RecordCatalog::texts(TextTable table) { return kTextTables[static_cast<std::size_t>(table)]; }
 
 std::string RecordCatalog::valueText(TextTable table, int value)
@@ -797,9 +827,13 @@ std::vector<std::uint8_t> RecordCatalog::defaults(RecordType type, int deviceTyp
         image[1] = info->lengthByte;
     }
     for (const PageDefault& rule : kPageDefaults)
-        if (field(rule.field).type == type && rule.applies(deviceType))
-            for (int element = 0; element < field(rule.field).count; ++element)
-                setInteger(rule.field, image, rule.value, element);
+        if (field(rule.field).type == type && rule.applies(deviceType)) {
+            if (rule.text != nullptr)
+                setText(rule.field, image, rule.text);
+            else
+                for (int element = 0; element < field(rule.field).count; ++element)
+                    setInteger(rule.field, image, rule.value, element);
+        }
     return image;
 }
 

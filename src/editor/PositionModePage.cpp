@@ -1,6 +1,7 @@
 #include "editor/PositionModePage.h"
 
 #include "editor/Form.h"
+#include "editor/SharedReceiverMode.h"
 
 namespace rigwell {
 
@@ -42,7 +43,7 @@ void DisplayModePage::refresh()
 {
     // A choice not yet stored stays; otherwise the record set holds the latest autobase byte.
     if (!isModified())
-        readAgain();
+        record_ = sharedReceiverMode(file());
     RecordPage::refresh();
 }
 

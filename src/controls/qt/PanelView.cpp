@@ -269,9 +269,8 @@ QWidget* PanelView::makeWidget(Control& control)
             });
         } else {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
-            // The selection, not the current row: a list that takes the focus without a current
-            // item makes its first item current without selecting it, and that is no click (after
-            // a double click had removed the item, the next page would be shown).
+            // A user's click or key selects the row; Qt making the first row current when a focused
+            // list has none (after its items were replaced) selects nothing and is not a choice.
             connect(list, &QListWidget::itemSelectionChanged, this, [this, &model, list] {
                 const auto selected = list->selectedItems();
                 if (!syncing_ && panel_ != nullptr && !selected.isEmpty())

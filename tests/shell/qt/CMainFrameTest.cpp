@@ -243,20 +243,6 @@ private slots:
         }
     }
 
-    // The Available page that takes the added page's row is not shown instead of it.
-    void doubleClickAddShowsTheAddedPage()
-    {
-        Desktop d;
-        d.frame->newAction(8)->trigger();
-        QCOMPARE(d.items("available").front(), QStringLiteral("General"));
-        d.doubleClick("available", QStringLiteral("General"));
-        settle();
-        QCOMPARE(d.items("contents"), (QStringList{QStringLiteral("File"), QStringLiteral("General")}));
-        QCOMPARE(d.label("pageTitle"), QStringLiteral("General"));
-        QCOMPARE(d.list("contents")->currentRow(), 1);
-        QVERIFY(d.list("available")->selectedItems().isEmpty());
-    }
-
     // The SV Enable lists toggle their items on click and the arrows move the selection; the Time
     // Activation date picker refuses a year the record cannot hold and shows the kept date again.
     void satelliteListsAndDatePickerWorkThroughTheView()
@@ -295,6 +281,24 @@ private slots:
         QCOMPARE(QString::fromStdString(d.dialogs.shown.back().text),
                  QStringLiteral("The accepted year range is 1900 to 2155. Please adjust appropriately."));
         QCOMPARE(date->date(), kept);
+    }
+
+    void aDoubleClickedPageStaysShownAndKeysChooseRows()
+    {
+        Desktop d;
+        d.frame->newAction(8)->trigger();
+        // Another page follows General in the Available list: Qt makes it current once General has
+        // left the list, which is no choice of the user's.
+        QVERIFY(d.items("available").indexOf(QStringLiteral("General")) + 1 < d.items("available").size());
+        d.doubleClick("available", QStringLiteral("General"));
+        settle();
+        QCOMPARE(d.label("pageTitle"), QStringLiteral("General"));
+        QCOMPARE(d.label("position"), QStringLiteral("(2 of 2)"));
+
+        d.click("available", d.items("available").front());
+        QTest::keyClick(d.list("available"), Qt::Key_Down);
+        settle();
+        QCOMPARE(d.label("pageTitle"), d.items("available").at(1));
     }
 
     void addAndRemoveByButtonAndByDoubleClick()
