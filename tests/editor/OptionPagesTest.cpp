@@ -290,5 +290,23 @@ TEST_F(OptionPagesTest, DisplayModeKeepsTheAutobaseByteTheReferencePageWrote)
     EXPECT_EQ(readBack(rt::kReceiverMode), bytes({38, 10, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST_F(OptionPagesTest, DisplayModeAndReferencePageKeepEachOthersByte)
+{
+    auto& display = openPage<DisplayModePage>(6, rt::kReceiverMode, bytes({38, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    display.control<ChoiceList>("displayMode").chooseText("Rover");
+    RecordPage* reference = showPage<RecordPage>(rt::kReferenceNode);
+    ASSERT_NE(reference, nullptr);
+    addShownPage();
+    reference->control<CheckBox>("autobase").click();
+    leavePage();
+    EXPECT_EQ(readBack(rt::kReceiverMode), bytes({38, 10, 4, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    showPage<DisplayModePage>(rt::kReceiverMode);
+    display.control<ChoiceList>("displayMode").chooseText("RTCM DGPS Base");
+    showPage<RecordPage>(rt::kReferenceNode);
+    leavePage();
+    EXPECT_EQ(readBack(rt::kReceiverMode), bytes({38, 10, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace rigwell::test
