@@ -20,10 +20,13 @@
 #include "receivers/ReceiverIdentity.h"
 #include "shell/StandardPages.h"
 
+#include "MemoryFileSystem.h"
 #include "ScriptedDialogs.h"
+#include "ScriptedModalDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,50 +37,8 @@
 namespace rigwell::test {
 
 inline constexpr LocalDateTime kNow{2024, 3, 5, 14, 7, 0};
-
-class MemoryFileSystem : public FileSystem {
-public:
-    std::map<std::string, std::vector<std::uint8_t>> files;
-    bool failWrites = false;
-
-    std::optional<std::vector<std::uint8_t>> readPrefix(const std::string& path, std::size_t maxBytes) override
-    {
-        auto it = files.find(path);
-        if (it == files.end())
-            return std::nullopt;
-        auto bytes = it->second;
-        if (bytes.size() > maxBytes)
-            bytes.resize(maxBytes);
-        return bytes;
-    }
-    std::optional<LocalDateTime> creationStamp(const std::string& path) override
-    {
-        if (files.count(path) == 0)
-            return std::nullopt;
-        return LocalDateTime{2020, 1, 2, 3, 4, 0};
-    }
-    bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override
-    {
-        if (failWrites)
-            return false;
-        files[path] = bytes;
-        return true;
-    }
-    bool removeFile(const std::string& path) override { return files.erase(path) > 0; }
-};
-
-// Runs a page dialog with a script of user actions; without one the dialog is cancelled.
-class ScriptedModalDialogs : public ModalDialogs {
-public:
-    std::function<void(PageDialog&)> script;
-    int runs = 0;
-    void run(PageDialog& dialog) override
-    {
-        ++runs;
-        if (script)
-            script(dialog);
-    }
-};
+// The UTC time of the window's clock (an hour behind kNow, with seconds).
+inline constexpr LocalDateTime kUtcNow{2024, 3, 5, 13, 7, 42};
 
 // A stand-in page for a multi-instance type (until the real pages exist): byte 2 of its record is
 // edited by a list "0" … "99", and its title carries that value as the real pages carry a choice.
@@ -192,6 +153,7 @@ protected:
         s.modalDialogs = &modal;
         s.executablePath = "/opt/rigwell/bin/rigwell";
         s.windowClosed = [this](bool flag) { closedFlags.push_back(flag); };
+        s.utcClock = [] { return kUtcNow; };
         return s;
     }
 
@@ -214,6 +176,15 @@ protected:
         auto image = container.writeFileImage();
         ASSERT_TRUE(image);
         disk.files[path] = *image;
+    }
+
+    // Takes the pages of every kind but these out of the registry (tests of the window's lists).
+    void keepOnlyPagesOf(std::initializer_list<RecordType> types)
+    {
+        for (const PageRegistry::Row& row : registry.rows())
+            if (row.kind.recordType != recordtype::kFileControl &&
+                std::find(types.begin(), types.end(), row.kind.recordType) == types.end())
+                registry.setFactory(row.kind.recordType, {});
     }
 
     // Stand-ins for every page kind that has no page of its own yet.

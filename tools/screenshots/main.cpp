@@ -11,12 +11,14 @@
 #include "comm/qt/CResetReceiverDialog.h"
 #include "comm/qt/QtResetReceiverTimer.h"
 #include "comm/qt/CWaitWindow.h"
+#include "controls/Button.h"
+#include "controls/ListBox.h"
+#include "controls/TextField.h"
 #include "coordsys/CoordinateSystemPage.h"
 #include "coordsys/qt/CSelectionWizard.h"
 #include "cscomponents/proj/CsSelect.h"
 #include "cscomponents/proj/CsdRegistry.h"
 #include "cscomponents/proj/DatabaseSeeder.h"
-#include "controls/TextField.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/RecordPage.h"
 #include "controls/ChoiceList.h"
@@ -52,9 +54,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <functional>
 #include <iostream>
+#include <utility>
 
 using namespace rigwell;
 
@@ -110,6 +112,7 @@ void saveRemoteFileDialogs(CMainFrame& owner)
     }
     HeadlessDialogs dialogs(std::cerr);
     InMemorySettingsStore settings;
+    useSmallDatabase(settings);
     QtPostQueue posts;
     SystemClock clock(5.0);
     ExchangeWaitLoop loop(clock);
@@ -146,13 +149,13 @@ void saveGeneralPages()
     for (const auto& [deviceType, name] : families) {
         HeadlessDialogs dialogs(std::cerr);
         InMemorySettingsStore settings;
+        useSmallDatabase(settings);
         QtPostQueue posts;
         SimulatedClock clock;
         ExchangeWaitLoop loop(clock);
         SerialPortDiscovery ports("/nonexistent/sys/class/tty");
         PosixFileSystem disk;
         CommandLineOptions options;
-        useSmallDatabase(settings);
         MainFrame model({dialogs, settings, posts, ports, clock, loop, disk, options});
         CMainFrame frame(model, nullptr);
         if (!model.newFile(deviceType))
@@ -170,45 +173,20 @@ void saveGeneralPages()
     }
 }
 
-// Answers the one file dialog a picture needs with the path it was given.
-class ChosenFileDialogs : public HeadlessDialogs {
-public:
-    ChosenFileDialogs() : HeadlessDialogs(std::cerr) {}
-    std::optional<std::string> path;
-    std::optional<std::string> openFile(const FileDialogRequest&) override { return std::exchange(path, std::nullopt); }
-};
-
-// The selection wizard on the zones of a group; the picture is taken, then the zone is chosen.
-class PictureSelectionView : public cs::ICsSelectionView {
-public:
-    bool runWizard(cs::ICsSelect& select) override
-    {
-        SelectionWizard model(select);
-        CSelectionWizard wizard(model);
-        wizard.show();
-        const auto& groups = model.groups();
-        const auto group = std::find(groups.begin(), groups.end(), "UTM North (WGS 84)");
-        if (group == groups.end())
-            return false;
-        wizard.groupList()->setCurrentRow(static_cast<int>(group - groups.begin()));
-        save(wizard, QStringLiteral("wizard-select-group"));
-        wizard.next();
-        wizard.zoneList()->setCurrentRow(static_cast<int>(model.entries().size()) - 1);
-        save(wizard, QStringLiteral("wizard-select-zone"));
-        return cs::succeeded(model.finish());
-    }
-};
-
-// The Coordinate System page holding a zone chosen in the wizard, a scaled DC site, and a site with
-// an embedded geoid subgrid.
-void saveCoordinateSystemPages()
+// The option, mode and correction pages on the families that offer the ones a survey receiver
+// lacks (Alarm, GLONASS satellites, Test Mode on Any Receiver; Display Mode and the RTK network's
+// A-1/B-1/B-2 ports on the Q series), all under /internalonly. The SV Enable pages with a few
+// satellites in each list.
+void saveOptionPages()
 {
-    struct Scene {
-        const char* name;
-        bool geoidGrids;
-    };
-    for (const Scene& scene : {Scene{"zone", false}, Scene{"scaled-site", false}, Scene{"embedded-subgrid", true}}) {
-        ChosenFileDialogs dialogs;
+    const std::pair<int, const char*> families[] = {{0, "any-receiver"}, {6, "q-series"}};
+    const RecordType types[] = {recordtype::kOperationalAlarms, recordtype::kSvEnable, recordtype::kGlonassSvEnable,
+                                recordtype::kStaticKinematic, recordtype::kRtcmInput, recordtype::kCmrInput,
+                                recordtype::kTimedActivation, recordtype::kWaas, recordtype::kShutdown,
+                                recordtype::kRtkNetwork, recordtype::kReceiverMode, recordtype::kTestMode,
+                                recordtype::kPositionMode};
+    for (const auto& [deviceType, name] : families) {
+        HeadlessDialogs dialogs(std::cerr);
         InMemorySettingsStore settings;
         useSmallDatabase(settings);
         QtPostQueue posts;
@@ -217,35 +195,33 @@ void saveCoordinateSystemPages()
         SerialPortDiscovery ports("/nonexistent/sys/class/tty");
         PosixFileSystem disk;
         CommandLineOptions options;
-        MainFrameServices services{dialogs, settings, posts, ports, clock, loop, disk, options};
-        services.selectionView = std::make_shared<PictureSelectionView>();
-        MainFrame model(services);
+        options.internalOnly = true;
+        MainFrame model({dialogs, settings, posts, ports, clock, loop, disk, options});
         CMainFrame frame(model, nullptr);
-        if (!model.newFile(0))
+        if (!model.newFile(deviceType))
             continue;
-        model.coordinateSettings().set(scene.geoidGrids ? CoordinateSettings::kCsib1050 : CoordinateSettings::kCsib100,
-                                       scene.geoidGrids);
         ConfigurationFileWindow* window = model.configurationWindow();
-        const auto available = window->pagesOf(window->availableList());
-        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
-            auto* page = dynamic_cast<CoordinateSystemPage*>(available[static_cast<std::size_t>(i)]);
-            if (page == nullptr)
-                continue;
-            window->availableList().click(i);
-            window->add();
-            const std::string dc = RIGWELL_EXAMPLES_DIR "/dc/";
-            if (std::string(scene.name) == "zone") {
-                page->select();
-            } else if (std::string(scene.name) == "scaled-site") {
-                page->importDcFile(dc + "lambert_ground_scale.dc");
-            } else {
-                page->importDcFile(dc + "utm_site.dc");
-                dialogs.path = dc + "RGWDemo.sgd";
-                page->geoidGridAction();
+        for (RecordType type : types) {
+            const auto available = window->pagesOf(window->availableList());
+            for (int i = 0; i < static_cast<int>(available.size()); ++i) {
+                RecordPage* page = available[static_cast<std::size_t>(i)];
+                if (page->recordType() != type)
+                    continue;
+                window->availableList().click(i);
+                window->add();
+                if (type == recordtype::kSvEnable || type == recordtype::kGlonassSvEnable) {
+                    auto& healthy = page->control<ListBox>("healthy");
+                    for (int slot : {1, 4, 6})
+                        healthy.click(slot);
+                    page->control<Button>("middleToLeft").click();
+                    healthy.click(0);
+                    healthy.click(9);
+                    page->control<Button>("middleToRight").click();
+                }
+                save(*frame.configurationWindowView(),
+                     QStringLiteral("page-") + fileNameOf(page->title()) + QStringLiteral("-") + QString::fromLatin1(name));
+                break;
             }
-            page->refresh();
-            save(*frame.configurationWindowView(), QStringLiteral("page-coordinate-system-") + QString::fromLatin1(scene.name));
-            break;
         }
     }
 }
@@ -256,6 +232,7 @@ void saveOutputAndDevicePages(QtModalDialogs& modal)
 {
     HeadlessDialogs dialogs(std::cerr);
     InMemorySettingsStore settings;
+    useSmallDatabase(settings);
     QtPostQueue posts;
     SimulatedClock clock;
     ExchangeWaitLoop loop(clock);
@@ -379,6 +356,7 @@ void saveSerialReferenceLoggingPages()
     for (const Shot& shot : shots) {
         HeadlessDialogs dialogs(std::cerr);
         InMemorySettingsStore settings;
+        useSmallDatabase(settings);
         QtPostQueue posts;
         SimulatedClock clock;
         ExchangeWaitLoop loop(clock);
@@ -405,6 +383,86 @@ void saveSerialReferenceLoggingPages()
     }
 }
 
+// Answers the one file dialog a picture needs with the path it was given.
+class ChosenFileDialogs : public HeadlessDialogs {
+public:
+    ChosenFileDialogs() : HeadlessDialogs(std::cerr) {}
+    std::optional<std::string> path;
+    std::optional<std::string> openFile(const FileDialogRequest&) override { return std::exchange(path, std::nullopt); }
+};
+
+// The selection wizard on the zones of a group; the picture is taken, then the zone is chosen.
+class PictureSelectionView : public cs::ICsSelectionView {
+public:
+    bool runWizard(cs::ICsSelect& select) override
+    {
+        SelectionWizard model(select);
+        CSelectionWizard wizard(model);
+        wizard.show();
+        const auto& groups = model.groups();
+        const auto group = std::find(groups.begin(), groups.end(), "UTM North (WGS 84)");
+        if (group == groups.end())
+            return false;
+        wizard.groupList()->setCurrentRow(static_cast<int>(group - groups.begin()));
+        save(wizard, QStringLiteral("wizard-select-group"));
+        wizard.next();
+        wizard.zoneList()->setCurrentRow(static_cast<int>(model.entries().size()) - 1);
+        save(wizard, QStringLiteral("wizard-select-zone"));
+        return cs::succeeded(model.finish());
+    }
+};
+
+// The Coordinate System page holding a zone chosen in the wizard, a scaled DC site, and a site with
+// an embedded geoid subgrid.
+void saveCoordinateSystemPages()
+{
+    struct Scene {
+        const char* name;
+        bool geoidGrids;
+    };
+    for (const Scene& scene : {Scene{"zone", false}, Scene{"scaled-site", false}, Scene{"embedded-subgrid", true}}) {
+        ChosenFileDialogs dialogs;
+        InMemorySettingsStore settings;
+        useSmallDatabase(settings);
+        QtPostQueue posts;
+        SimulatedClock clock;
+        ExchangeWaitLoop loop(clock);
+        SerialPortDiscovery ports("/nonexistent/sys/class/tty");
+        PosixFileSystem disk;
+        CommandLineOptions options;
+        MainFrameServices services{dialogs, settings, posts, ports, clock, loop, disk, options};
+        services.selectionView = std::make_shared<PictureSelectionView>();
+        MainFrame model(services);
+        CMainFrame frame(model, nullptr);
+        if (!model.newFile(0))
+            continue;
+        model.coordinateSettings().set(scene.geoidGrids ? CoordinateSettings::kCsib1050 : CoordinateSettings::kCsib100,
+                                       scene.geoidGrids);
+        ConfigurationFileWindow* window = model.configurationWindow();
+        const auto available = window->pagesOf(window->availableList());
+        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
+            auto* page = dynamic_cast<CoordinateSystemPage*>(available[static_cast<std::size_t>(i)]);
+            if (page == nullptr)
+                continue;
+            window->availableList().click(i);
+            window->add();
+            const std::string dc = RIGWELL_EXAMPLES_DIR "/dc/";
+            if (std::string(scene.name) == "zone") {
+                page->select();
+            } else if (std::string(scene.name) == "scaled-site") {
+                page->importDcFile(dc + "lambert_ground_scale.dc");
+            } else {
+                page->importDcFile(dc + "utm_site.dc");
+                dialogs.path = dc + "RGWDemo.sgd";
+                page->geoidGridAction();
+            }
+            page->refresh();
+            save(*frame.configurationWindowView(), QStringLiteral("page-coordinate-system-") + QString::fromLatin1(scene.name));
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -417,6 +475,7 @@ int main(int argc, char** argv)
 
     HeadlessDialogs dialogs(std::cerr);
     InMemorySettingsStore settings;
+    useSmallDatabase(settings);
     QtPostQueue posts;
     SimulatedClock clock;
     ExchangeWaitLoop loop(clock);
@@ -424,7 +483,6 @@ int main(int argc, char** argv)
     PosixFileSystem disk;
     CommandLineOptions options;
     QtModalDialogs modal;
-    useSmallDatabase(settings);
     MainFrameServices services{dialogs, settings, posts, ports, clock, loop, disk, options};
     services.modalDialogs = &modal;
     services.executablePath = QCoreApplication::applicationFilePath().toStdString();
@@ -503,9 +561,10 @@ int main(int argc, char** argv)
 
     saveRemoteFileDialogs(frame);
     saveGeneralPages();
-    saveCoordinateSystemPages();
     saveOutputAndDevicePages(modal);
     saveSerialReferenceLoggingPages();
+    saveOptionPages();
+    saveCoordinateSystemPages();
 
     HelpWindow help(&frame);
     help.showContents();

@@ -1,3 +1,4 @@
+#include "base/GuardedMain.h"
 #include "coordsys/CoordinateSystemReportText.h"
 #include "cscomponents/proj/CsComponentFactory.h"
 #include "platform/DesktopTextViewer.h"
@@ -21,7 +22,9 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+int runRigwell(int argc, char** argv)
 {
     rigwell::QtSettingsStore settings;
     // Until the desktop window exists every message goes to standard error.
@@ -56,4 +59,11 @@ int main(int argc, char** argv)
     });
 #endif
     return startup.run(std::vector<std::string>(argv + 1, argv + argc));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return rigwell::runGuarded("rigwell", std::cerr, [&] { return runRigwell(argc, argv); });
 }

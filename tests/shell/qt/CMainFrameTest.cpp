@@ -16,13 +16,14 @@
 #include "shell/qt/QtDialogs.h"
 #include "shell/qt/QtPostQueue.h"
 
-#include "../../comm/FakeSerial.h"
+#include "FakeSerial.h"
 
 #include "ScriptedDialogs.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QApplication>
 #include <QCheckBox>
@@ -259,6 +260,46 @@ private slots:
         QTest::keyClick(available, Qt::Key_Down);
         settle();
         QCOMPARE(d.label("pageTitle"), available->currentItem()->text());
+    }
+
+    // The SV Enable lists toggle their items on click and the arrows move the selection; the Time
+    // Activation date picker refuses a year the record cannot hold and shows the kept date again.
+    void satelliteListsAndDatePickerWorkThroughTheView()
+    {
+        Desktop d;
+        d.frame->newAction(0)->trigger();
+        d.doubleClick("available", QStringLiteral("SV Enable - GPS"));
+        settle();
+        PanelView* sv = d.view()->currentPageView();
+        auto* healthy = qobject_cast<QListWidget*>(sv->widgetOf("healthy"));
+        QVERIFY(healthy != nullptr);
+        QCOMPARE(healthy->selectionMode(), QAbstractItemView::MultiSelection);
+        for (int row : {4, 2}) {
+            QRect rect = healthy->visualItemRect(healthy->item(row));
+            QTest::mouseClick(healthy->viewport(), Qt::LeftButton, {}, rect.center());
+        }
+        QTest::mouseClick(qobject_cast<QPushButton*>(sv->widgetOf("middleToRight")), Qt::LeftButton);
+        auto* always = qobject_cast<QListWidget*>(sv->widgetOf("always"));
+        QCOMPARE(always->count(), 2);
+        QCOMPARE(always->item(0)->text(), QStringLiteral("SV3"));
+        QCOMPARE(always->item(1)->text(), QStringLiteral("SV5"));
+        QCOMPARE(healthy->count(), 30);
+        QVERIFY(healthy->selectedItems().isEmpty());
+
+        d.doubleClick("available", QStringLiteral("Time Activation"));
+        settle();
+        PanelView* time = d.view()->currentPageView();
+        auto* date = qobject_cast<QDateTimeEdit*>(time->widgetOf("date"));
+        QVERIFY(date != nullptr);
+        const QDate kept = date->date();
+        date->setFocus();
+        date->setDate(QDate(2200, 1, 1));
+        QTest::keyClick(date, Qt::Key_Return);
+        settle();
+        QVERIFY(!d.dialogs.shown.empty());
+        QCOMPARE(QString::fromStdString(d.dialogs.shown.back().text),
+                 QStringLiteral("The accepted year range is 1900 to 2155. Please adjust appropriately."));
+        QCOMPARE(date->date(), kept);
     }
 
     void aDoubleClickedPageStaysShownAndKeysChooseRows()
@@ -531,6 +572,7 @@ private slots:
         QCOMPARE(d.model->link().portsFound(), 1);
 
         std::map<CReceiverDetailsDialog::Value, QString> seen;
+        bool buddied = false;
         // The dialog is modal: read it and close it once it shows.
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -540,6 +582,9 @@ private slots:
             for (auto v : {CReceiverDetailsDialog::Type, CReceiverDetailsDialog::Firmware, CReceiverDetailsDialog::Output,
                            CReceiverDetailsDialog::Protocols})
                 seen[v] = dialog->value(v);
+            // Each value is its label's buddy, which accessibility reports as "labelled by".
+            auto* typeLabel = dialog->findChild<QLabel*>(QStringLiteral("typeLabel"));
+            buddied = typeLabel != nullptr && typeLabel->buddy() == dialog->findChild<QLabel*>(QStringLiteral("type"));
             dialog->accept();
         });
         poll.start(20);
@@ -554,6 +599,7 @@ private slots:
         QCOMPARE(seen[CReceiverDetailsDialog::Firmware], QStringLiteral("3.30 01/02/20"));
         QCOMPARE(seen[CReceiverDetailsDialog::Output], QStringLiteral("PORT1:19200,n,8,1"));
         QCOMPARE(seen[CReceiverDetailsDialog::Protocols], QStringLiteral("DCOL,NMEA"));
+        QVERIFY(buddied);
         QVERIFY(!d.model->link().currentPortOpen());
     }
 };
