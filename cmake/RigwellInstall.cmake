@@ -13,6 +13,7 @@ foreach(program rigwell rigwell-cli rigwell-rxsim)
   endif()
 endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help)
+install(FILES ${PROJECT_SOURCE_DIR}/share/antenna/catalogue.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/antenna)
 install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/rigwell.1 ${PROJECT_SOURCE_DIR}/docs/man/rigwell-cli.1
@@ -34,6 +35,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 # being linked is named here: Qt's platform plugins, and PROJ's data for the coordinate systems.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, proj-data")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, bash-completion")
+# rtklib brings the NGS antenna calibrations (ngs_abs.pcv).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, bash-completion, rtklib")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
