@@ -1,5 +1,6 @@
 #include "shell/StandardPages.h"
 
+#include "antennalib/files/CalibrationFileLibrary.h"
 #include "appfile/ApplicationFile.h"
 #include "appfile/RecordCatalog.h"
 #include "editor/FilePage.h"
@@ -37,7 +38,7 @@ bool originalCoordinateSystemBuilt(const ApplicationFile& file, const EditorOpti
     return file.isPresent(rt::kOriginalCoordinateSystem) && options.internalOnly;
 }
 
-std::vector<P::Row> rows()
+std::vector<P::Row> rows([[maybe_unused]] AntennaLibrary& antennas)
 {
     // record type, title, template, limit, removable, always built, built when, hidden when, joins
     // after leaving; factory
@@ -73,9 +74,20 @@ std::vector<P::Row> rows()
 
 }  // namespace
 
+AntennaLibrary& noAntennas()
+{
+    static CalibrationFileLibrary none(AntennaCatalogueFile{}, {});
+    return none;
+}
+
+PageRegistry standardPageRegistry(AntennaLibrary* antennas)
+{
+    return PageRegistry(rows(antennas != nullptr ? *antennas : noAntennas()));
+}
+
 const PageRegistry& standardPageRegistry()
 {
-    static const PageRegistry registry(rows());
+    static const PageRegistry registry(rows(noAntennas()));
     return registry;
 }
 

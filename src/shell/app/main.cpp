@@ -4,6 +4,7 @@
 #include "report/ReportOnlyRun.h"
 #include "shell/CommandLineFileReader.h"
 #include "shell/HeadlessDialogs.h"
+#include "shell/ProgramAntennas.h"
 #include "shell/Startup.h"
 
 #ifdef RIGWELL_HAVE_QT
@@ -36,8 +37,10 @@ int main(int argc, char** argv)
     rigwell::PosixFileSystem fileSystem;
     rigwell::DesktopTextViewer viewer;
     startup.setReportRunner([&](const rigwell::CommandLineOptions& options) {
-        return rigwell::runReportOnly(options.openFlow(), options.report(),
-                                      {dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder()});
+        auto antennas = rigwell::loadProgramAntennas(settings);
+        rigwell::ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder()};
+        environment.antennas = antennas.get();
+        return rigwell::runReportOnly(options.openFlow(), options.report(), environment);
     });
 #ifdef RIGWELL_HAVE_QT
     // Only the desktop road makes a QApplication: the report and batch modes run without a display.

@@ -1,7 +1,9 @@
 #include "platform/DesktopTextViewer.h"
 #include "platform/PosixFileSystem.h"
+#include "platform/QtSettingsStore.h"
 #include "report/ReportOnlyRun.h"
 #include "shell/HeadlessDialogs.h"
+#include "shell/ProgramAntennas.h"
 #include "shell/cli/CliCommand.h"
 
 #include <ostream>
@@ -18,7 +20,10 @@ int report(const std::vector<std::string>& args, CliStreams& io)
     HeadlessDialogs dialogs(io.err);
     PosixFileSystem fileSystem;
     DesktopTextViewer viewer;
+    QtSettingsStore settings;
+    auto antennas = loadProgramAntennas(settings);
     ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, io.err, executableFolder()};
+    environment.antennas = antennas.get();
     std::string text;
     if (!reportText(args[0], environment, text))
         return 1;
