@@ -1,5 +1,7 @@
 #include "shell/StandardPages.h"
 
+#include "antenna/AntennaModelPage.h"
+#include "antenna/AntennaPage.h"
 #include "antennalib/files/CalibrationFileLibrary.h"
 #include "appfile/ApplicationFile.h"
 #include "appfile/RecordCatalog.h"
@@ -40,7 +42,14 @@ bool originalCoordinateSystemBuilt(const ApplicationFile& file, const EditorOpti
     return file.isPresent(rt::kOriginalCoordinateSystem) && options.internalOnly;
 }
 
-std::vector<P::Row> rows([[maybe_unused]] AntennaLibrary& antennas)
+// The antenna pages' factory: the page asks the program's antenna library.
+template <typename Page>
+P::Factory withAntennas(AntennaLibrary& antennas)
+{
+    return [&antennas](PageHost& host, const PageKind& kind) { return std::make_unique<Page>(host, kind, antennas); };
+}
+
+std::vector<P::Row> rows(AntennaLibrary& antennas)
 {
     // record type, title, template, limit, removable, always built, built when, hidden when, joins
     // after leaving; factory
@@ -54,7 +63,7 @@ std::vector<P::Row> rows([[maybe_unused]] AntennaLibrary& antennas)
         {{rt::kSvEnable, "SV Enable", 95}, {}},
         {{rt::kGlonassSvEnable, "SV Enable", 95}, {}},
         {{rt::kOutputMessage, "Output", 96, 40, true, false, nullptr, outputHidden}, P::of<OutputPage>()},
-        {{rt::kAntenna, "Antenna", 97}, {}},
+        {{rt::kAntenna, "Antenna", 97}, withAntennas<AntennaPage>(antennas)},
         {{rt::kDeviceControl, "Device", 106, 10}, P::of<DevicePage>()},
         {{rt::kStaticKinematic, "Static", 99}, {}},
         {{rt::kCoordinateSystem, "Coordinate System", 39}, {}},
@@ -64,7 +73,7 @@ std::vector<P::Row> rows([[maybe_unused]] AntennaLibrary& antennas)
         {{rt::kWaas, "WAAS", 109}, {}},
         {{rt::kShutdown, "Shutdown", 2017}, {}},
         {{rt::kRtkNetwork, "RTK Network Control", 2018}, {}},
-        {{rt::kCustomAntennaModel, "Antenna Model", 98, 10}, {}},
+        {{rt::kCustomAntennaModel, "Antenna Model", 98, 10}, withAntennas<AntennaModelPage>(antennas)},
         {{rt::kReceiverMode, "Display Mode", 108, 0, false}, {}},
         {{rt::kOriginalCoordinateSystem, "Orig. Coordinate System", 39, 0, true, false,
           originalCoordinateSystemBuilt},
