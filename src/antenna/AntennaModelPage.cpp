@@ -8,6 +8,7 @@
 #include "editor/Form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace rigwell {
@@ -36,24 +37,32 @@ void writeSetName(CustomAntennaModelImage& record, const std::string& name)
     std::memcpy(record.data() + kSetNameAt, name.data(), std::min(name.size(), kSetNameSize - 1));
 }
 
+// Millimetres of the model into 0.1 mm, half away from zero. The model's floats hold about seven
+// digits, so a half as the file writes it (-0.35, 60.05) may come a little short of one; the nudge,
+// far below the values' precision, keeps it a half.
+long tenths(float millimetres)
+{
+    return roundHalfAway(static_cast<double>(millimetres) * 10.0 + std::copysign(1e-4, millimetres));
+}
+
 // Corrections by elevation into the 19 slots of a block: the first value also fills the slots
 // below the first elevation, the last value those above the last.
 void writeFrequency(CustomAntennaModelImage& record, F block, const FrequencyCalibration& f)
 {
-    RecordCatalog::setInteger(block, record, roundHalfAway(f.north * 10.0), 0);
-    RecordCatalog::setInteger(block, record, roundHalfAway(f.east * 10.0), 1);
-    RecordCatalog::setInteger(block, record, roundHalfAway(f.up * 10.0), 2);
+    RecordCatalog::setInteger(block, record, tenths(f.north), 0);
+    RecordCatalog::setInteger(block, record, tenths(f.east), 1);
+    RecordCatalog::setInteger(block, record, tenths(f.up), 2);
     if (f.corrections.empty() || f.step <= 0)
         return;
     auto slotOf = [](int elevation) { return (90 - elevation) / 5; };
     std::size_t i = 0;
     for (int e = f.firstElevation; e <= f.lastElevation && i < f.corrections.size(); e += f.step, ++i)
         if (e >= 0 && e <= 90)
-            RecordCatalog::setInteger(block, record, roundHalfAway(f.corrections[i] * 10.0), kOffsets + slotOf(e));
+            RecordCatalog::setInteger(block, record, tenths(f.corrections[i]), kOffsets + slotOf(e));
     if (i == 0)
         return;
-    const long first = roundHalfAway(f.corrections.front() * 10.0);
-    const long last = roundHalfAway(f.corrections[i - 1] * 10.0);
+    const long first = tenths(f.corrections.front());
+    const long last = tenths(f.corrections[i - 1]);
     for (int slot = slotOf(std::max<int>(f.firstElevation, 0)) + 1; slot < kSlots; ++slot)
         RecordCatalog::setInteger(block, record, first, kOffsets + slot);
     for (int slot = 0; slot < slotOf(std::min<int>(f.lastElevation, 90)); ++slot)

@@ -181,10 +181,12 @@ void AntennaPage::showMeasuredHeight()
 
 void AntennaPage::measuredHeightChanged(const std::string& text)
 {
-    // Three decimals at most while the full stop is among the first seven characters.
+    // Three decimals at most while the full stop is among the first seven characters. The limit is
+    // the check's, not the field's: a longer text reaches the check and is refused with its message.
     const std::size_t stop = text.find('.');
-    measuredField_->setMaxLength(stop != std::string::npos && stop <= 6 ? stop + 4 : kMeasuredLength);
-    if (auto problem = measuredField_->problemWith(text)) {
+    FieldValidation validation = measuredField_->validation();
+    validation.maxLength = stop != std::string::npos && stop <= 6 ? stop + 4 : kMeasuredLength;
+    if (auto problem = validation.check(text)) {
         host().dialogs().inform(problem->text, problem->icon, problem->caption);
         return;
     }
