@@ -85,19 +85,29 @@ AntennaModelPage::AntennaModelPage(PageHost& host, const PageKind& kind, Antenna
         }
     }
 
-    Form form(panel());
+    Form::Geometry geometry;
+    geometry.rowHeight = 14;
+    geometry.labelWidth = 55;
+    geometry.controlLeft = 70;
+    geometry.controlWidth = 120;
+    Form form(panel(), geometry);
     rover_ = &form.radio("rover", "Apply to &Rover observables", kStationGroup);
     base_ = &form.radio("base", "Apply to &Base observables", kStationGroup);
-    form.skip(4);
+    form.skip(3);
     thisModel_ = &form.radio("thisModel", "Use &this model", kModelGroup);
     defaultModel_ = &form.radio("defaultModel", "Use &default model", kModelGroup);
     match_ = &form.check("match", "Apply regardless of antenna &match");
-    form.skip(4);
+    form.skip(3);
     type_ = &form.choice("antennaType", "Antenna &Type");
     set_ = &form.choice("antennaSet", "Antenna &Set");
-    form.skip(4);
+    form.skip(3);
     l1_ = &form.button("l1Calibration", "L&1 Model Calibration");
     l2_ = &form.button("l2Calibration", "L&2 Model Calibration");
+    // The two buttons side by side across the row.
+    const int y = l1_->rect().y;
+    const int width = (geometry.right - geometry.left - 6) / 2;
+    l1_->setRect({geometry.left, y, width, 14});
+    l2_->setRect({geometry.left + width + 6, y, width, 14});
 
     rover_->onClicked = [this] { stationClicked(true); };
     base_->onClicked = [this] { stationClicked(false); };

@@ -41,6 +41,11 @@ AntennaPage::AntennaPage(PageHost& host, const PageKind& kind, AntennaLibrary& a
     method_ = &form.choice("method", "Method:");
     measuredField_ = &form.field("measuredHeight", "Measured height (m):");
     trueHeight_ = &form.value("trueVerticalHeight", "True vertical height (m):");
+    // The caption is as long as the others: the value goes in the controls' column.
+    ControlRect valueRect = trueHeight_->rect();
+    valueRect.x = measuredField_->rect().x;
+    valueRect.width = measuredField_->rect().width;
+    trueHeight_->setRect(valueRect);
     FieldValidation validation = fieldRule(FieldRule::AntennaMeasuredHeight);
     validation.maxLength = kMeasuredLength;
     measuredField_->setValidation(validation);

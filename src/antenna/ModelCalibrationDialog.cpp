@@ -42,15 +42,16 @@ std::optional<long> tenthsOf(const std::string& text)
 
 ModelCalibrationDialog::ModelCalibrationDialog(Dialogs* dialogs, CustomAntennaModelImage& record, int frequency)
     : PageDialog(dialogs, frequency == 0 ? "L1 Model Calibration" : "L2 Model Calibration",
-                 ControlRect{0, 0, 220, 270}),
+                 ControlRect{0, 0, 220, 262}),
       record_(record),
       frequency_(frequency)
 {
+    // Offsets across the top; the biases in two columns below, 90 to 45 and 40 to 0 degrees.
     Form::Geometry geometry;
     geometry.left = 7;
     geometry.top = 7;
-    geometry.labelWidth = 40;
-    geometry.controlLeft = 60;
+    geometry.labelWidth = 30;
+    geometry.controlLeft = 42;
     geometry.controlWidth = 50;
     geometry.rowHeight = 14;
     geometry.right = 213;
@@ -61,8 +62,16 @@ ModelCalibrationDialog::ModelCalibrationDialog(Dialogs* dialogs, CustomAntennaMo
     fields_.push_back(&form.field("up", "Up:"));
     form.endGroup();
     form.beginGroup("biases", "Biases (mm)");
+    const int columnTop = form.nextRowTop();
+    Form::Geometry second = geometry;
+    second.left = geometry.left + 105;
+    second.controlLeft = geometry.controlLeft + 105;
+    second.top = columnTop;
+    Form right(panel(), second);
+    right.indent(8);
     for (int elevation = 90; elevation >= 0; elevation -= 5)
-        fields_.push_back(&form.field(formatText("bias%d", elevation), formatText("%d:", elevation)));
+        fields_.push_back(&(elevation >= 45 ? form : right).field(formatText("bias%d", elevation),
+                                                                   formatText("%d:", elevation)));
     form.endGroup();
 
     for (int i = 0; i < kValues; ++i) {
