@@ -20,7 +20,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
 }
 
 for f in bin/rigwell bin/rigwell-cli bin/rigwell-rxsim \
-  share/rigwell/help/index.html share/applications/rigwell.desktop \
+  share/rigwell/help/index.html share/rigwell/antenna/catalogue.txt share/applications/rigwell.desktop \
   share/icons/hicolor/scalable/apps/rigwell.svg \
   share/man/man1/rigwell.1 share/man/man1/rigwell-cli.1 share/man/man1/rigwell-rxsim.1 \
   share/bash-completion/completions/rigwell-cli; do
@@ -38,6 +38,10 @@ grep -q 'Reference' "$work/report.txt" || fail "the installed report has no Refe
 "$prefix/bin/rigwell-cli" paths >"$work/paths" 2>&1 || fail "installed rigwell-cli paths: $(cat "$work/paths")"
 grep -qxF "help pages: $prefix/share/rigwell/help" "$work/paths" || fail "help pages not found in the prefix: $(cat "$work/paths")"
 grep -qxF "icon: $prefix/share/icons/hicolor/scalable/apps/rigwell.svg" "$work/paths" || fail "icon not found in the prefix: $(cat "$work/paths")"
+grep -qxF "antenna catalogue: $prefix/share/rigwell/antenna/catalogue.txt" "$work/paths" ||
+  fail "antenna catalogue not found in the prefix: $(cat "$work/paths")"
+XDG_CONFIG_HOME="$work/config" "$prefix/bin/rigwell-cli" antenna show 97 >"$work/antenna" 2>&1 ||
+  fail "installed rigwell-cli antenna show 97: $(cat "$work/antenna")"
 
 # The desktop entry starts the installed program and names the installed icon.
 grep -qx 'Exec=rigwell %f' "$prefix/share/applications/rigwell.desktop" || fail "desktop entry Exec"
