@@ -190,12 +190,14 @@ void AntennaModelPage::fillTypes()
     type_->clear();
     for (const auto& [name, id] : listed)
         type_->addItem(name, id);
+    // An antenna that is not listed gives way to the first, chosen as the user would choose it, so
+    // that the record holds what the page shows.
     const int position = type_->positionOf(chosenAntenna_);
     if (position >= 0) {
         type_->select(position);
     } else if (type_->count() > 0) {
         type_->select(0);
-        chosenAntenna_ = type_->items().front().value;
+        applyAntenna(type_->items().front().value);
     }
 }
 

@@ -34,6 +34,10 @@ TEST_F(AntennaModelPageTest, NewRoverModelOfACalibratedAntennaIsFilledFromNgs)
 {
     auto& page = addModelPage();
     EXPECT_EQ(page.title(), "Antenna Model - rover");
+    // The first antenna is chosen: the record holds what the page shows.
+    EXPECT_EQ(selected(list(page, "antennaType")), "AERAT2775_150");
+    EXPECT_EQ(RecordCatalog::text(FieldId::ModelRinexName, page.record()), "AERAT2775_150   NONE");
+    EXPECT_EQ(page.record()[3], 3);
     ASSERT_TRUE(list(page, "antennaType").chooseText("AERAT2775_159 SPKE"));
     EXPECT_THAT(itemTexts(list(page, "antennaSet")), ElementsAre("NGS"));
     EXPECT_TRUE(list(page, "antennaSet").isEnabled());
