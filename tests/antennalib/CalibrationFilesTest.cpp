@@ -140,3 +140,30 @@ TEST(AntennaCatalogueFile, AnotherLayoutVersionGivesNothingAndNamesBoth)
 
 }  // namespace
 }  // namespace rigwell
+
+namespace rigwell {
+namespace {
+
+// Files cut anywhere (a download that stopped, a full disk) are read without reading past a line;
+// the sanitizers of the test build catch any access beyond one.
+TEST(CalibrationFiles, CutAnywhereTheReadersKeepTheirBounds)
+{
+    const std::string texts[] = {testing::kNgsText, testing::antexText(),
+                                 testing::kCatalogueText + testing::kBadCatalogueLines};
+    for (const std::string& text : texts) {
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            const std::string part = text.substr(0, cut);
+            std::vector<std::string> problems;
+            const auto ngs = NgsCalibrationFile::read(part, "cut", problems);
+            const auto antex = AntexCalibrationFile::read(part, "cut", problems);
+            AntennaCatalogueFile::read(part, "cut", problems);
+            for (const auto& antenna : ngs)
+                EXPECT_EQ(antenna.model.l1.corrections.size(),
+                          static_cast<std::size_t>((antenna.model.l1.lastElevation - antenna.model.l1.firstElevation) / 5 + 1));
+            EXPECT_LE(antex.size(), 1u);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rigwell
