@@ -3,6 +3,7 @@
 #include "base/TextFormat.h"
 #include "platform/QtSettingsStore.h"
 #include "shell/ProgramAntennas.h"
+#include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 
 #include <ostream>
@@ -52,14 +53,14 @@ int list(AntennaLibrary& library, const std::vector<std::string>& args, CliStrea
         for (int state = 0; !known && library.nextGroup(state, name) == 0;)
             known = name == group;
         if (!known) {
-            io.err << "rigwell-cli antenna: no antenna group \"" << group << "\"\n";
+            io.err << "rigwell-cli antenna: no antenna group \"" << terminalSafe(group) << "\"\n";
             return 1;
         }
     }
     AntennaRecord antenna;
     for (int state = 0; library.nextAntenna(group, state, antenna) == 0;)
-        io.out << antenna.typeId << '\t' << antenna.group << '\t' << antenna.name << '\t' << rinexName(library, antenna)
-               << '\t' << joined(sets(library, antenna), ",") << '\n';
+        io.out << antenna.typeId << '\t' << terminalSafe(antenna.group) << '\t' << terminalSafe(antenna.name) << '\t'
+               << terminalSafe(rinexName(library, antenna)) << '\t' << joined(sets(library, antenna), ",") << '\n';
     return 0;
 }
 
@@ -87,16 +88,18 @@ int show(AntennaLibrary& library, const std::string& key, CliStreams& io)
 {
     AntennaRecord antenna;
     if (!find(library, key, antenna)) {
-        io.err << "rigwell-cli antenna: no antenna \"" << key << "\"\n";
+        io.err << "rigwell-cli antenna: no antenna \"" << terminalSafe(key) << "\"\n";
         return 1;
     }
-    io.out << "Name: " << antenna.name << "\nType id: " << antenna.typeId << "\nGroup: " << antenna.group
-           << "\nRINEX name: " << rinexName(library, antenna) << '\n';
+    // Names come from files: what would reach the terminal as control bytes is escaped.
+    io.out << "Name: " << terminalSafe(antenna.name) << "\nType id: " << antenna.typeId
+           << "\nGroup: " << terminalSafe(antenna.group) << "\nRINEX name: " << terminalSafe(rinexName(library, antenna))
+           << '\n';
     for (int i = 0; i < antenna.methodCount(); ++i) {
         MethodRecord method;
         if (library.measurementMethod(antenna, antenna.methodIds[static_cast<std::size_t>(i)], method) != 0)
             continue;
-        io.out << formatText("Method %d: ", antenna.methodIds[static_cast<std::size_t>(i)]) << method.name
+        io.out << formatText("Method %d: ", antenna.methodIds[static_cast<std::size_t>(i)]) << terminalSafe(method.name)
                << formatText(" (vertical offset %.4f m", method.verticalOffset)
                << (method.slantRadius > 0 ? formatText(", slant radius %.4f m)", method.slantRadius) : std::string(")"))
                << '\n';
@@ -125,7 +128,7 @@ int antenna(const std::vector<std::string>& args, CliStreams& io)
     auto library = loadProgramAntennas(settings);
     // What could not be read is said, and the command answers from the rest.
     for (const std::string& problem : library->problems())
-        io.err << "rigwell-cli antenna: " << problem << '\n';
+        io.err << "rigwell-cli antenna: " << terminalSafe(problem) << '\n';
     const int status = isList ? list(*library, args, io) : show(*library, args[1], io);
     io.out.flush();
     return status == 0 && io.out ? 0 : 1;
