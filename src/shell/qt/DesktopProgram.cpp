@@ -10,6 +10,7 @@
 #include "shell/MainFrame.h"
 #include "shell/ProgramAntennas.h"
 #include "shell/qt/CMainFrame.h"
+#include "shell/qt/GuardedApplication.h"
 #include "shell/qt/HelpWindow.h"
 #include "shell/qt/ProgramIcon.h"
 #include "shell/qt/QtDialogs.h"
@@ -21,6 +22,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+
+#include <iostream>
 
 namespace rigwell {
 
@@ -127,7 +130,7 @@ int DesktopProgram::run()
 
 int runDesktopProgram(int& argc, char** argv, const CommandLineOptions& options, SettingsStore& settings)
 {
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv, "rigwell", std::cerr);
     QApplication::setApplicationName(QStringLiteral("Rigwell"));
     QApplication::setOrganizationName(QStringLiteral("Veradyn"));
     QApplication::setQuitOnLastWindowClosed(false);
