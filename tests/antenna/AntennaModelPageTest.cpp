@@ -97,11 +97,11 @@ TEST_F(AntennaModelPageTest, SavedRecordsOfNgsAntennasAreByteForByteTheFileValue
         for (int f = 0; f < 2; ++f) {
             const double* v = numbers.data() + f * 22;  // north, east, up, then 90 ... 0 degrees
             const std::size_t base = f == 0 ? 65 : 109;
-            for (int i = 0; i < 3; ++i)
+            for (std::size_t i = 0; i < 3; ++i)
                 put(base + 2 * i, std::lround(v[i] * 10));
             // Unmeasured zeros at 0 and 5 degrees take the 10-degree value.
             const bool unmeasured = v[3 + 18] == 0.0 && v[3 + 17] == 0.0;
-            for (int slot = 0; slot < 19; ++slot) {
+            for (std::size_t slot = 0; slot < 19; ++slot) {
                 const double c = unmeasured && slot > 16 ? v[3 + 16] : v[3 + slot];
                 put(base + 6 + 2 * slot, std::lround(c * 10));
             }

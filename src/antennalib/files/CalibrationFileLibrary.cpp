@@ -46,8 +46,8 @@ int setIndex(const std::string& name)
 std::int32_t derivedId(const std::string& rinexName, const std::set<std::int32_t>& taken)
 {
     std::uint32_t hash = 2166136261u;
-    for (unsigned char c : rinexName)
-        hash = (hash ^ c) * 16777619u;
+    for (char c : rinexName)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     std::int32_t offset = static_cast<std::int32_t>(hash % kUnlistedIds);
     for (std::int32_t tries = 0; tries < kUnlistedIds; ++tries) {
         const std::int32_t id = CalibrationFileLibrary::kFirstUnlistedId + (offset + tries) % kUnlistedIds;
