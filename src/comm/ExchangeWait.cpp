@@ -64,8 +64,14 @@ void ExchangeWait::requestEnd(int code)
 
 void ExchangeWait::restartTimeout(std::int64_t nowMs)
 {
-    if (isOpen())
-        timeoutDue_ = nowMs + exchangeTimeoutMs_;
+    if (!isOpen())
+        return;
+    if (++restarts_ > kMaxPages) {
+        timeoutDue_ = kNever;
+        requestEnd(kTimeoutCode);
+        return;
+    }
+    timeoutDue_ = nowMs + exchangeTimeoutMs_;
 }
 
 void ExchangeWait::close(int code)

@@ -13,12 +13,16 @@ namespace rigwell {
 //   (the last one wins) takes effect now;
 // - time-out, 5000 ms at first (the drain phase), then the exchange's time-out: requests the end
 //   with 16.
+// A transfer holds at most 256 pages, each within the time-out; a peer that keeps sending pages
+// beyond that (say, the same first page over and over) is ended with 16 instead of being waited
+// on for as long as it talks.
 class ExchangeWait {
 public:
     static constexpr std::int64_t kPollMs = 50;
     static constexpr std::int64_t kMinimumDisplayMs = 250;
     static constexpr std::int64_t kDrainTimeoutMs = 5000;
     static constexpr int kTimeoutCode = 16;
+    static constexpr int kMaxPages = 256;
 
     // What the poll timer works on.
     class Port {
@@ -40,7 +44,8 @@ public:
 
     // An end with the code: remembered until the minimum display time has passed, then at once.
     void requestEnd(int code);
-    // The time-out starts again with the exchange's time-out (every recognised packet).
+    // The time-out starts again with the exchange's time-out (every recognised packet); a packet
+    // beyond the ceiling of kMaxPages ends the wait with 16.
     void restartTimeout(std::int64_t nowMs);
 
     bool isOpen() const { return opened_ && !ended_; }
@@ -64,6 +69,7 @@ private:
     bool minimumPassed_ = false;
     bool endRequested_ = false;
     int requestedCode_ = 0;
+    int restarts_ = 0;
     std::int64_t pollDue_ = kNever;
     std::int64_t minimumDue_ = kNever;
     std::int64_t timeoutDue_ = kNever;

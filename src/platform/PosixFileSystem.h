@@ -11,6 +11,7 @@ public:
     std::optional<std::vector<std::uint8_t>> readPrefix(const std::string& path, std::size_t maxBytes) override;
     std::optional<LocalDateTime> creationStamp(const std::string& path) override;
     bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
+    bool openToOthers(const std::string& path) override;
 };
 
 }  // namespace rigwell

@@ -5,8 +5,9 @@
 namespace rigwell {
 
 // An open serial device (or pseudo-terminal) through termios, non-blocking. Settings are read back
-// after they are set: a device that silently keeps other values (a pseudo-terminal accepts no
-// parity and only 8 data bits) has refused them.
+// after they are set: a device that silently keeps other values has refused them. Only what the
+// device can hold is compared: a pseudo-terminal carries no parity and always eight data bits, so
+// those are not held against it.
 class PosixSerialDevice : public SerialDevice {
 public:
     // Takes over the descriptor.
