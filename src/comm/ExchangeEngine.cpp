@@ -96,6 +96,11 @@ bool ExchangeEngine::transmitQueueEmpty()
     return link_.transmitQueueEmpty();
 }
 
+bool ExchangeEngine::waitForInput(Clock& /*clock*/, std::int64_t ms)
+{
+    return link_.waitForInput(ms);
+}
+
 void ExchangeEngine::readAvailable()
 {
     link_.readAvailable();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Clock.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -30,17 +32,31 @@ public:
         virtual ~Port() = default;
         virtual bool transmitQueueEmpty() = 0;
         virtual void readAvailable() = 0;
+        // Lets at most ms pass on the clock, ending early when input has arrived; true when it has.
+        virtual bool waitForInput(Clock& clock, std::int64_t ms)
+        {
+            clock.sleepMs(ms);
+            return false;
+        }
     };
+
+    // Whether someone sees the wait: the minimum display time exists for a window only.
+    enum class Display { Window, None };
 
     ExchangeWait(Port& port, std::int64_t exchangeTimeoutMs);
 
-    // Starts the three timers; the window is now showing.
-    void open(std::int64_t nowMs);
+    // Starts the timers; the window (if any) is now showing. Without a window the wait may end at
+    // once: an exchange ends as soon as its result is in.
+    void open(std::int64_t nowMs, Display display = Display::Window);
     // Fires every timer that is due at nowMs, earliest first (poll before minimum display before
     // time-out at the same moment). A late tick fires each timer once; the poll does not catch up.
     void tick(std::int64_t nowMs);
     // The moment of the next timer; meaningless once ended.
     std::int64_t nextDueMs() const;
+    // Sleeps until the next timer (or notAfterMs, if sooner) is due, or less when input arrives
+    // first; input makes the poll due at once, so the poll period is an upper bound only. tick()
+    // then fires what is due.
+    void sleepUntilDue(Clock& clock, std::int64_t notAfterMs = std::numeric_limits<std::int64_t>::max());
 
     // An end with the code: remembered until the minimum display time has passed, then at once.
     void requestEnd(int code);

@@ -193,6 +193,11 @@ long PosixSerialDevice::outputQueued()
     return ioctl(fd_, TIOCOUTQ, &n) != 0 ? -1 : n;
 }
 
+bool PosixSerialDevice::waitForInput(Clock& clock, std::int64_t ms)
+{
+    return clock.waitReadable(fd_, ms) && bytesAvailable() > 0;
+}
+
 void PosixSerialDevice::discardInput()
 {
     tcflush(fd_, TCIFLUSH);

@@ -23,6 +23,7 @@ public:
     long write(const std::uint8_t* bytes, std::size_t n) override;
     bool outputQueueEmpty() override;
     long outputQueued() override;
+    bool waitForInput(Clock& clock, std::int64_t ms) override;
     void discardInput() override;
     void discardOutput() override;
 
