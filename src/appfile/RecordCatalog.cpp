@@ -186,11 +186,56 @@ constexpr ValueText kL5SignalItems[] = {{0, "I & Q"}, {1, "I"}, {2, "Q"}};
 constexpr ValueText kGlonassL1Items[] = {{0, "Off"}, {1, "CA"}, {2, "CA & P"}};
 constexpr ValueText kGlonassL2Items[] = {{0, "Off"}, {1, "P"}, {2, "CA"}, {3, "CA OR P"}, {4, "CA & P"}};
 
+// Output Message page: "All Ports Off" and "Port Off" first; the last two only under /internalonly.
+constexpr ValueText kOutputMessageItems[] = {
+    {0, "All Ports Off"}, {255, "Port Off"}, {2, "CMR"}, {10, "GSOF"}, {254, "NMEA"}, {4, "RT17"},
+    {3, "RTCM"}, {11, "1 PPS"}, {30, "CONTROLS"}, {36, "Pelmora CAN"}};
+constexpr ValueText kOutputFrequencyItems[] = {
+    {0, "Off"}, {13, "20 Hz"}, {1, "10 Hz"}, {2, "5 Hz"}, {11, "2 Hz"}, {3, "1 Hz"},
+    {4, "2 seconds"}, {5, "5 seconds"}, {6, "10 seconds"}, {12, "15 seconds"}, {7, "30 seconds"},
+    {8, "60 seconds"}, {9, "5 minutes"}, {10, "10 minutes"}, {255, "Once only"}};
+constexpr ValueText kNmeaSentenceItems[] = {
+    {33, "ADV"}, {29, "AVR"}, {35, "BETA"}, {6, "GGA"}, {7, "GGK"}, {23, "GGK Sync"},
+    {38, "GSA"}, {13, "GST"}, {18, "GSV"}, {31, "HDT"}, {34, "PIO"}, {14, "PJK"},
+    {15, "PJT"}, {21, "PRC"}, {22, "REF"}, {32, "ROT"}, {19, "TSN"}, {20, "TSS"},
+    {16, "VGK"}, {17, "VHD"}, {12, "VTG"}, {8, "ZDA"}};
+constexpr ValueText kCanShortItems[] = {
+    {0, "All Pelmora CAN Messages Off"}, {20, "Position"}, {21, "Position Info"},
+    {22, "Data Link"}, {23, "Position - Shifted"}};
+constexpr ValueText kCanMasterSlaveItems[] = {
+    {0, "All Pelmora CAN Messages Off"}, {144, "Master Position"}, {146, "Slave Position"},
+    {147, "Position Error Statistics"}, {160, "Master Position Info"}, {161, "Slave Position Info"},
+    {176, "Master Data Link"}, {177, "Slave Data Link"}};
+constexpr ValueText kRtcmVersionItems[] = {{0, "2.1"}, {3, "2.2"}, {4, "2.3"}, {5, "3.0"}};
+constexpr ValueText kRt17FlagItems[] = {
+    {0, "&Compact Format"}, {1, "&Real Time Enhancements"}, {2, "Streamed GPS &Ephemeris"},
+    {3, "&Streamed Position"}, {4, "&Position Only"}, {5, "&Streamed GPS Almanac"},
+    {6, "Streamed GLONASS &Ephemeris"}, {7, "&Streamed GLONASS Almanac"}};
+constexpr ValueText kRtcmCorrectionItems[] = {{0, "&RTK"}, {1, "DGPS Type &1"}, {2, "DGPS Type &9 groups of 3"}};
+
+// Device Control page and its dialogs.
+constexpr ValueText kDeviceItems[] = {
+    {0, "Power Out"}, {1, "Event Marker"}, {2, "1 Pulse Per Second"}, {3, "Parlink"},
+    {4, "MSK Modulator"}, {5, "MSK Beacon"}, {6, "Clarion JX-1100a Radio"}, {7, "CAN"}, {10, "CAN Delay"}};
+constexpr ValueText kPowerStateItems[] = {{0, "Off"}, {1, "Battery Charge On"}, {2, "Power Output On"}};
+constexpr ValueText kDeviceStateItems[] = {{0, "Disable"}, {1, "Enable"}};
+constexpr ValueText kEdgeItems[] = {{0, "Positive"}, {1, "Negative"}};
+constexpr ValueText kCanDelayPortItems[] = {{1, "CAN 1"}};
+constexpr ValueText kCanDevicePortItems[] = {{0, "CAN1"}, {1, "CAN2"}};
+constexpr ValueText kCanBusSpeedItems[] = {{0, "250"}, {1, "125"}, {2, "500"}};
+constexpr ValueText kRadioRepeaterItems[] = {
+    {0, "Off"}, {1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"}, {8, "8"}};
+
 // In ChoiceTable order.
 constexpr std::span<const ValueText> kChoiceTables[] = {
     kRateItems, kFrequencyItems, kRtkModeItems, kTrackingTypeItems, kPositionSourceItems,
     kPositionTypeItems, kGpsL1Items, kGpsL2Items, kL2csItems, kL5SignalItems, kGlonassL1Items,
     kGlonassL2Items,
+    kOutputMessageItems, kOutputFrequencyItems, kCmrFormat, kGsofMessage, kNmeaSentenceItems,
+    kCanShortItems, kCanMasterSlaveItems, kRtcmVersionItems, kRt17FlagItems, kRtcmCorrectionItems,
+    kMinimumSolution,
+    kDeviceItems, kPowerStateItems, kDeviceStateItems, kEdgeItems, kCanDelayPortItems,
+    kCanDevicePortItems, kCanBusSpeedItems, kRadioRepeaterItems,
 };
 static_assert(std::size(kChoiceTables) == static_cast<std::size_t>(ChoiceTable::Count));
 
@@ -443,6 +488,8 @@ constexpr PageDefault kPageDefaults[] = {
     {FieldId::LoggingFastStatic4, 30, [](int device) { return device == 2; }},
     {FieldId::LoggingFastStatic5, 25, [](int device) { return device == 2; }},
     {FieldId::LoggingFastStatic6, 20, [](int device) { return device == 2; }},
+    // The Output page's NMEA Heading Adjustment record asks for an RTK fixed solution.
+    {FieldId::HeadingMinimumSolution, 4, [](int) { return true; }},
 };
 
 // In the order the container writes them.

@@ -107,6 +107,11 @@ struct ValueText {
 enum class ChoiceTable : std::uint8_t {
     MeasurementRate, FrequencySource, RtkMode, TrackingType, PositionSource, PositionType,
     GpsL1Tracking, GpsL2Tracking, L2csSignalType, L5SignalType, GlonassL1Tracking, GlonassL2Tracking,
+    // Output Message page and its option dialogs (flag tables: the code is the bit number)
+    OutputMessageType, OutputFrequency, CmrSubtype, GsofSubtype, NmeaSentence, CanMessageShort,
+    CanMessageMasterSlave, RtcmVersion, Rt17Flags, RtcmCorrections, MinimumSolution,
+    // Device Control page and its dialogs
+    Device, PowerState, DeviceState, Edge, CanDelayPort, CanDevicePort, CanBusSpeed, RadioRepeater,
     Count
 };
 

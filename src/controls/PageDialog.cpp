@@ -13,7 +13,7 @@ PageDialog::PageDialog(Dialogs* dialogs, std::string caption, ControlRect rect)
 
 void PageDialog::ok()
 {
-    if (ended_)
+    if (ended_ || !mayEnd())
         return;
     accept();
     accepted_ = true;

@@ -31,6 +31,9 @@ public:
 protected:
     // Writes the dialog's values back into the page's copy.
     virtual void accept() = 0;
+    // Asked by OK before accept: false keeps the dialog open (a value that fails its check; the
+    // dialog has told the user). Base: true.
+    virtual bool mayEnd() { return true; }
 
 private:
     std::string caption_;

@@ -32,6 +32,8 @@ bool TextField::leave()
         if (ControlPanel* owner = panel(); owner != nullptr && owner->dialogs() != nullptr)
             owner->dialogs()->inform(problem->text, problem->icon, problem->caption);
         takeFocus();
+        if (onRefused)
+            onRefused(text());
         return false;
     }
     edited_ = false;

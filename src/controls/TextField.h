@@ -41,6 +41,8 @@ public:
     std::function<void(const std::string& text)> onChanged;
     // The text passed validation; the page converts it into its copy.
     std::function<void(const std::string& text)> onCommitted;
+    // The text failed validation, after its message (a page that puts its previous value back).
+    std::function<void(const std::string& text)> onRefused;
 
 private:
     FieldValidation validation_;

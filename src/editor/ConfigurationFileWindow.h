@@ -50,6 +50,8 @@ struct ConfigurationWindowServices {
     std::function<void(const ReceiverCapabilities&)> initialiseCoordinateSettings{};
     // The window-closed notification, posted to the main window, with its flag.
     std::function<void(bool flag)> windowClosed{};
+    // The lines of the report being written while pages are made; empty or nullptr: none.
+    std::function<ReportLines*()> reportBeingWritten{};
 };
 
 // The editor of one application file, display-free: the Contents and Available lists, one record
@@ -139,6 +141,10 @@ public:
     void postRelabel(RecordType type) override;
     void takeStoredName(const std::string& name) override;
     void runModal(PageDialog& dialog) override;
+    ReportLines* reportBeingWritten() override
+    {
+        return services_.reportBeingWritten ? services_.reportBeingWritten() : nullptr;
+    }
 
 private:
     enum class ChosenIn { Nobody, Contents, Available };

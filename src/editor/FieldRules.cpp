@@ -70,6 +70,8 @@ std::array<FieldValidation, static_cast<std::size_t>(FieldRule::Count)> makeRule
         cutoffLength(),
         headingAdjustment(),
         rule(0, "-0123456789."),
+        withRange(rule(4, kDigits), 0, 9999),
+        withRange(rule(4, kDigits), 0, 255),
     }};
 }
 

@@ -24,6 +24,8 @@ enum class FieldRule {
     CutoffLength,
     HeadingAdjustment,
     AntennaMeasuredHeight,  // the page sets its length
+    OutputBandwidth,
+    CanDelay,
     Count
 };
 

@@ -143,6 +143,20 @@ void hideRow(Control& control)
         label->hide();
 }
 
+void setRowShown(Control& control, bool shown)
+{
+    control.setVisible(shown);
+    if (Control* label = control.labelledBy())
+        label->setVisible(shown);
+}
+
+void setRowEnabled(Control& control, bool enabled)
+{
+    control.setEnabled(enabled);
+    if (Control* label = control.labelledBy())
+        label->setEnabled(enabled);
+}
+
 void moveRowOnto(Control& control, const Control& place)
 {
     control.moveOnto(place);

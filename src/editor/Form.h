@@ -85,5 +85,8 @@ void hideRow(Control& control);
 // Moves a row onto another row's place: the control onto the other control, its label onto the
 // other's label.
 void moveRowOnto(Control& control, const Control& place);
+// Shows or hides, enables or disables a row: its control and the label that names it.
+void setRowShown(Control& control, bool shown);
+void setRowEnabled(Control& control, bool enabled);
 
 }  // namespace rigwell

@@ -165,7 +165,9 @@ public:
     {
         if (!isModified())
             return true;
-        bool ok = isUnlisted() || file().writeRecord(recordType(), instanceIndex(), record_);
+        Image stored = record_;
+        toStoredForm(stored);
+        bool ok = isUnlisted() || file().writeRecord(recordType(), instanceIndex(), stored);
         ok = storeAlso() && ok;
         setModified(false);
         return ok;
@@ -176,6 +178,10 @@ public:
 protected:
     // What a page writes besides its record (a second record it edits). Base: nothing.
     virtual bool storeAlso() { return true; }
+    // The record as store writes it, for a page that holds a field in a working form of its own
+    // while it is open (the Output page holds an NMEA sentence as type 254); the page's copy keeps
+    // its form. Base: the copy as it is.
+    virtual void toStoredForm(Image& /*stored*/) const {}
 
     bool readRecord(Image& image) const
     {

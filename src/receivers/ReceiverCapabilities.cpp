@@ -12,6 +12,24 @@ constexpr int kFileStorage = 0;
 constexpr int kGeneralControls = 1;
 constexpr int kOutputMessage = 7;
 constexpr int kOutputPortOption = 1;
+
+// Option kinds of the Output Message record besides the port.
+constexpr int kOutputMessageKind = 0;
+constexpr int kOutputFrequencyKind = 2;
+constexpr int kOutputOptionsKind = 4;  // argument 5 picks the list: 2 CMR, 3 RTCM, 4 RT17
+constexpr int kGsofKind = 5;
+constexpr int kBandwidthKind = 6;
+constexpr int kCmrList = 2;
+constexpr int kRtcmList = 3;
+constexpr int kRt17List = 4;
+constexpr int kRtcmVersionValue = 3;
+
+// Device Control record: devices (kind 0), states (kind 1; argument 5 = 0 power output, 2 1 PPS).
+constexpr int kDeviceControl = 9;
+constexpr int kDeviceKind = 0;
+constexpr int kDeviceStateKind = 1;
+constexpr int kPowerOutputDevice = 0;
+constexpr int kPpsDevice = 2;
 }  // namespace
 
 bool ReceiverCapabilities::generalRowShown(GeneralRow row) const
@@ -32,6 +50,61 @@ bool ReceiverCapabilities::fileStoringAllowed() const
 bool ReceiverCapabilities::outputPortAllowed(int port, int messageType) const
 {
     return allows(kOutputMessage, kOutputPortOption, port, messageType, kAny);
+}
+
+bool ReceiverCapabilities::outputMessageOffered(int messageTypeOrSentence) const
+{
+    return allows(kOutputMessage, kOutputMessageKind, messageTypeOrSentence, kAny, kAny);
+}
+
+bool ReceiverCapabilities::outputFrequencyOffered(int code, int subtype, int messageType) const
+{
+    return allows(kOutputMessage, kOutputFrequencyKind, code, subtype, messageType);
+}
+
+bool ReceiverCapabilities::cmrSubtypesShown() const
+{
+    return allows(kOutputMessage, kOutputOptionsKind, kAny, 0, kCmrList);
+}
+
+bool ReceiverCapabilities::cmrSubtypeOffered(int subtype) const
+{
+    return allows(kOutputMessage, kOutputOptionsKind, subtype, 0, kCmrList);
+}
+
+bool ReceiverCapabilities::rtcmVersionShown() const
+{
+    return allows(kOutputMessage, kOutputOptionsKind, kRtcmVersionValue, 0, kRtcmList);
+}
+
+bool ReceiverCapabilities::gsofSubtypeOffered(int subtype) const
+{
+    return allows(kOutputMessage, kGsofKind, subtype, kAny, kAny);
+}
+
+bool ReceiverCapabilities::bandwidthLimitOffered() const
+{
+    return allows(kOutputMessage, kBandwidthKind, kAny, kAny, kAny);
+}
+
+bool ReceiverCapabilities::rt17FlagShown(int bit) const
+{
+    return allows(kOutputMessage, kOutputOptionsKind, bit, 0, kRt17List);
+}
+
+bool ReceiverCapabilities::deviceOffered(int device) const
+{
+    return allows(kDeviceControl, kDeviceKind, device, kAny, kAny);
+}
+
+bool ReceiverCapabilities::powerStateOffered(int state) const
+{
+    return allows(kDeviceControl, kDeviceStateKind, state, 0, kPowerOutputDevice);
+}
+
+bool ReceiverCapabilities::ppsSlopeOffered() const
+{
+    return allows(kDeviceControl, kDeviceStateKind, 0, 0, kPpsDevice);
 }
 
 bool ReceiverCapabilities::powerUpFileAllowed() const

@@ -58,6 +58,24 @@ public:
     // sentence, as the rules know them).
     bool outputPortAllowed(int port, int messageType) const;
 
+    // The Output page and its option dialogs. A message type (or an NMEA sentence code) offered.
+    bool outputMessageOffered(int messageTypeOrSentence) const;
+    // An output rate offered for the message type (254 for NMEA) with the option byte as subtype.
+    bool outputFrequencyOffered(int code, int subtype, int messageType) const;
+    bool cmrSubtypesShown() const;
+    bool cmrSubtypeOffered(int subtype) const;
+    bool rtcmVersionShown() const;
+    bool gsofSubtypeOffered(int subtype) const;
+    // "Limit Bandwidth" for CMR+.
+    bool bandwidthLimitOffered() const;
+    // The check box of a Real Time 17 flag bit (asked for bits 5 to 7).
+    bool rt17FlagShown(int bit) const;
+
+    // The Device page: a device offered; a power output state (1 or 2) offered; the 1 PPS slope.
+    bool deviceOffered(int device) const;
+    bool powerStateOffered(int state) const;
+    bool ppsSlopeOffered() const;
+
     // The rule set code (0 for "Any Receiver", 15 for a device type 36 file). Pages choose some
     // labels by it.
     int code() const { return code_; }

@@ -4,6 +4,8 @@
 #include "appfile/RecordCatalog.h"
 #include "editor/FilePage.h"
 #include "editor/GeneralPage.h"
+#include "editor/DevicePage.h"
+#include "editor/OutputPage.h"
 #include "editor/EditorOptions.h"
 
 namespace rigwell {
@@ -50,9 +52,9 @@ std::vector<P::Row> rows()
         {{rt::kDataLogging, "Logging", 94}, {}},
         {{rt::kSvEnable, "SV Enable", 95}, {}},
         {{rt::kGlonassSvEnable, "SV Enable", 95}, {}},
-        {{rt::kOutputMessage, "Output", 96, 40, true, false, nullptr, outputHidden}, {}},
+        {{rt::kOutputMessage, "Output", 96, 40, true, false, nullptr, outputHidden}, P::of<OutputPage>()},
         {{rt::kAntenna, "Antenna", 97}, {}},
-        {{rt::kDeviceControl, "Device", 106, 10}, {}},
+        {{rt::kDeviceControl, "Device", 106, 10}, P::of<DevicePage>()},
         {{rt::kStaticKinematic, "Static", 99}, {}},
         {{rt::kCoordinateSystem, "Coordinate System", 39}, {}},
         {{rt::kRtcmInput, "RTCM Input", 104}, {}},

@@ -94,7 +94,7 @@ TEST_F(WindowTest, DoubleClicksAddAndRemoveSingleInstancePages)
     w.availableList().doubleClick(find(w.availableList(), "General"));
 
     EXPECT_THAT(texts(w.contentsList()), ElementsAre("File", "General"));
-    EXPECT_EQ(w.availableList().count(), 0);
+    EXPECT_EQ(find(w.availableList(), "General"), -1);
     EXPECT_TRUE(file.isPresent(rt::kGeneralControls));
     EXPECT_EQ(w.positionLabel().text(), "(2 of 2)");
     EXPECT_TRUE(w.removeButton().isEnabled());
@@ -108,10 +108,10 @@ TEST_F(WindowTest, DoubleClicksAddAndRemoveSingleInstancePages)
 
     w.contentsList().doubleClick(1);
     EXPECT_THAT(texts(w.contentsList()), ElementsAre("File"));
-    EXPECT_THAT(texts(w.availableList()), ElementsAre("General"));
+    EXPECT_THAT(texts(w.availableList()), ::testing::Contains("General"));
     EXPECT_FALSE(file.isPresent(rt::kGeneralControls));
     EXPECT_EQ(w.positionLabel().text(), "(1 of 1)");
-    EXPECT_FALSE(w.pagesOf(w.availableList())[0]->panel().controlsEnabled());
+    EXPECT_FALSE(w.pageOf(w.availableList(), find(w.availableList(), "General"))->panel().controlsEnabled());
 
     // The File page is never removed, by button or double click.
     w.contentsList().doubleClick(0);
@@ -145,7 +145,9 @@ TEST_F(WindowTest, ThreeRecordsAreListedAFourthIsAddedAndAFifthRefused)
     auto& w = open(OpenMode::FromReceiver);
 
     EXPECT_THAT(texts(w.contentsList()), ElementsAre("File", "Serial - 0", "Serial - 1", "Serial - 2"));
-    EXPECT_THAT(texts(w.availableList()), ElementsAre("General", "Serial"));
+    // Pages of other kinds follow in the Available list.
+    EXPECT_THAT(texts(w.availableList()), ::testing::IsSupersetOf({"General", "Serial"}));
+    EXPECT_EQ(texts(w.availableList())[1], "Serial");
     RecordPage* templatePage = w.pageOf(w.availableList(), 1);
     EXPECT_EQ(templatePage->instanceIndex(), -1);
     EXPECT_EQ(templatePage->instanceCount(), 4);

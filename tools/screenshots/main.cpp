@@ -13,6 +13,13 @@
 #include "comm/qt/CWaitWindow.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/RecordPage.h"
+#include "controls/ChoiceList.h"
+#include "controls/RadioButton.h"
+#include "editor/CanDeviceDialog.h"
+#include "editor/HeadingAdjustmentDialog.h"
+#include "editor/RadioDialog.h"
+#include "editor/RtcmCorrectionsDialog.h"
+#include "editor/Rt17FlagsDialog.h"
 #include "editor/TrackingSettingsDialog.h"
 #include "editor/qt/CConfigurationFileWindow.h"
 #include "controls/qt/QtModalDialogs.h"
@@ -137,6 +144,90 @@ void saveGeneralPages()
     }
 }
 
+// The Output and Device pages with values chosen as a user would for a base receiver, and their
+// option and settings dialogs.
+void saveOutputAndDevicePages(QtModalDialogs& modal)
+{
+    HeadlessDialogs dialogs(std::cerr);
+    InMemorySettingsStore settings;
+    QtPostQueue posts;
+    SimulatedClock clock;
+    ExchangeWaitLoop loop(clock);
+    SerialPortDiscovery ports("/nonexistent/sys/class/tty");
+    PosixFileSystem disk;
+    CommandLineOptions options;
+    MainFrame model({dialogs, settings, posts, ports, clock, loop, disk, options});
+    CMainFrame frame(model, nullptr);
+    if (!model.newFile(0))
+        return;
+    ConfigurationFileWindow* window = model.configurationWindow();
+    auto add = [window](RecordType type) -> RecordPage* {
+        const auto available = window->pagesOf(window->availableList());
+        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
+            if (available[static_cast<std::size_t>(i)]->recordType() == type) {
+                window->availableList().click(i);
+                window->add();
+                return window->currentPage();
+            }
+        }
+        return nullptr;
+    };
+    auto choose = [](RecordPage& page, const char* id, const char* text) {
+        page.control<ChoiceList>(id).chooseText(text);
+    };
+    if (RecordPage* cmr = add(recordtype::kOutputMessage)) {
+        choose(*cmr, "messageType", "CMR");
+        choose(*cmr, "port", "Port 2");
+        choose(*cmr, "frequency", "1 Hz");
+        choose(*cmr, "subtype", "CMR+");
+        cmr->control<CheckBox>("limitBandwidth").click();
+        save(*frame.configurationWindowView(), QStringLiteral("page-output-cmr-plus"));
+    }
+    if (RecordPage* nmea = add(recordtype::kOutputMessage)) {
+        choose(*nmea, "messageType", "NMEA");
+        choose(*nmea, "frequency", "10 seconds");
+        choose(*nmea, "subtype", "HDT");
+        save(*frame.configurationWindowView(), QStringLiteral("page-output-nmea"));
+    }
+    if (RecordPage* marker = add(recordtype::kDeviceControl)) {
+        choose(*marker, "device", "Event Marker");
+        choose(*marker, "state", "Enable");
+        save(*frame.configurationWindowView(), QStringLiteral("page-device-event-marker"));
+    }
+    if (RecordPage* delay = add(recordtype::kDeviceControl)) {
+        choose(*delay, "device", "CAN Delay");
+        delay->control<RadioButton>("delay").click();
+        save(*frame.configurationWindowView(), QStringLiteral("page-device-can-delay"));
+    }
+
+    auto shoot = [&modal](PageDialog& dialog, const char* name) {
+        modal.onShown = [name](QWidget& shown, PageDialog& running) {
+            shown.show();
+            save(shown, QString::fromLatin1(name));
+            running.cancel();
+        };
+        modal.run(dialog);
+    };
+    auto rules = makeCapabilities(0);
+    std::uint8_t rt17 = 0x81;
+    Rt17FlagsDialog rt17Dialog(&dialogs, rt17, *rules);
+    shoot(rt17Dialog, "dialog-real-time-17");
+    std::uint8_t rtcm = 0x09;
+    RtcmCorrectionsDialog rtcmDialog(&dialogs, rtcm);
+    shoot(rtcmDialog, "dialog-rtcm-output");
+    HeadingAdjustmentDialog headingDialog(&dialogs, 12.5, 4);
+    shoot(headingDialog, "dialog-nmea-heading-adjustment");
+    DeviceControlImage can{9, 13, 7};
+    CanDeviceDialog::putDefaults(can);
+    CanDeviceDialog canDialog(&dialogs, can, 10);
+    shoot(canDialog, "dialog-can-device");
+    DeviceControlImage radio{9, 13, 6, 0, 1, 0, 5, 6, 10, 11, 0, 20, 0, 0, 1};
+    RecordCatalog::setInteger(FieldId::RadioTdmSlot, radio, 40);
+    RadioDialog radioDialog(&dialogs, radio);
+    shoot(radioDialog, "dialog-clarion-radio");
+    modal.onShown = nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -234,6 +325,7 @@ int main(int argc, char** argv)
 
     saveRemoteFileDialogs(frame);
     saveGeneralPages();
+    saveOutputAndDevicePages(modal);
 
     HelpWindow help(&frame);
     help.showContents();

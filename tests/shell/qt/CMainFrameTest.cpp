@@ -228,6 +228,9 @@ private slots:
 
         d.doubleClick("available", QStringLiteral("General"));
         settle();
+        // The double click's last events may select the item that moved up into General's row.
+        d.click("contents", QStringLiteral("General"));
+        settle();
         PanelView* general = d.view()->currentPageView();
         QCOMPARE(labelsOf(general->widgetOf("elevationMask")), QStringList{QStringLiteral("Elevation mask (deg):")});
         // Every list and field of both pages names its label.
