@@ -9,8 +9,8 @@
 #
 # With OTHER_BUILD_DIR (say, a build of an earlier commit) both are measured side by side.
 set -u
-builds=("$1")
-[ $# -ge 2 ] && [ -n "$2" ] && builds+=("$2")
+builds=("$(cd "$1" && pwd)")
+[ $# -ge 2 ] && [ -n "$2" ] && builds+=("$(cd "$2" && pwd)")
 rounds="${3:-3}"
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$(mktemp -d)"
