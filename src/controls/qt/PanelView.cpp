@@ -181,6 +181,9 @@ QWidget* PanelView::makeWidget(Control& control)
     switch (control.kind()) {
     case ControlKind::Label: {
         auto* label = new QLabel(this);
+        // Labels also show what receivers and files say (the Receiver Details values): a "<b>" there
+        // is text, never markup.
+        label->setTextFormat(Qt::PlainText);
         auto& model = static_cast<Label&>(control);
         label->setAlignment(alignmentOf(model.alignment()));
         if (model.style() == LabelStyle::Heading) {
