@@ -72,7 +72,7 @@ void BM_WriteFile(benchmark::State& state)
         bytes = image->size();
         benchmark::DoNotOptimize(image->data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_WriteFile);
@@ -122,7 +122,7 @@ void BM_ChecksumAndCopy(benchmark::State& state)
         benchmark::DoNotOptimize(checksumAndCopy(*image, out));
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image->size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image->size()));
 }
 BENCHMARK(BM_ChecksumAndCopy);
 
@@ -147,8 +147,9 @@ void BM_ReadFile(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double rate = static_cast<double>(state.iterations() * image->size()) / seconds;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image->size()));
+    const auto bytes = state.iterations() * static_cast<std::int64_t>(image->size());
+    const double rate = static_cast<double>(bytes) / seconds;
+    state.SetBytesProcessed(bytes);
     state.counters["file_bytes"] = static_cast<double>(image->size());
     state.counters["vs_checksum_copy"] = rate / checksumAndCopyRate(*image);
 }

@@ -114,9 +114,10 @@ public:
 
 private:
     PortSlot& current() { return slotAt(current_); }
-    bool validSlot(int slot) const { return slot >= 0 && slot < kSlotCount; }
+    // Slots are numbered as the menu counts them; a number is checked before it is used.
     PortSlot& slotAt(int index) { return slots_[static_cast<std::size_t>(index)]; }
     const PortSlot& slotAt(int index) const { return slots_[static_cast<std::size_t>(index)]; }
+    bool validSlot(int slot) const { return slot >= 0 && slot < kSlotCount; }
 
     SerialPortSystem& system_;
     Clock& clock_;

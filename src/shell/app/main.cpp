@@ -1,3 +1,4 @@
+#include "base/GuardedMain.h"
 #include "base/SettingsStore.h"
 #include "platform/DesktopTextViewer.h"
 #include "platform/PosixFileSystem.h"
@@ -34,9 +35,7 @@ Function desktopEntry(rigwell::RuntimeLibrary& library, const char* name)
 }
 #endif
 
-}  // namespace
-
-int main(int argc, char** argv)
+int runRigwell(int argc, char** argv)
 {
     // Until the desktop window exists every message goes to standard error.
     rigwell::HeadlessDialogs dialogs(std::cerr);
@@ -80,4 +79,11 @@ int main(int argc, char** argv)
     });
 #endif
     return startup.run(std::vector<std::string>(argv + 1, argv + argc));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return rigwell::runGuarded("rigwell", std::cerr, [&] { return runRigwell(argc, argv); });
 }

@@ -1,5 +1,7 @@
 #include "shell/cli/CliCommand.h"
 
+#include "base/GuardedMain.h"
+
 #ifdef RIGWELL_CLI_HELPER
 #include "platform/RuntimeLibrary.h"
 #endif
@@ -47,9 +49,7 @@ int runHelper(char** argv)
 }
 #endif
 
-}  // namespace
-
-int main(int argc, char** argv)
+int runCli(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef RIGWELL_CLI_HELPER
@@ -78,4 +78,11 @@ int main(int argc, char** argv)
     }
     std::cerr << "rigwell-cli: unknown command \"" << args[0] << "\" (see rigwell-cli --help)\n";
     return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return rigwell::runGuarded("rigwell-cli", std::cerr, [&] { return runCli(argc, argv); });
 }
