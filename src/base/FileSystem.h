@@ -38,6 +38,9 @@ public:
 
     // Removes the file; false when there was none or it could not be removed.
     virtual bool removeFile(const std::string& path) = 0;
+
+    // True when users other than the owner may read or change the file (a key file should be private).
+    virtual bool openToOthers(const std::string& /*path*/) { return false; }
 };
 
 }  // namespace rigwell

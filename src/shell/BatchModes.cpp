@@ -43,7 +43,7 @@ public:
           container_(file_, env_.dialogs, [this] { return options_.internalOnly; }),
           flows_(file_, container_, env_.dialogs, env_.files, openOptions_, identity_), windowFlows_(flows_),
           services_{env_.components, settings_, env_.files, nullptr, nullptr, options.dcIn, options.getConfig},
-          pages_(standardPageRegistry(services_))
+          pages_(standardPageRegistry(nullptr, &services_))
     {
     }
 

@@ -50,7 +50,7 @@ MainFrame::MainFrame(MainFrameServices services)
       components_(services_.settings),
       coordinateSystems_{components_, coordinateSettings_, services_.fileSystem, services_.help, services_.selectionView},
       coordinateSystemReporter_(components_, services_.dialogs),
-      pages_(standardPageRegistry(coordinateSystems_)),
+      pages_(standardPageRegistry(services_.antennas, &coordinateSystems_)),
       self_(std::make_shared<MainFrame*>(this))
 {
     operations_ = std::make_unique<ReceiverOperations>(ReceiverOperations::Services{
@@ -187,7 +187,10 @@ void MainFrame::report()
     ReportSettings settings;
     settings.programFolder = folderOf(services_.executablePath);
     settings.internalOnly = [this] { return services_.options.internalOnly; };
-    ApplicationFileReport report(file_, location, {services_.dialogs, *services_.textViewer, &coordinateSystemReporter_, nullptr, &services_.fileSystem}, std::move(settings));
+    ApplicationFileReport report(file_, location,
+                                 {services_.dialogs, *services_.textViewer, &coordinateSystemReporter_, services_.antennas,
+                                  &services_.fileSystem},
+                                 std::move(settings));
     report.run();
 }
 

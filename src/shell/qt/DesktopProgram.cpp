@@ -9,6 +9,7 @@
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
 #include "shell/MainFrame.h"
+#include "shell/ProgramAntennas.h"
 #include "shell/qt/CMainFrame.h"
 #include "shell/qt/GuardedApplication.h"
 #include "shell/qt/HelpWindow.h"
@@ -43,6 +44,7 @@ struct DesktopProgram::Parts {
         services.textViewer = &viewer;
         services.digest = &digest;
         services.selectionView = std::make_shared<QtSelectionView>();
+        services.antennas = antennas.get();
         services.executablePath = QCoreApplication::applicationFilePath().toStdString();
         services.homeFolder = QDir::homePath().toStdString();
         services.folderExists = [](const std::string& folder) { return QFileInfo(QString::fromStdString(folder)).isDir(); };
@@ -72,6 +74,7 @@ struct DesktopProgram::Parts {
     PosixFileSystem fileSystem;
     DesktopTextViewer viewer;
     OpenSslDigest digest;
+    std::unique_ptr<CalibrationFileLibrary> antennas = loadProgramAntennas(settings);
     HelpWindow help;
     QtModalDialogs modal;
     CWaitWindow wait;
