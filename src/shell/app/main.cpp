@@ -3,6 +3,7 @@
 #include "cscomponents/proj/CsComponentFactory.h"
 #include "base/SettingsStore.h"
 #include "platform/DesktopTextViewer.h"
+#include "platform/IniSettingsReader.h"
 #include "platform/PosixFileSystem.h"
 #include "report/ReportOnlyRun.h"
 #include "shell/BatchModes.h"
@@ -61,7 +62,7 @@ int runRigwell(int argc, char** argv)
             warningBoxes.reset(make());
     }
 #endif
-    // None of the roads started here reads a setting; the desktop opens the user's settings itself.
+    // The start itself reads no setting; the desktop opens the user's settings itself.
     rigwell::InMemorySettingsStore settings;
     rigwell::Startup startup({warningBoxes ? *warningBoxes : dialogs, settings, std::cout, std::cerr, files,
                               RIGWELL_VERSION, warningBoxes == nullptr});
@@ -70,7 +71,9 @@ int runRigwell(int argc, char** argv)
     rigwell::cs::CsComponentFactory components(settings);
     rigwell::ComponentCoordinateSystemReporter coordinateSystems(components, dialogs);
     startup.setReportRunner([&](const rigwell::CommandLineOptions& options) {
-        auto antennas = rigwell::loadProgramAntennas(settings);
+        // The report names the antennas of the calibration files the user chose.
+        const rigwell::IniSettingsReader userSettings;
+        auto antennas = rigwell::loadProgramAntennas(userSettings);
         rigwell::ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder()};
         environment.antennas = antennas.get();
         environment.coordinateSystems = &coordinateSystems;
