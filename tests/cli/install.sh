@@ -35,10 +35,10 @@ if [ -e "$build/librigwell-desktop.so" ]; then
 fi
 # The headless roads load none of Qt, PROJ, OpenSSL or SQLite, except that rigwell's batch
 # conversions and the coordinate system sections of its report need the coordinate system
-# components (PROJ and SQLite).
+# components (PROJ, which brings OpenSSL's crypto through its network access, and SQLite).
 for program in rigwell rigwell-cli; do
   pattern='lib(Qt6[A-Za-z]*|proj|crypto|sqlite3)\.so[.0-9]*'
-  [ "$program" = rigwell ] && pattern='lib(Qt6[A-Za-z]*|crypto)\.so[.0-9]*'
+  [ "$program" = rigwell ] && pattern='libQt6[A-Za-z]*\.so[.0-9]*'
   heavy="$(ldd "$prefix/bin/$program" | grep -oE "$pattern" | tr '\n' ' ')"
   [ -z "$heavy" ] || fail "$program links $heavy"
 done

@@ -68,11 +68,12 @@ int runRigwell(int argc, char** argv)
                               RIGWELL_VERSION, warningBoxes == nullptr});
     rigwell::PosixFileSystem fileSystem;
     rigwell::DesktopTextViewer viewer;
-    rigwell::cs::CsComponentFactory components(settings);
+    // The report names the antennas of the calibration files the user chose, and the batch
+    // conversions and the report use the user's coordinate system database.
+    const rigwell::IniSettingsReader userSettings;
+    rigwell::cs::CsComponentFactory components(userSettings);
     rigwell::ComponentCoordinateSystemReporter coordinateSystems(components, dialogs);
     startup.setReportRunner([&](const rigwell::CommandLineOptions& options) {
-        // The report names the antennas of the calibration files the user chose.
-        const rigwell::IniSettingsReader userSettings;
         auto antennas = rigwell::loadProgramAntennas(userSettings);
         rigwell::ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder()};
         environment.antennas = antennas.get();
