@@ -18,4 +18,7 @@ std::string folderOf(std::string_view path);
 // forms, no surrogates, nothing beyond U+10FFFF.
 bool isValidUtf8(std::string_view text);
 
+// A message on one line: every run of blanks and line breaks becomes one blank, none at either end.
+std::string oneLine(std::string_view text);
+
 }  // namespace rigwell
