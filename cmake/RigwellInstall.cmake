@@ -13,6 +13,11 @@ foreach(program rigwell rigwell-cli rigwell-rxsim)
   endif()
 endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help)
+# The pictures of the help pages, taken at build time (tools/screenshots) when the desktop program is built.
+if(RIGWELL_BUILD_QT)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/help/images DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help
+          PATTERN .taken EXCLUDE)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/rigwell.1 ${PROJECT_SOURCE_DIR}/docs/man/rigwell-cli.1

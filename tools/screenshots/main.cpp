@@ -16,6 +16,7 @@
 #include "controls/ChoiceList.h"
 #include "controls/RadioButton.h"
 #include "editor/CanDeviceDialog.h"
+#include "coordsys/CoordinateSettingsDialog.h"
 #include "editor/HeadingAdjustmentDialog.h"
 #include "editor/RadioDialog.h"
 #include "editor/RtcmCorrectionsDialog.h"
@@ -225,6 +226,10 @@ void saveOutputAndDevicePages(QtModalDialogs& modal)
     RecordCatalog::setInteger(FieldId::RadioTdmSlot, radio, 40);
     RadioDialog radioDialog(&dialogs, radio);
     shoot(radioDialog, "dialog-clarion-radio");
+    CoordinateSettings coordinateSettings;
+    coordinateSettings.fromCapabilities(*rules);
+    CoordinateSettingsDialog coordinateDialog(&dialogs, nullptr, 20, coordinateSettings);
+    shoot(coordinateDialog, "dialog-coordinate-settings");
     modal.onShown = nullptr;
 }
 
@@ -246,6 +251,7 @@ int main(int argc, char** argv)
     SerialPortDiscovery ports;
     PosixFileSystem disk;
     CommandLineOptions options;
+    options.internalOnly = true;  // so that every page kind the program has is offered and pictured
     QtModalDialogs modal;
     MainFrameServices services{dialogs, settings, posts, ports, clock, loop, disk, options};
     services.modalDialogs = &modal;
@@ -260,8 +266,9 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     save(frame, QStringLiteral("main-window"));
 
-    // The configuration file window of a new survey receiver file, on every page it offers.
-    model.newFile(8);
+    // The configuration file window of a new "Any Receiver" file, on every page it offers: the
+    // pictures of the help pages.
+    model.newFile(0);
     CConfigurationFileWindow* view = frame.configurationWindowView();
     ConfigurationFileWindow* window = model.configurationWindow();
     save(*view, QStringLiteral("configuration-window"));
