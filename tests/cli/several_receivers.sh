@@ -2,6 +2,7 @@
 # rigwell-cli on four receivers at once, one of them silent: bash several_receivers.sh BUILD_DIR SRC_DIR
 set -u
 build="$1"
+rxsim_lifetime=120
 source "$(dirname "${BASH_SOURCE[0]}")/lib/rxsim.sh"
 export XDG_CONFIG_HOME="$work/config"
 
