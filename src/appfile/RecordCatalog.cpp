@@ -225,6 +225,19 @@ constexpr ValueText kCanDevicePortItems[] = {{0, "CAN1"}, {1, "CAN2"}};
 constexpr ValueText kCanBusSpeedItems[] = {{0, "250"}, {1, "125"}, {2, "500"}};
 constexpr ValueText kRadioRepeaterItems[] = {
     {0, "Off"}, {1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"}, {8, "8"}};
+// Serial page: the item value of a port is its position, of a baud rate its code.
+constexpr ValueText kSerialPortItems[] = {{0, "Port 1"}, {1, "Port 2"}, {2, "Port 3"}, {3, "Port 4"}};
+constexpr ValueText kSerialPortQSeriesItems[] = {{0, "Port A-1"}, {1, "Port B-1"}, {2, "Port B-2"}, {3, "Port 4"}};
+constexpr ValueText kBaudRateItems[] = {
+    {8, "300"}, {9, "600"}, {10, "1200"}, {1, "2400"}, {2, "4800"},
+    {0, "9600"}, {4, "19200"}, {5, "38400"}, {6, "57600"}, {7, "115200"}};
+constexpr ValueText kParityItems[] = {{0, "None"}, {1, "Odd"}, {2, "Even"}};
+constexpr ValueText kFlowControlItems[] = {{0, "None"}, {1, "CTS"}};
+
+// Logging page: both measurement and both position rate lists.
+constexpr ValueText kLoggingRateItems[] = {
+    {0, "Off"}, {1, "10 Hz"}, {2, "5 Hz"}, {12, "2 Hz"}, {3, "1 Hz"}, {4, "2 secs"}, {5, "5 secs"},
+    {6, "10 secs"}, {7, "15 secs"}, {8, "30 secs"}, {9, "60 secs"}, {10, "5 mins"}, {11, "10 mins"}};
 
 // In ChoiceTable order.
 constexpr std::span<const ValueText> kChoiceTables[] = {
@@ -236,6 +249,8 @@ constexpr std::span<const ValueText> kChoiceTables[] = {
     kMinimumSolution,
     kDeviceItems, kPowerStateItems, kDeviceStateItems, kEdgeItems, kCanDelayPortItems,
     kCanDevicePortItems, kCanBusSpeedItems, kRadioRepeaterItems,
+    kSerialPortItems, kSerialPortQSeriesItems, kBaudRateItems, kParityItems, kFlowControlItems,
+    kLoggingRateItems,
 };
 static_assert(std::size(kChoiceTables) == static_cast<std::size_t>(ChoiceTable::Count));
 
@@ -480,7 +495,10 @@ struct PageDefault {
     FieldId field;
     int value;
     bool (*applies)(int deviceType);
+    const char* text = nullptr;  // for a text field, instead of value
 };
+
+constexpr bool always(int /*deviceType*/) { return true; }
 
 constexpr PageDefault kPageDefaults[] = {
     // 38400 baud, but 9600 on device types 1 to 5.
@@ -490,6 +508,7 @@ constexpr PageDefault kPageDefaults[] = {
     {FieldId::LoggingFastStatic6, 20, [](int device) { return device == 2; }},
     // The Output page's NMEA Heading Adjustment record asks for an RTK fixed solution.
     {FieldId::HeadingMinimumSolution, 4, [](int) { return true; }},
+    {FieldId::ReferenceName, 0, always, "CREF0001"},
 };
 
 // In the order the container writes them.
@@ -722,6 +741,19 @@ bool RecordCatalog::setText(FieldId id, std::span<std::uint8_t> image, std::stri
     return true;
 }
 
+bool RecordCatalog::setTypedText(FieldId id, std::span<std::uint8_t> image, std::string_view value)
+{
+    const FieldInfo& f = field(id);
+    if ((f.kind != K::Text && f.kind != K::Bytes) || f.offset + f.width > image.size())
+        return false;
+    const std::size_t size = std::min<std::size_t>(value.size(), f.width);
+    std::uint8_t* begin = image.data() + f.offset;
+    std::memcpy(begin, value.data(), size);
+    if (size < f.width)
+        begin[size] = 0;
+    return true;
+}
+
 const ValueTexts& RecordCatalog::texts(TextTable table) { return kTextTables[static_cast<std::size_t>(table)]; }
 
 std::string RecordCatalog::valueText(TextTable table, int value)
@@ -772,8 +804,12 @@ std::vector<std::uint8_t> RecordCatalog::defaults(RecordType type, int deviceTyp
         image[1] = info->lengthByte;
     }
     for (const PageDefault& rule : kPageDefaults)
-        if (field(rule.field).type == type && rule.applies(deviceType))
-            setInteger(rule.field, image, rule.value);
+        if (field(rule.field).type == type && rule.applies(deviceType)) {
+            if (rule.text != nullptr)
+                setText(rule.field, image, rule.text);
+            else
+                setInteger(rule.field, image, rule.value);
+        }
     return image;
 }
 

@@ -112,6 +112,8 @@ enum class ChoiceTable : std::uint8_t {
     CanMessageMasterSlave, RtcmVersion, Rt17Flags, RtcmCorrections, MinimumSolution,
     // Device Control page and its dialogs
     Device, PowerState, DeviceState, Edge, CanDelayPort, CanDevicePort, CanBusSpeed, RadioRepeater,
+    SerialPort, SerialPortQSeries, BaudRate, Parity, FlowControl,
+    LoggingRate,
     Count
 };
 
@@ -181,6 +183,9 @@ public:
     // a NUL behind a shorter text, zeroing the rest of the field.
     static std::string text(FieldId id, std::span<const std::uint8_t> image);
     static bool setText(FieldId id, std::span<std::uint8_t> image, std::string_view value);
+    // A name as the pages write what the user typed: cut to the field, followed by a NUL when
+    // shorter; the bytes after that NUL keep their contents.
+    static bool setTypedText(FieldId id, std::span<std::uint8_t> image, std::string_view value);
 
     static const ValueTexts& texts(TextTable table);
     // The word for a value; "" when the table has no text for it.

@@ -28,6 +28,11 @@ bool TextField::type(const std::string& text)
 
 bool TextField::leave()
 {
+    if (takesOnlyEdits_ && !edited_) {
+        if (ControlPanel* owner = panel(); owner != nullptr && owner->focused() == this)
+            owner->setFocus(nullptr);
+        return true;
+    }
     if (auto problem = validation_.check(text())) {
         if (ControlPanel* owner = panel(); owner != nullptr && owner->dialogs() != nullptr)
             owner->dialogs()->inform(problem->text, problem->icon, problem->caption);

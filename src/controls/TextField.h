@@ -23,6 +23,9 @@ public:
 
     // Whether the user changed the text since the field last took or lost the focus.
     bool isEdited() const { return edited_; }
+    // A field that checks and takes its text only when the user changed it: leaving it untouched
+    // does nothing (a stored value it would refuse does not hold the user in the field).
+    void setTakesOnlyEdits(bool only) { takesOnlyEdits_ = only; }
 
     // The whole text is selected (a field that has just received the focus).
     bool isTextSelected() const { return textSelected_; }
@@ -47,6 +50,7 @@ public:
 private:
     FieldValidation validation_;
     bool edited_ = false;
+    bool takesOnlyEdits_ = false;
     bool textSelected_ = false;
 };
 

@@ -150,7 +150,7 @@ void ConfigurationFileWindow::openNewFile()
     if (!capabilities_)
         capabilities_ = makeCapabilities(kAnyReceiver, [this] { return services_.options.internalOnly; });
     FileControlImage control = readFileControlOrDefaults(file);
-    control[1] = static_cast<std::uint8_t>(capabilities_->code());
+    control[1] = static_cast<std::uint8_t>(capabilities_->deviceType());
     file.writeFileControl(control);
     file.writeFileStorage(RecordCatalog::makeFileStorage(file.now()), true);
     opened_ = true;

@@ -49,6 +49,21 @@ FieldValidation headingAdjustment()
     return validation;
 }
 
+// A field of the allowed characters that must also read as one number ("1-2" and "1.2.3" do not):
+// the page would otherwise take only the number at its start.
+FieldValidation decimalNumber(std::size_t maxLength, const char* characters)
+{
+    FieldValidation validation = rule(maxLength, characters);
+    validation.pageCheck = [](const std::string& text) -> std::optional<FieldProblem> {
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        if (!text.empty() && (end == text.c_str() || *end != '\0'))
+            return FieldProblem{"Field must contain a number.", "Data Error", MessageIcon::None};
+        return std::nullopt;
+    };
+    return validation;
+}
+
 std::array<FieldValidation, static_cast<std::size_t>(FieldRule::Count)> makeRules()
 {
     return {{
@@ -59,11 +74,11 @@ std::array<FieldValidation, static_cast<std::size_t>(FieldRule::Count)> makeRule
         withRange(rule(3, kDigits), 0, 31),
         rule(3, kDigits),
         rule(3, kDigits),
-        rule(9, "0123456789."),
+        decimalNumber(9, "0123456789."),
         rule(4, kDigits),
         rule(3, kDigits),
-        rule(9, "0123456789."),
-        rule(10, "0123456789.-"),
+        decimalNumber(9, "0123456789."),
+        decimalNumber(10, "0123456789.-"),
         withRange(rule(5, kDigits), 0, 1023),
         rule(8, kDigits),
         withRange(rule(5, kDigits), 0, 31),

@@ -100,49 +100,55 @@ int RecordPage::fileDeviceType() const
     return static_cast<int>(RecordCatalog::integer(FieldId::FileControlDeviceType, control));
 }
 
+// Each binding works on the record bound when it was made (bound_ may change afterwards).
 void RecordPage::bindPosition(ChoiceList& list, FieldId field, After after)
 {
-    list.onChosen = [this, field, after](int position) {
-        setFieldValue(field, position);
+    const std::span<std::uint8_t> image = bound_;
+    list.onChosen = [this, image, field, after](int position) {
+        RecordCatalog::setInteger(field, image, position);
         setModified(true);
         if (after)
             after();
     };
-    bindings_.push_back({&list, [this, &list, field] { list.select(static_cast<int>(fieldValue(field))); }});
+    bindings_.push_back(
+        {&list, [image, &list, field] { list.select(static_cast<int>(RecordCatalog::integer(field, image))); }});
 }
 
 void RecordPage::bindValue(ChoiceList& list, FieldId field, int defaultPosition, After after)
 {
-    list.onChosen = [this, &list, field, after](int) {
+    const std::span<std::uint8_t> image = bound_;
+    list.onChosen = [this, image, &list, field, after](int) {
         if (auto value = list.selectedValue())
-            setFieldValue(field, *value);
+            RecordCatalog::setInteger(field, image, *value);
         setModified(true);
         if (after)
             after();
     };
-    bindings_.push_back({&list, [this, &list, field, defaultPosition] {
-                             if (auto value = list.selectByValue(static_cast<int>(fieldValue(field)), defaultPosition))
-                                 setFieldValue(field, *value);
+    bindings_.push_back({&list, [image, &list, field, defaultPosition] {
+                             const auto stored = static_cast<int>(RecordCatalog::integer(field, image));
+                             if (auto value = list.selectByValue(stored, defaultPosition))
+                                 RecordCatalog::setInteger(field, image, *value);
                          }});
 }
 
 void RecordPage::bindCheck(CheckBox& box, FieldId field, int bit, bool inverted, After after)
 {
-    auto shown = [this, field, bit, inverted] {
-        const std::int64_t value = fieldValue(field);
+    const std::span<std::uint8_t> image = bound_;
+    auto shown = [image, field, bit, inverted] {
+        const std::int64_t value = RecordCatalog::integer(field, image);
         const bool set = bit < 0 ? value == 1 : ((value >> bit) & 1) != 0;
         return set != inverted;
     };
-    box.onClicked = [this, &box, field, bit, inverted, after] {
+    box.onClicked = [this, image, &box, field, bit, inverted, after] {
         const bool set = box.isChecked() != inverted;
-        std::int64_t value = fieldValue(field);
+        std::int64_t value = RecordCatalog::integer(field, image);
         if (bit < 0)
             value = set ? 1 : 0;
         else if (set)
             value |= std::int64_t{1} << bit;
         else
             value &= ~(std::int64_t{1} << bit);
-        setFieldValue(field, value);
+        RecordCatalog::setInteger(field, image, value);
         setModified(true);
         if (after)
             after();
@@ -152,19 +158,21 @@ void RecordPage::bindCheck(CheckBox& box, FieldId field, int bit, bool inverted,
 
 void RecordPage::bindText(TextField& field, FieldId id, FieldRule rule, After after)
 {
+    const std::span<std::uint8_t> image = bound_;
     field.setValidation(fieldRule(rule));
     const bool isText = RecordCatalog::field(id).kind == FieldKind::Text;
-    field.onCommitted = [this, id, isText, after](const std::string& text) {
+    field.onCommitted = [this, image, id, isText, after](const std::string& text) {
         if (isText)
-            RecordCatalog::setText(id, bound_, text);
+            RecordCatalog::setTypedText(id, image, text);
         else
-            setFieldValue(id, std::strtoll(text.c_str(), nullptr, 10));
+            RecordCatalog::setInteger(id, image, std::strtoll(text.c_str(), nullptr, 10));
         setModified(true);
         if (after)
             after();
     };
-    bindings_.push_back({&field, [this, &field, id, isText] {
-                             field.setText(isText ? RecordCatalog::text(id, bound_) : std::to_string(fieldValue(id)));
+    bindings_.push_back({&field, [image, &field, id, isText] {
+                             field.setText(isText ? RecordCatalog::text(id, image)
+                                                  : std::to_string(RecordCatalog::integer(id, image)));
                          }});
 }
 

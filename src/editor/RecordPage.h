@@ -102,7 +102,9 @@ protected:
 
     // --- Bindings of controls to fields of the page's record (setBoundRecord) -------------------
     // refresh shows every bound control from its field; a user's choice, click or accepted text
-    // writes the field, sets modified, then runs after (the page's own rule, if any).
+    // writes the field, sets modified, then runs after (the page's own rule, if any). A binding
+    // works on the record bound when it is made: a page that edits a second copy binds those
+    // controls while that copy is bound, then binds its own record again.
     using After = std::function<void()>;
     // A list whose item position is the stored value.
     void bindPosition(ChoiceList& list, FieldId field, After after = {});
@@ -111,7 +113,8 @@ protected:
     // A check box: bit < 0 stores 1 when checked and 0 when not (and shows checked for 1 only);
     // otherwise it shows and toggles that bit and keeps the others. inverted: checked means clear.
     void bindCheck(CheckBox& box, FieldId field, int bit = -1, bool inverted = false, After after = {});
-    // An edit field checked by its rule: text fields take the text, number fields the integer.
+    // An edit field checked by its rule: text fields take the text (a NUL behind a shorter text, the
+    // bytes after it kept), number fields the integer.
     void bindText(TextField& field, FieldId id, FieldRule rule, After after = {});
     // The record image the bindings read and write (the page's copy; RecordPageOf sets it).
     void setBoundRecord(std::span<std::uint8_t> record) { bound_ = record; }
@@ -165,9 +168,7 @@ public:
     {
         if (!isModified())
             return true;
-        Image stored = record_;
-        toStoredForm(stored);
-        bool ok = isUnlisted() || file().writeRecord(recordType(), instanceIndex(), stored);
+        bool ok = isUnlisted() || writeOwnRecord();
         ok = storeAlso() && ok;
         setModified(false);
         return ok;
@@ -182,6 +183,14 @@ protected:
     // while it is open (the Output page holds an NMEA sentence as type 254); the page's copy keeps
     // its form. Base: the copy as it is.
     virtual void toStoredForm(Image& /*stored*/) const {}
+    // Writes the copy in its stored form. Records the generic write refuses (the two slots of a
+    // Serial Port record, the Reference Node extension) are written by their pages' override.
+    virtual bool writeOwnRecord()
+    {
+        Image stored = record_;
+        toStoredForm(stored);
+        return file().writeRecord(recordType(), instanceIndex(), stored);
+    }
 
     bool readRecord(Image& image) const
     {

@@ -30,7 +30,45 @@ constexpr int kDeviceKind = 0;
 constexpr int kDeviceStateKind = 1;
 constexpr int kPowerOutputDevice = 0;
 constexpr int kPpsDevice = 2;
+constexpr int kSerialPort = 2;
+constexpr int kDataLogging = 5;
+constexpr int kReceiverMode = 38;
 }  // namespace
+
+bool ReceiverCapabilities::serialPortOffered(int port) const
+{
+    return allows(kSerialPort, 0, port, kAny, kAny);
+}
+
+bool ReceiverCapabilities::baudRateOffered(int code, int port) const
+{
+    return allows(kSerialPort, 1, code, 0, port);
+}
+
+bool ReceiverCapabilities::ctsOffered(int port) const
+{
+    return allows(kSerialPort, 3, 1, 0, port);
+}
+
+bool ReceiverCapabilities::separateChannelsShown() const
+{
+    return allows(kSerialPort, 5, kAny, kAny, kAny);
+}
+
+bool ReceiverCapabilities::loggingRowShown(LoggingRow row) const
+{
+    return allows(kDataLogging, static_cast<int>(row), kAny, kAny, kAny);
+}
+
+bool ReceiverCapabilities::loggingRateOffered(LoggingRates rates, int code) const
+{
+    return allows(kDataLogging, static_cast<int>(rates), code, kAny, kAny);
+}
+
+bool ReceiverCapabilities::autobaseShown() const
+{
+    return allows(kReceiverMode, 0, kAny, kAny, kAny);
+}
 
 bool ReceiverCapabilities::generalRowShown(GeneralRow row) const
 {

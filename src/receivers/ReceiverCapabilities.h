@@ -27,6 +27,20 @@ enum class GeneralRow {
     TrackingOptions = 9,  // the "Set Tracking Options" button
 };
 
+// The rows of the Logging page that the rule set decides on (their option kinds).
+enum class LoggingRow {
+    FileName = 0,
+    AutomaticLogging = 3,
+    AutomaticDeletion = 7,
+    SecondRates = 8,
+};
+
+// The two kinds of logging rate lists of the Logging page (their option kinds).
+enum class LoggingRates {
+    Measurement = 1,
+    Position = 2,
+};
+
 // The rule set of one receiver family: which records an application file may hold and which values
 // each record may take. Pages, the configuration file window and the file reader ask it.
 class ReceiverCapabilities {
@@ -75,6 +89,19 @@ public:
     bool deviceOffered(int device) const;
     bool powerStateOffered(int state) const;
     bool ppsSlopeOffered() const;
+    // The Serial page: a receiver port (0 to 3) offered; a baud rate code offered on a port; "CTS"
+    // flow control offered on a port; "Configure channels separately" shown.
+    bool serialPortOffered(int port) const;
+    bool baudRateOffered(int code, int port) const;
+    bool ctsOffered(int port) const;
+    bool separateChannelsShown() const;
+
+    // The Logging page: a row shown; a logging rate code (1 to 12) offered in the lists of the kind.
+    bool loggingRowShown(LoggingRow row) const;
+    bool loggingRateOffered(LoggingRates rates, int code) const;
+
+    // The Reference page: "Enable Autobase" shown.
+    bool autobaseShown() const;
 
     // The rule set code (0 for "Any Receiver", 15 for a device type 36 file). Pages choose some
     // labels by it.

@@ -6,6 +6,9 @@
 #include "editor/GeneralPage.h"
 #include "editor/DevicePage.h"
 #include "editor/OutputPage.h"
+#include "editor/LoggingPage.h"
+#include "editor/ReferencePage.h"
+#include "editor/SerialPage.h"
 #include "editor/EditorOptions.h"
 
 namespace rigwell {
@@ -46,10 +49,11 @@ std::vector<P::Row> rows()
     return {
         {{rt::kFileControl, "File", 89, 0, false, true}, P::of<FilePage>()},
         {{rt::kGeneralControls, "General", 90}, P::of<GeneralPage>()},
-        {{rt::kSerialPort, "Serial", 91, 4}, {}},
-        {{rt::kReferenceNode, "Reference", 92, 0, true, false, nullptr, nullptr, displayModeJoins}, {}},
+        {{rt::kSerialPort, "Serial", 91, 4}, P::of<SerialPage>()},
+        {{rt::kReferenceNode, "Reference", 92, 0, true, false, nullptr, nullptr, displayModeJoins},
+         P::of<ReferencePage>()},
         {{rt::kOperationalAlarms, "Alarm", 93}, {}},
-        {{rt::kDataLogging, "Logging", 94}, {}},
+        {{rt::kDataLogging, "Logging", 94}, P::of<LoggingPage>()},
         {{rt::kSvEnable, "SV Enable", 95}, {}},
         {{rt::kGlonassSvEnable, "SV Enable", 95}, {}},
         {{rt::kOutputMessage, "Output", 96, 40, true, false, nullptr, outputHidden}, P::of<OutputPage>()},

@@ -192,7 +192,7 @@ TEST_F(WindowTest, RemoveRenumbersTheRemainingRecordsInListOrder)
     EXPECT_TRUE(file.isPresent(rt::kOutputMessage, 1));
     EXPECT_FALSE(file.isPresent(rt::kOutputMessage, 2));
     EXPECT_EQ(w.pageOf(w.contentsList(), 2)->instanceIndex(), 1);
-    EXPECT_EQ(w.pageOf(w.availableList(), 1)->instanceCount(), 3);
+    EXPECT_EQ(w.pageOf(w.availableList(), find(w.availableList(), "Output"))->instanceCount(), 3);
 }
 
 TEST_F(WindowTest, OutputPagesOfInternalMessagesAreHiddenAndSurviveARenumbering)

@@ -16,15 +16,37 @@ bool carriesOwnText(ControlKind kind)
     return kind == ControlKind::Button || kind == ControlKind::CheckBox || kind == ControlKind::RadioButton;
 }
 
-// What every page of the page-kind table promises, checked on a new file of several device types so
-// that rows the capabilities hide or move are covered too.
-class PageContractTest : public EditorFixture {};
+// What every page of the page-kind table promises, checked on a fetched file of several device
+// types so that rows the capabilities hide or move are covered too (a fetched file, because rules for
+// new files only, such as the Logging page's automatic logging, change the defaults on purpose).
+class PageContractTest : public EditorFixture {
+protected:
+    // The record as the record set holds it; Serial Port and Reference Node records are read by
+    // their own accessors (two slots, an extension).
+    bool readBack(RecordType type, int index, std::vector<std::uint8_t>& image) const
+    {
+        if (type == recordtype::kSerialPort) {
+            SerialPortImage port{};
+            const bool ok = file.readPrimary(index, port);
+            image.assign(port.begin(), port.end());
+            return ok;
+        }
+        if (type == recordtype::kReferenceNode) {
+            ReferenceNodeImage node{};
+            const bool ok = file.readReferenceNode(index, node);
+            image.assign(node.begin(), node.end());
+            return ok;
+        }
+        return file.readRecord(type, index, image);
+    }
+};
 
 TEST_F(PageContractTest, EveryRegisteredPageKeepsTheContract)
 {
     int checked = 0;
     for (DeviceType deviceType : {DeviceType{0}, DeviceType{2}, DeviceType{6}, DeviceType{11}}) {
-        auto& w = openNew(deviceType);
+        prepareFetchedFile(deviceType);
+        auto& w = open(OpenMode::FromReceiver);
         for (const PageRegistry::Row& row : registry.rows()) {
             if (!row.factory)
                 continue;
@@ -67,7 +89,7 @@ TEST_F(PageContractTest, EveryRegisteredPageKeepsTheContract)
             page->setModified(true);
             EXPECT_TRUE(page->store());
             std::vector<std::uint8_t> stored(copy.size());
-            ASSERT_TRUE(file.readRecord(kind.recordType, std::max(page->instanceIndex(), 0), stored));
+            ASSERT_TRUE(readBack(kind.recordType, std::max(page->instanceIndex(), 0), stored));
             EXPECT_EQ(stored, copy);
         }
         window.reset();

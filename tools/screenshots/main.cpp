@@ -11,6 +11,7 @@
 #include "comm/qt/CResetReceiverDialog.h"
 #include "comm/qt/QtResetReceiverTimer.h"
 #include "comm/qt/CWaitWindow.h"
+#include "controls/TextField.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/RecordPage.h"
 #include "controls/ChoiceList.h"
@@ -45,6 +46,7 @@
 #include <QTreeWidget>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 
 using namespace rigwell;
@@ -233,6 +235,77 @@ void saveOutputAndDevicePages(QtModalDialogs& modal)
     modal.onShown = nullptr;
 }
 
+// The Serial, Reference and Logging pages in a file, for the families whose rules change them: channels
+// configured separately on an "Any Receiver" file, renamed ports and autobase on device type 6, the
+// second logging rates on device type 12.
+void saveSerialReferenceLoggingPages()
+{
+    struct Shot {
+        int deviceType;
+        RecordType type;
+        const char* name;
+        std::function<void(RecordPage&)> edit;
+    };
+    auto type = [](const char* id, const char* text) {
+        return [id, text](RecordPage& page) {
+            TextField& field = page.control<TextField>(id);
+            field.type(text);
+            field.leave();
+        };
+    };
+    const Shot shots[] = {
+        {0, recordtype::kSerialPort, "page-serial-separate-channels",
+         [](RecordPage& page) {
+             page.control<ChoiceList>("port").chooseText("Port 2");
+             page.control<CheckBox>("separateChannels").click();
+             page.control<ChoiceList>("transmitBaudRate").chooseText("115200");
+             page.control<ChoiceList>("flowControl").chooseText("CTS");
+         }},
+        {6, recordtype::kSerialPort, "page-serial-q-series", {}},
+        {0, recordtype::kReferenceNode, "page-reference-in-file",
+         [type](RecordPage& page) {
+             type("name", "BASE")(page);
+             type("latitudeDegrees", "45")(page);
+             type("latitudeMinutes", "75")(page);
+             type("latitudeSeconds", "30.25")(page);
+             page.control<RadioButton>("west").click();
+             type("longitudeDegrees", "122")(page);
+             type("height", "123.4567")(page);
+         }},
+        {6, recordtype::kReferenceNode, "page-reference-autobase",
+         [](RecordPage& page) { page.control<CheckBox>("autobase").click(); }},
+        {0, recordtype::kDataLogging, "page-logging-any-receiver", {}},
+        {12, recordtype::kDataLogging, "page-logging-second-rates", {}},
+    };
+    for (const Shot& shot : shots) {
+        HeadlessDialogs dialogs(std::cerr);
+        InMemorySettingsStore settings;
+        QtPostQueue posts;
+        SimulatedClock clock;
+        ExchangeWaitLoop loop(clock);
+        SerialPortDiscovery ports("/nonexistent/sys/class/tty");
+        PosixFileSystem disk;
+        CommandLineOptions options;
+        MainFrame model({dialogs, settings, posts, ports, clock, loop, disk, options});
+        CMainFrame frame(model, nullptr);
+        if (!model.newFile(shot.deviceType))
+            continue;
+        ConfigurationFileWindow* window = model.configurationWindow();
+        const auto available = window->pagesOf(window->availableList());
+        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
+            if (available[static_cast<std::size_t>(i)]->recordType() != shot.type)
+                continue;
+            window->availableList().click(i);
+            window->add();
+            if (shot.edit)
+                shot.edit(*window->currentPage());
+            QCoreApplication::processEvents();
+            save(*frame.configurationWindowView(), QString::fromLatin1(shot.name));
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -333,6 +406,7 @@ int main(int argc, char** argv)
     saveRemoteFileDialogs(frame);
     saveGeneralPages();
     saveOutputAndDevicePages(modal);
+    saveSerialReferenceLoggingPages();
 
     HelpWindow help(&frame);
     help.showContents();

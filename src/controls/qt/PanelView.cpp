@@ -269,9 +269,12 @@ QWidget* PanelView::makeWidget(Control& control)
             });
         } else {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
-            connect(list, &QListWidget::currentRowChanged, this, [this, &model](int row) {
-                if (!syncing_ && panel_ != nullptr && row >= 0)
-                    model.click(row);
+            // A user's click or key selects the row; Qt making the first row current when a focused
+            // list has none (after its items were replaced) selects nothing and is not a choice.
+            connect(list, &QListWidget::itemSelectionChanged, this, [this, &model, list] {
+                const auto selected = list->selectedItems();
+                if (!syncing_ && panel_ != nullptr && !selected.isEmpty())
+                    model.click(list->row(selected.front()));
             });
             // A list whose selection the model cleared may still hold Qt's current row (focus gives
             // it one): a click on that row changes no current row, but it is a choice all the same.

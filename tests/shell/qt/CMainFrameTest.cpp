@@ -242,6 +242,24 @@ private slots:
         }
     }
 
+    void aDoubleClickedPageStaysShownAndKeysChooseRows()
+    {
+        Desktop d;
+        d.frame->newAction(8)->trigger();
+        // Another page follows General in the Available list: Qt makes it current once General has
+        // left the list, which is no choice of the user's.
+        QVERIFY(d.items("available").indexOf(QStringLiteral("General")) + 1 < d.items("available").size());
+        d.doubleClick("available", QStringLiteral("General"));
+        settle();
+        QCOMPARE(d.label("pageTitle"), QStringLiteral("General"));
+        QCOMPARE(d.label("position"), QStringLiteral("(2 of 2)"));
+
+        d.click("available", d.items("available").front());
+        QTest::keyClick(d.list("available"), Qt::Key_Down);
+        settle();
+        QCOMPARE(d.label("pageTitle"), d.items("available").at(1));
+    }
+
     void addAndRemoveByButtonAndByDoubleClick()
     {
         Desktop d;
