@@ -339,17 +339,25 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     save(frame, QStringLiteral("main-window"));
 
-    // The configuration file window of a new "Any Receiver" file, on every page it offers: the
-    // pictures of the help pages.
+    // The configuration file window of a new "Any Receiver" file, on every page it offers, each added
+    // to the file so that its controls show as a user works them: the pictures of the help pages.
     model.newFile(0);
     CConfigurationFileWindow* view = frame.configurationWindowView();
     ConfigurationFileWindow* window = model.configurationWindow();
     save(*view, QStringLiteral("configuration-window"));
-    for (ListBox* list : {&window->contentsList(), &window->availableList()}) {
-        const auto pages = window->pagesOf(*list);
-        for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
-            list->click(i);
-            save(*view, QStringLiteral("page-") + fileNameOf(pages[static_cast<std::size_t>(i)]->title()));
+    save(*view, QStringLiteral("page-file"));
+    std::vector<std::pair<RecordType, std::string>> offered;
+    for (const RecordPage* page : window->pagesOf(window->availableList()))
+        offered.emplace_back(page->recordType(), page->title());
+    for (const auto& [type, title] : offered) {
+        const auto available = window->pagesOf(window->availableList());
+        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
+            if (available[static_cast<std::size_t>(i)]->recordType() != type)
+                continue;
+            window->availableList().click(i);
+            window->add();
+            save(*view, QStringLiteral("page-") + fileNameOf(title));
+            break;
         }
     }
 
