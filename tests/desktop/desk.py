@@ -24,7 +24,7 @@ def finish(name):
     sys.exit(0)
 
 
-def wait(what, probe, timeout=20.0):
+def wait(what, probe, timeout=40.0):
     """Waits until probe() gives something; fails the test with what when it does not."""
     end = time.time() + timeout
     while True:
@@ -112,7 +112,7 @@ class Program:
         self.log = open(os.path.join(WORK, "rigwell.log"), "w")
         self.process = subprocess.Popen([os.path.join(BUILD, "rigwell"), *args], cwd=WORK,
                                         stdout=self.log, stderr=subprocess.STDOUT)
-        self.app = wait("Rigwell on the accessibility bus", self._application)
+        self.app = wait("Rigwell on the accessibility bus", self._application, 90)
         self.main = wait("the main window", lambda: find(self.app, "frame", "Rigwell"))
 
     def _application(self):

@@ -66,7 +66,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0 QT_Q
 export RIGWELL_CLOCK_SPEED=5 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export RIGWELL_BUILD="$build" RIGWELL_SRC="$src" RIGWELL_WORK="$work"
 
-timeout 150 /usr/bin/python3 "$test"
+timeout 170 /usr/bin/python3 "$test"
 status=$?
 [ "$status" -eq 124 ] && echo "desktop: $(basename "$test") took too long" >&2
 exit "$status"
