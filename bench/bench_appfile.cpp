@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -70,11 +72,62 @@ void BM_WriteFile(benchmark::State& state)
         bytes = image->size();
         benchmark::DoNotOptimize(image->data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_WriteFile);
 
+// The least any reader does: every byte summed and copied once.
+std::uint8_t checksumAndCopy(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out)
+{
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        sum += in[i];
+        out[i] = in[i];
+    }
+    return static_cast<std::uint8_t>(sum);
+}
+
+// Bytes per second of checksumAndCopy over the image, timed for about 0.2 s.
+double checksumAndCopyRate(const std::vector<std::uint8_t>& image)
+{
+    std::vector<std::uint8_t> out(image.size());
+    using Clock = std::chrono::steady_clock;
+    std::size_t rounds = 0;
+    const auto start = Clock::now();
+    auto now = start;
+    while (now - start < std::chrono::milliseconds(200)) {
+        for (int i = 0; i < 1000; ++i) {
+            benchmark::DoNotOptimize(checksumAndCopy(image, out));
+            benchmark::ClobberMemory();
+        }
+        rounds += 1000;
+        now = Clock::now();
+    }
+    const double seconds = std::chrono::duration<double>(now - start).count();
+    return static_cast<double>(rounds * image.size()) / seconds;
+}
+
+void BM_ChecksumAndCopy(benchmark::State& state)
+{
+    QuietDialogs dialogs;
+    ApplicationFile source(fixedTime);
+    Container writer(source, dialogs);
+    fillLargeFile(source);
+    const auto image = writer.writeFileImage();
+    if (!image)
+        std::abort();
+    std::vector<std::uint8_t> out(image->size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(checksumAndCopy(*image, out));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image->size()));
+}
+BENCHMARK(BM_ChecksumAndCopy);
+
+// The reader's speed, with its ratio to checksumAndCopy on the same bytes measured in the same run
+// (vs_checksum_copy: 1.0 would be a reader that does no more than sum and copy every byte).
 void BM_ReadFile(benchmark::State& state)
 {
     QuietDialogs dialogs;
@@ -87,13 +140,18 @@ void BM_ReadFile(benchmark::State& state)
 
     ApplicationFile file(fixedTime);
     Container container(file, dialogs);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!container.readImage(*image))
             std::abort();
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image->size()));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto bytes = state.iterations() * static_cast<std::int64_t>(image->size());
+    const double rate = static_cast<double>(bytes) / seconds;
+    state.SetBytesProcessed(bytes);
     state.counters["file_bytes"] = static_cast<double>(image->size());
+    state.counters["vs_checksum_copy"] = rate / checksumAndCopyRate(*image);
 }
 BENCHMARK(BM_ReadFile);
 

@@ -44,6 +44,18 @@ foreach(line ${RIGWELL_LAYERS})
   set(RIGWELL_CLOSURE_${name} ${closure})
 endforeach()
 
+# The warnings a target is built with once its code is clean of them: a narrowing that is meant is
+# an explicit static_cast, never a pragma. A target in RIGWELL_LAX_TARGETS goes without them while
+# code merged into it is not clean yet.
+set(RIGWELL_STRICT_WARNINGS -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast)
+set(RIGWELL_LAX_TARGETS "")
+
+function(rigwell_strict_warnings target)
+  if(NOT target IN_LIST RIGWELL_LAX_TARGETS)
+    target_compile_options(${target} PRIVATE ${RIGWELL_STRICT_WARNINGS})
+  endif()
+endfunction()
+
 # rigwell_layer_target(<subsystem> <out-var> [QT]): the target name of a subsystem (or its Qt views).
 function(rigwell_layer_target subsystem out)
   string(REPLACE "/" "_" target "rigwell_${subsystem}")
@@ -95,6 +107,7 @@ function(rigwell_core_library subsystem)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${subsystem}/*.cpp)
   if(sources)
     add_library(${target} STATIC ${sources})
+    rigwell_strict_warnings(${target})
     set(scope PUBLIC)
   else()
     add_library(${target} INTERFACE)
@@ -128,8 +141,10 @@ function(rigwell_qt_library subsystem)
   endforeach()
   add_library(${target} STATIC ${sources} ${headers})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  rigwell_strict_warnings(${target})
   target_include_directories(${target} PUBLIC ${view})
   target_link_libraries(${target} PUBLIC ${deps} ${ARG_LIBS} Qt6::Widgets)
+  target_precompile_headers(${target} PRIVATE ${RIGWELL_QT_PCH})
   set_property(GLOBAL APPEND PROPERTY RIGWELL_LAYER_QT_TARGETS ${subsystem})
 endfunction()
 

@@ -2,36 +2,19 @@
 // sequence of pages handed to takePage. Whatever a file holds, reading it must neither crash nor
 // leave the record set busy, and a file that reads is written back into a file that reads again and
 // then stays the same.
+#include "FuzzSupport.h"
+
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
-#include "base/Dialogs.h"
+#include "appfile/FileFrameReader.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <span>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 using namespace rigwell;
-
-class QuietDialogs : public Dialogs {
-public:
-    MessageAnswer message(const MessageRequest& request) override { return request.defaultAnswer; }
-    std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> saveFile(const FileDialogRequest&) override { return std::nullopt; }
-};
-
-LocalDateTime fixedTime()
-{
-    return {2024, 1, 2, 3, 4, 5};
-}
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using namespace rigwell::fuzz;
 
 // Reads a file image into a fresh record set; the rewritten file, or nothing when it did not read.
 std::optional<std::vector<std::uint8_t>> readAndWrite(std::span<const std::uint8_t> image, bool& valid)
@@ -78,6 +61,27 @@ void checkPages(std::span<const std::uint8_t> data)
     (void)container.writeFile();
 }
 
+// The file reader's bulk path (whole frames taken from where they lie) against the same bytes fed
+// one at a time: the same last packet type and the same record set.
+void checkBulkPath(std::span<const std::uint8_t> data)
+{
+    struct Reading {
+        QuietDialogs dialogs;
+        ApplicationFile file{fixedTime};
+        Container container{file, dialogs};
+        FileFrameReader reader{container};
+    };
+    Reading bytewise, bulk;
+    for (const std::uint8_t b : data)
+        bytewise.reader.feedBytes(&b, 1);
+    bulk.reader.feedAll(data.data(), data.size());
+    require(bulk.reader.lastPacketType() == bytewise.reader.lastPacketType());
+    require(bulk.file.isBusy() == bytewise.file.isBusy());
+    bytewise.container.dropPartialTransfer();
+    bulk.container.dropPartialTransfer();
+    require(bulk.container.writeFileImage() == bytewise.container.writeFileImage());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -85,5 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     checkFileImage(bytes);
     checkPages(bytes);
+    checkBulkPath(bytes.size() > 2 ? bytes.subspan(2) : bytes);
     return 0;
 }

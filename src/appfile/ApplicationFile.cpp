@@ -83,9 +83,9 @@ const ApplicationFile::Slot* ApplicationFile::findSlot(RecordType type, int inde
     if (index < 0 || index >= static_cast<int>(slots.size()))
         return nullptr;
     switch (part) {
-    case SlotPart::Main: return &slots[index];
-    case SlotPart::Secondary: return type == kSerialPort ? &serialSecondary_[index] : nullptr;
-    case SlotPart::Extension: return type == kReferenceNode ? &referenceExtension_[index] : nullptr;
+    case SlotPart::Main: return &slots[static_cast<std::size_t>(index)];
+    case SlotPart::Secondary: return type == kSerialPort ? &serialSecondary_[static_cast<std::size_t>(index)] : nullptr;
+    case SlotPart::Extension: return type == kReferenceNode ? &referenceExtension_[static_cast<std::size_t>(index)] : nullptr;
     }
     return nullptr;
 }
@@ -200,7 +200,7 @@ bool ApplicationFile::unknownPresentRaw(int index) const
 {
     if (index < 0)
         return presence_.anyUnknown;
-    return index < kUnknownRecordInstances && presence_.unknown[index];
+    return index < kUnknownRecordInstances && presence_.unknown[static_cast<std::size_t>(index)];
 }
 
 bool ApplicationFile::setUnknownPresenceRaw(int index, bool value)
@@ -208,7 +208,7 @@ bool ApplicationFile::setUnknownPresenceRaw(int index, bool value)
     if (index >= kUnknownRecordInstances)
         return false;
     if (index >= 0)
-        presence_.unknown[index] = value;
+        presence_.unknown[static_cast<std::size_t>(index)] = value;
     else
         presence_.unknown.fill(value);
     presence_.anyUnknown = anyFlag(presence_.unknown.data(), kUnknownRecordInstances);
@@ -349,7 +349,7 @@ bool ApplicationFile::readReferenceNode(int index, ReferenceNodeImage& image, bo
     const Slot* base = findSlot(kReferenceNode, index, SlotPart::Main);
     if (busy_ || base == nullptr || base->bytes.empty())
         return false;
-    const Slot& extension = referenceExtension_[index];
+    const Slot& extension = referenceExtension_[static_cast<std::size_t>(index)];
     bool extended = base->bytes[2] == 0 && !extension.bytes.empty();
     image.fill(0);
     std::copy(base->bytes.begin(), base->bytes.end(), image.begin());
@@ -367,7 +367,7 @@ bool ApplicationFile::writeReferenceNode(int index, const ReferenceNodeImage& im
     if (busy_ || base == nullptr || !fill(*base, kReferenceBaseSize))
         return false;
     bool extended = withExtension && image[2] == 0;
-    Slot& extension = referenceExtension_[index];
+    Slot& extension = referenceExtension_[static_cast<std::size_t>(index)];
     if (extended && !fill(extension, kReferenceExtensionSize))
         return false;
     ReferenceNodeImage fileOrder = image;
@@ -502,10 +502,10 @@ bool ApplicationFile::writeCoordinateSystem(RecordType type, const CoordinateSys
 
 bool ApplicationFile::readUnknown(int index, std::vector<std::uint8_t>& record) const
 {
-    if (busy_ || index < 0 || index >= kUnknownRecordInstances || unknown_[index].empty())
+    if (busy_ || index < 0 || index >= kUnknownRecordInstances || unknown_[static_cast<std::size_t>(index)].empty())
         return false;
     try {
-        record = unknown_[index];
+        record = unknown_[static_cast<std::size_t>(index)];
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -613,7 +613,7 @@ bool ApplicationFile::RawAccess::storeUnknown(int index, std::span<const std::ui
         record.size() < 2u + record[1])
         return false;
     try {
-        file_.unknown_[index].assign(record.begin(), record.begin() + 2 + record[1]);
+        file_.unknown_[static_cast<std::size_t>(index)].assign(record.begin(), record.begin() + 2 + record[1]);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -624,7 +624,7 @@ std::span<const std::uint8_t> ApplicationFile::RawAccess::unknown(int index) con
 {
     if (index < 0 || index >= kUnknownRecordInstances)
         return {};
-    return file_.unknown_[index];
+    return file_.unknown_[static_cast<std::size_t>(index)];
 }
 
 } // namespace rigwell

@@ -632,7 +632,7 @@ private:
         c.image.assign(info->imageSize, 0);
         c.image[0] = c.type;
         c.image[1] = static_cast<std::uint8_t>(*length);
-        const std::size_t carried = c.type == rt::kCustomAntennaModel ? *length + 2u : info->fileSize;
+        const std::size_t carried = c.type == rt::kCustomAntennaModel ? static_cast<std::size_t>(*length) + 2u : info->fileSize;
         if (!applyFields(c, r, carried) || !checkValues(c))
             return;
         finish(c);

@@ -4,6 +4,7 @@
 #include "appfile/FrameAssembler.h"
 #include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
+#include "base/RegularFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -253,6 +254,8 @@ void Container::finishTransfer(std::span<const std::uint8_t> joined)
 {
     capabilities_.reset();
     coordinateStarted_[0] = coordinateStarted_[1] = false;
+    nextFree_.fill(0);
+    nextFreeUnknown_ = 0;
     std::size_t offset = 0;
     // Each record is its length byte plus 2 bytes. A record that claims more than the joined bytes
     // still hold is dropped: nothing is read past the bytes the file brought.
@@ -428,25 +431,24 @@ void Container::takeInstance(RecordType type, std::span<const std::uint8_t> reco
     if (info == nullptr)
         return;
     auto raw = file_.raw();
-    for (int i = 0; i < info->instances; ++i) {
-        if (raw.isPresent(type, i))
-            continue;
-        auto slot = raw.clearSlot(type, i);
-        if (slot.size() < 2)
-            return;
-        copyOver(slot, record, slot.size());
-        if (type == rt::kCustomAntennaModel) {
-            // The slot holds 197 bytes; a longer record is cut and its length byte says so.
-            if (record.size() > kCustomAntennaModelSize)
-                slot[1] = kCustomAntennaModelMaxLength;
-        } else {
-            slot[1] = info->lengthByte;
-        }
-        raw.setPresence(type, i, true);
-        raw.countRecord();
+    int& i = nextFree_[type];
+    while (i < info->instances && raw.isPresent(type, i))
+        ++i;
+    if (i >= info->instances)
+        return;  // the instance table is full: the record is dropped
+    auto slot = raw.clearSlot(type, i);
+    if (slot.size() < 2)
         return;
+    copyOver(slot, record, slot.size());
+    if (type == rt::kCustomAntennaModel) {
+        // The slot holds 197 bytes; a longer record is cut and its length byte says so.
+        if (record.size() > kCustomAntennaModelSize)
+            slot[1] = kCustomAntennaModelMaxLength;
+    } else {
+        slot[1] = info->lengthByte;
     }
-    // The instance table is full: the record is dropped.
+    raw.setPresence(type, i, true);
+    raw.countRecord();
 }
 
 void Container::takeCoordinateSystem(RecordType type, std::span<const std::uint8_t> record)
@@ -466,12 +468,10 @@ void Container::takeCoordinateSystem(RecordType type, std::span<const std::uint8
 void Container::takeUnknown(std::span<const std::uint8_t> record)
 {
     auto raw = file_.raw();
-    int instance = -1;
-    for (int i = 0; i < ApplicationFile::kUnknownRecordInstances && instance < 0; ++i) {
-        if (!raw.isUnknownPresent(i))
-            instance = i;
-    }
-    if (instance < 0) {
+    int& instance = nextFreeUnknown_;
+    while (instance < ApplicationFile::kUnknownRecordInstances && raw.isUnknownPresent(instance))
+        ++instance;
+    if (instance >= ApplicationFile::kUnknownRecordInstances) {
         char text[128];
         std::snprintf(text, sizeof text,
                       "Error: There are more than the allowed: %d unknown record types. Remainder will be dropped",
@@ -498,9 +498,10 @@ bool Container::readImage(std::span<const std::uint8_t> bytes)
         return false;
     const auto pages = bytes.subspan(2, std::min(length, bytes.size() - 2));
 
+    // The whole file is in memory: one pass, so that no frame is split between two chunks and every
+    // frame takes the reader's bulk path.
     FileFrameReader reader(*this);
-    for (std::size_t offset = 0; offset < pages.size(); offset += kFileChunk)
-        reader.feedBytes(pages.data() + offset, std::min(kFileChunk, pages.size() - offset));
+    reader.feedAll(pages.data(), pages.size());
     // A file that stops inside a transfer must not leave the record set busy.
     dropPartialTransfer();
     return reader.lastPacketType() == kApplicationFilePage;
@@ -508,6 +509,9 @@ bool Container::readImage(std::span<const std::uint8_t> bytes)
 
 bool Container::readFile(const std::string& path)
 {
+    // A named pipe would hold the read until someone writes to it, a device read without end.
+    if (!nonRegularFileKind(path).empty())
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

@@ -4,6 +4,7 @@
 #include "appfile/PagedTransfer.h"
 #include "receivers/ReceiverCapabilities.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -84,6 +85,10 @@ private:
     // The running parse.
     std::unique_ptr<ReceiverCapabilities> capabilities_;  // from the File Storage record on
     bool coordinateStarted_[2] = {false, false};          // types 15 and 39
+    // The first instance that may still be free, per record type (and for unknown records): a parse
+    // only ever sets presence, so the first free instance never moves back.
+    std::array<int, 256> nextFree_{};
+    int nextFreeUnknown_ = 0;
 };
 
 }  // namespace rigwell

@@ -143,7 +143,11 @@ bool FileFlows::readPath(const std::string& path)
 {
     const auto bytes = fileSystem_.readPrefix(path, kLargestFile);
     if (!bytes) {
-        dialogs_.inform("Unable to open " + quoted(path) + ".", MessageIcon::Error);
+        // A named pipe or a device is refused rather than waited on; the message says which it was.
+        const std::string kind = fileSystem_.nonRegularKind(path);
+        dialogs_.inform("Unable to open " + quoted(path) + "." +
+                            (kind.empty() ? std::string() : "\n\nIt is " + kind + ", not a regular file."),
+                        MessageIcon::Error);
         return false;
     }
     const bool qualifies = quickCheck(*bytes);

@@ -19,8 +19,11 @@ public:
 
     explicit FileFrameReader(PageSink& pages) : pages_(pages) {}
 
-    // Processes at most kMaxFeed bytes (a longer count is cut), one byte at a time.
+    // Processes at most kMaxFeed bytes (a longer count is cut).
     void feedBytes(const std::uint8_t* bytes, std::size_t count);
+    // Processes all the bytes: a file already in memory. Framing does not depend on how the bytes
+    // are cut, so this ends exactly as feeding them in chunks of kMaxFeed would.
+    void feedAll(const std::uint8_t* bytes, std::size_t count);
 
     // Type of the last complete packet; 0 when none (or since the last STX).
     std::uint8_t lastPacketType() const { return lastPacketType_; }
@@ -29,7 +32,7 @@ public:
 
 private:
     void feedByte(std::uint8_t b);
-    void dispatch();
+    void dispatch(std::uint8_t type, const std::uint8_t* payload, std::size_t n);
 
     PageSink& pages_;
     FrameAssembler frames_;

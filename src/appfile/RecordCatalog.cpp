@@ -567,7 +567,7 @@ bool conditionHolds(const FieldInfo& field, std::span<const std::uint8_t> image,
     if (field.conditionOffset < 0)
         return true;
     int at = field.conditionOffset - firstByte;
-    return at >= 0 && at < static_cast<int>(image.size()) && image[at] == field.conditionValue;
+    return at >= 0 && at < static_cast<int>(image.size()) && image[static_cast<std::size_t>(at)] == field.conditionValue;
 }
 
 // Byte position of one element in the image, or -1 when it does not fit.

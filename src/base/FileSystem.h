@@ -16,8 +16,17 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // At most maxBytes from the start of the file; nothing when it cannot be opened for reading.
+    // At most maxBytes from the start of the file; nothing when it cannot be opened for reading or
+    // is no regular file (a named pipe, socket or device is refused without waiting on it).
     virtual std::optional<std::vector<std::uint8_t>> readPrefix(const std::string& path, std::size_t maxBytes) = 0;
+
+    // For a message after readPrefix failed: what the path names when it is no regular file ("a
+    // named pipe", see nonRegularFileKind); empty otherwise.
+    virtual std::string nonRegularKind(const std::string& path) const
+    {
+        (void)path;
+        return {};
+    }
 
     // When the file was made, in local time: its birth time where the file system records one,
     // otherwise its last modification (the inode change time would change with every chmod).

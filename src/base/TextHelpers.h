@@ -17,6 +17,9 @@ std::string folderOf(std::string_view path);
 // Whether the bytes are well-formed UTF-8: no stray or missing continuation bytes, no overlong
 // forms, no surrogates, nothing beyond U+10FFFF.
 bool isValidUtf8(std::string_view text);
+// The length of the well-formed UTF-8 sequence that text starts with (1 to 4), 0 when it starts with
+// none (or is empty).
+std::size_t utf8SequenceLength(std::string_view text);
 
 // A message on one line: every run of blanks and line breaks becomes one blank, none at either end.
 std::string oneLine(std::string_view text);

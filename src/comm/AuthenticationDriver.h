@@ -68,8 +68,6 @@ public:
 
     State state() const { return state_; }
     ReplyKind replyKind() const { return replyKind_; }
-    int timedOutStep() const { return timedOutStep_; }
-    int retryCounter() const { return retryCounter_; }
     const ResponseDigest::Md5& response() const { return response_; }
 
 private:

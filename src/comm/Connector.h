@@ -35,11 +35,6 @@ public:
     int takeIdentification(const std::uint8_t* payload, std::size_t n) override;
     void reportRefusal(int code) override;
 
-    bool breakDone() const { return breakDone_; }
-    bool requestSent() const { return requestSent_; }
-    bool requestResent() const { return requestResent_; }
-    bool bluetoothHint() const { return bluetoothHint_; }
-
 private:
     // Steps 1 to 3 of a connect; false when the port could not be set or the break signalled.
     bool startAttempt();

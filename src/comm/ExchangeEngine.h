@@ -57,8 +57,6 @@ public:
     // Posts the exchange-ended notification with the code to the current owner, if any.
     void postExchangeEnded(int code);
 
-    // The wait in progress, for a view that shows it; nullptr between waits.
-    const ExchangeWait* currentWait() const { return wait_; }
 
 private:
     bool transmitQueueEmpty() override;

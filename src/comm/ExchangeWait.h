@@ -46,9 +46,6 @@ public:
     bool isOpen() const { return opened_ && !ended_; }
     bool ended() const { return ended_; }
     int code() const { return code_; }
-    bool drainPending() const { return drainPending_; }
-    bool minimumDisplayPassed() const { return minimumPassed_; }
-    std::int64_t exchangeTimeoutMs() const { return exchangeTimeoutMs_; }
 
 private:
     static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();

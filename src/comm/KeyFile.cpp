@@ -121,8 +121,11 @@ KeyFileResult KeyFile::parse(std::string_view text)
 KeyFileResult KeyFile::load(FileSystem& files, const std::string& path)
 {
     const auto bytes = files.readPrefix(path, kMaxFileSize + 1);
-    if (!bytes)
-        return {std::nullopt, "key file \"" + path + "\" cannot be read"};
+    if (!bytes) {
+        const std::string kind = files.nonRegularKind(path);
+        return {std::nullopt, "key file \"" + path + "\" cannot be read" +
+                                  (kind.empty() ? std::string() : " (it is " + kind + ", not a regular file)")};
+    }
     if (bytes->size() > kMaxFileSize)
         return {std::nullopt, "key file \"" + path + "\" is too large"};
     KeyFileResult result = parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));

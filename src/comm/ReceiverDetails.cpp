@@ -18,8 +18,10 @@ ReceiverDetails::ReceiverDetails(SerialLink& link, Connector& connector, const R
         if (row.value == nullptr) {
             panel_.add<Label>(row.id, row.text, ControlRect{14, y, 204, 8}, TextAlignment::Left, LabelStyle::Heading);
         } else {
-            panel_.add<Label>(std::string(row.id) + "Label", row.text, ControlRect{14, y, 82, 8});
-            panel_.add<Label>(row.id, "", ControlRect{98, y, 120, 8}, TextAlignment::Left, LabelStyle::Value);
+            auto& label = panel_.add<Label>(std::string(row.id) + "Label", row.text, ControlRect{14, y, 82, 8});
+            // Screen readers announce each value with its label.
+            panel_.add<Label>(row.id, "", ControlRect{98, y, 120, 8}, TextAlignment::Left, LabelStyle::Value)
+                .setLabelledBy(&label);
         }
         y += kRowHeight;
     }

@@ -78,6 +78,7 @@ void ReceiverOperation::rest()
 
 void ReceiverOperation::stateChanged()
 {
+    showState();
     if (onStateChanged)
         onStateChanged();
 }

@@ -44,7 +44,10 @@ protected:
     bool reauthenticated(int code, const std::string& interactionError);
     // Closes the port, clears the owner and ends the sequence.
     void rest();
+    // Shows the new state (showState), then tells onStateChanged.
     void stateChanged();
+    // An operation with controls brings them up to date with its state.
+    virtual void showState() {}
 
     AuthenticationSession& session() { return session_; }
     const AuthenticationSession& session() const { return session_; }

@@ -1,6 +1,7 @@
 #include "comm/RemoteFileDialog.h"
 
 #include "base/Dialogs.h"
+#include "base/HelpViewer.h"
 #include "base/PostQueue.h"
 #include "base/TextHelpers.h"
 #include "comm/AuthenticationSession.h"
@@ -10,6 +11,7 @@
 #include "receivers/ReceiverIdentity.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace rigwell {
 
@@ -28,8 +30,65 @@ constexpr const char* kActivationUnconfirmed =
 
 RemoteFileDialog::RemoteFileDialog(Mode mode, AuthenticationSession& session, const DirectoryPageTaker& directory,
                                    Dialogs& dialogs, PostQueue& posts)
-    : ReceiverOperation(session, kStartError), mode_(mode), directory_(directory), dialogs_(dialogs), posts_(posts)
+    : ReceiverOperation(session, kStartError),
+      mode_(mode),
+      directory_(directory),
+      dialogs_(dialogs),
+      posts_(posts),
+      panel_(&dialogs, kPanelRect)
 {
+    buildPanel();
+    showState();
+}
+
+void RemoteFileDialog::buildPanel()
+{
+    frame_ = &panel_.add<GroupFrame>("frame", kFrameText, ControlRect{7, 4, 190, 106});
+    // Wide enough for the time after the last tab stop when the columns are widened to their text.
+    list_ = &panel_.add<ListBox>("files", ControlRect{14, 16, 176, 88});
+    list_->setColumns({std::begin(kHeadings), std::end(kHeadings)}, {std::begin(kTabStops), std::end(kTabStops)});
+    list_->setLabelledBy(frame_);
+    list_->onSelectionChanged = [this] {
+        if (rendering_)
+            return;
+        const int selected = list_->selection();
+        select(selected < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(selected)));
+    };
+    action_ = &panel_.add<Button>("action", actionLabel(mode_), ControlRect{7, 116, 56, 14}, true);
+    action_->onClicked = [this] { action(); };
+    cancel_ = &panel_.add<Button>("cancel", cancelLabel(mode_), ControlRect{69, 116, 50, 14});
+    cancel_->onClicked = [this] { cancel(); };
+    if (const auto context = helpContext(mode_)) {
+        auto& help = panel_.add<Button>("help", kHelpText, ControlRect{147, 116, 50, 14});
+        help.onClicked = [this, topic = static_cast<std::uint32_t>(*context)] {
+            if (help_ != nullptr)
+                help_->showTopic(topic);
+        };
+    }
+}
+
+void RemoteFileDialog::showState()
+{
+    rendering_ = true;
+    frame_->setText(frameTitle());
+    bool same = list_->count() == static_cast<int>(lines_.size());
+    for (std::size_t i = 0; same && i < lines_.size(); ++i)
+        same = list_->items()[i].text == lines_[i].text;
+    if (!same) {
+        list_->clear();
+        for (const Line& line : lines_)
+            list_->addItem(line.text, line.fileIndex);
+    }
+    list_->select(selection_ ? static_cast<int>(*selection_) : -1);
+    action_->setEnabled(actionEnabled());
+    if (visible()) {
+        switch (focus_) {
+        case Focus::List: list_->takeFocus(); break;
+        case Focus::Action: action_->takeFocus(); break;
+        case Focus::Cancel: cancel_->takeFocus(); break;
+        }
+    }
+    rendering_ = false;
 }
 
 RemoteFileDialog::~RemoteFileDialog()
@@ -38,7 +97,7 @@ RemoteFileDialog::~RemoteFileDialog()
         session().finish(*this);
 }
 
-std::string RemoteFileDialog::caption(Mode mode)
+const char* RemoteFileDialog::captionOf(Mode mode)
 {
     switch (mode) {
     case Mode::Get:
@@ -48,7 +107,7 @@ std::string RemoteFileDialog::caption(Mode mode)
     case Mode::Delete:
         return "Delete Remote File";
     }
-    return {};
+    return "";
 }
 
 std::string RemoteFileDialog::actionLabel(Mode mode)
@@ -134,6 +193,7 @@ void RemoteFileDialog::select(std::optional<std::size_t> line)
     selection_ = line && *line < lines_.size() ? line : std::nullopt;
     if (selection_)
         focus_ = Focus::List;
+    showState();
 }
 
 void RemoteFileDialog::action()

@@ -2,6 +2,10 @@
 
 #include "comm/ReceiverOperation.h"
 #include "comm/RemoteFileDirectory.h"
+#include "controls/Button.h"
+#include "controls/ControlPanel.h"
+#include "controls/GroupFrame.h"
+#include "controls/ListBox.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,11 +17,16 @@ namespace rigwell {
 
 class Dialogs;
 class DirectoryPageTaker;
+class HelpViewer;
 class PostQueue;
 
-// The Get File / Activate Remote File / Delete Remote File dialog without its window. It opens
-// hidden, fetches the receiver's directory and is shown with one line per listed file; the action
-// button then gets, activates or deletes the selected file, each time over a new connect.
+// The Get File / Activate Remote File / Delete Remote File dialog without its window, as a panel of
+// controls that the generic view renders: the frame "<product> Directory" around the list "files"
+// in columns ("Filename", "Size", "Date", "Time" at the tab stops 60, 89 and 110), the action button
+// (default), Cancel (Close when deleting) and, in two modes, Help. It opens hidden, fetches the
+// receiver's directory and is shown with one line per listed file; the action button, enabled only
+// while a line is selected, then gets, activates or deletes the selected file, each time over a new
+// connect.
 class RemoteFileDialog : public ReceiverOperation {
 public:
     enum class Mode { Get, Activate, Delete };
@@ -36,12 +45,14 @@ public:
     static constexpr const char* kFrameText = "Receiver Directory";
     static constexpr const char* kHeadings[4] = {"Filename", "Size", "Date", "Time"};
     static constexpr const char* kHelpText = "&Help";
+    // The panel in dialog units.
+    static constexpr ControlRect kPanelRect{0, 0, 204, 137};
 
     RemoteFileDialog(Mode mode, AuthenticationSession& session, const DirectoryPageTaker& directory,
                      Dialogs& dialogs, PostQueue& posts);
     ~RemoteFileDialog() override;
 
-    static std::string caption(Mode mode);
+    static std::string caption(Mode mode) { return captionOf(mode); }
     static std::string actionLabel(Mode mode);
     static std::string cancelLabel(Mode mode);
     static std::optional<int> helpContext(Mode mode);
@@ -52,6 +63,10 @@ public:
     static std::vector<Line> listedLines(const RemoteFileDirectory& directory, Mode mode);
 
     Mode mode() const { return mode_; }
+    const char* captionText() const { return captionOf(mode_); }
+    ControlPanel& panel() { return panel_; }
+    // Where the Help button shows the mode's topic; without one it does nothing.
+    void setHelpViewer(HelpViewer* help) { help_ = help; }
     // The product of the identified receiver (or "Receiver") followed by " Directory".
     std::string frameTitle() const;
 
@@ -79,6 +94,10 @@ public:
     std::function<void()> onFileFetched;
 
 private:
+    static const char* captionOf(Mode mode);
+    void buildPanel();
+    // The panel follows the state: title, lines, selection, focus, which buttons work.
+    void showState() override;
     void authenticated() override;
     void requestEnded(int code) override;
     void stopped(bool connected) override;
@@ -102,6 +121,13 @@ private:
     bool actionSucceeded_ = false;
     std::uint16_t requestIndex_ = 0;
     std::size_t requestLine_ = 0;
+    HelpViewer* help_ = nullptr;
+    ControlPanel panel_;
+    GroupFrame* frame_ = nullptr;
+    ListBox* list_ = nullptr;
+    Button* action_ = nullptr;
+    Button* cancel_ = nullptr;
+    bool rendering_ = false;
 };
 
 }  // namespace rigwell

@@ -56,8 +56,8 @@ SerialLink::SerialLink(SerialPortSystem& system, Clock& clock, Dialogs& dialogs,
     : system_(system), clock_(clock), dialogs_(dialogs), settings_(settings)
 {
     for (int i = 0; i < kSlotCount; ++i) {
-        slots_[i].portIndex = i;
-        slots_[i].name = "COM" + std::to_string(i + 1);
+        slotAt(i).portIndex = i;
+        slotAt(i).name = "COM" + std::to_string(i + 1);
     }
     const int saved = settings_.integer(kSection, kCurrentValue, 0);
     current_ = validSlot(saved) ? saved : 0;
@@ -73,8 +73,8 @@ SerialLink::~SerialLink()
 
 void SerialLink::saveCurrentPort()
 {
-    settings_.writeInteger(kSection, kCurrentValue, slots_[current_].portIndex);
-    settings_.writeString(kSection, kCurrentPathValue, slots_[current_].path);
+    settings_.writeInteger(kSection, kCurrentValue, slotAt(current_).portIndex);
+    settings_.writeString(kSection, kCurrentPathValue, slotAt(current_).path);
 }
 
 void SerialLink::enumeratePorts(const PortEnumeration& options)
@@ -97,7 +97,7 @@ void SerialLink::enumeratePorts(const PortEnumeration& options)
         const bool probe = i < systemCount || options.probeExtraPorts;
         if (probe && system_.probe(candidates[i]) == PortProbe::Absent)
             continue;
-        PortSlot& s = slots_[taken++];
+        PortSlot& s = slotAt(taken++);
         s.portIndex = static_cast<int>(i);
         s.path = candidates[i];
         s.name = portNameOf(candidates[i]);
@@ -107,13 +107,13 @@ void SerialLink::enumeratePorts(const PortEnumeration& options)
     }
     portsFound_ = taken;
     for (int i = taken; i < kSlotCount; ++i) {
-        slots_[i].portIndex = i;
-        slots_[i].path.clear();
-        slots_[i].name = "COM" + std::to_string(i + 1);
+        slotAt(i).portIndex = i;
+        slotAt(i).path.clear();
+        slotAt(i).name = "COM" + std::to_string(i + 1);
     }
 
     for (int i = 0; i < taken; ++i) {
-        if (!savedPath_.empty() && slots_[i].path == savedPath_) {
+        if (!savedPath_.empty() && slotAt(i).path == savedPath_) {
             current_ = i;
             return;
         }
@@ -127,7 +127,7 @@ void SerialLink::selectPort(int slot)
     if (!validSlot(slot))
         return;
     current_ = slot;
-    bluetoothMode_ = slots_[slot].answeredWithoutBreak;
+    bluetoothMode_ = slotAt(slot).answeredWithoutBreak;
     notifyPortChanged();
 }
 
@@ -139,14 +139,14 @@ void SerialLink::notifyPortChanged()
 
 PortSettings SerialLink::portSettings(int slot) const
 {
-    return validSlot(slot) ? slots_[slot].settings : PortSettings{};
+    return validSlot(slot) ? slotAt(slot).settings : PortSettings{};
 }
 
 bool SerialLink::setPortSettings(int slot, const PortSettings& settings)
 {
     if (!validSlot(slot))
         return false;
-    PortSlot& s = slots_[slot];
+    PortSlot& s = slotAt(slot);
     const PortSettings recorded = settings.normalized();
     if (s.device && !s.device->apply(recorded.lineSettings()))
         return false;
@@ -276,7 +276,7 @@ void SerialLink::showCommMessage(const std::string& text, bool information)
 void SerialLink::setAnsweredWithoutBreak(int slot, bool answered)
 {
     if (validSlot(slot))
-        slots_[slot].answeredWithoutBreak = answered;
+        slotAt(slot).answeredWithoutBreak = answered;
 }
 
 }  // namespace rigwell

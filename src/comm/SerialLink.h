@@ -57,9 +57,9 @@ public:
     // Ignored unless 0 <= slot < 20.
     void selectPort(int slot);
     int currentSlot() const { return current_; }
-    std::string currentPortName() const { return slots_[current_].name; }
+    std::string currentPortName() const { return slotAt(current_).name; }
     // Port index + 1 of the current slot.
-    int comNumber() const { return slots_[current_].portIndex + 1; }
+    int comNumber() const { return slotAt(current_).portIndex + 1; }
 
     PortSettings portSettings(int slot) const;
     // Applies the settings to the slot's open port and records them; a closed port only records.
@@ -68,7 +68,7 @@ public:
     bool openCurrentPort();
     // Closes the current port (if open) and resets the receive state.
     void closeCurrentPort();
-    bool currentPortOpen() const { return slots_[current_].isOpen(); }
+    bool currentPortOpen() const { return slotAt(current_).isOpen(); }
 
     // Reads whatever has arrived and feeds it to the receive state machine in chunks of 550 bytes.
     void readAvailable();
@@ -111,7 +111,10 @@ public:
     void saveCurrentPort();
 
 private:
-    PortSlot& current() { return slots_[current_]; }
+    PortSlot& current() { return slotAt(current_); }
+    // Slots are numbered as the menu counts them; a number is checked before it is used.
+    PortSlot& slotAt(int index) { return slots_[static_cast<std::size_t>(index)]; }
+    const PortSlot& slotAt(int index) const { return slots_[static_cast<std::size_t>(index)]; }
     bool validSlot(int slot) const { return slot >= 0 && slot < kSlotCount; }
 
     SerialPortSystem& system_;

@@ -31,8 +31,6 @@ public:
     bool startTransmission(std::function<void()> finished);
 
     bool running() const { return inSequence(); }
-    bool duplicateTestDone() const { return duplicateTestDone_; }
-    bool replaceConfirmed() const { return replaceConfirmed_; }
     // The last transmission ended with an information message: the receiver took the file (or
     // may have, after changing its port settings).
     bool succeeded() const { return succeeded_; }

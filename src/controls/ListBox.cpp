@@ -1,6 +1,39 @@
 #include "controls/ListBox.h"
 
+#include <algorithm>
+
 namespace rigwell {
+
+void ListBox::setColumns(std::vector<std::string> headings, std::vector<int> tabStops)
+{
+    // One stop between two columns; more would place columns that do not exist.
+    if (!headings.empty() && tabStops.size() >= headings.size())
+        tabStops.resize(headings.size() - 1);
+    headings_ = std::move(headings);
+    tabStops_ = std::move(tabStops);
+    changed(ControlChange::Items);
+}
+
+std::vector<std::string> ListBox::cellsOf(int position) const
+{
+    std::vector<std::string> cells;
+    if (position < 0 || position >= count())
+        return cells;
+    const std::string& text = items_[static_cast<std::size_t>(position)].text;
+    const std::size_t columns = std::max<std::size_t>(headings_.size(), 1);
+    std::size_t start = 0;
+    // The last column keeps any further tabs: nothing of the text is lost.
+    while (cells.size() + 1 < columns) {
+        const std::size_t tab = text.find('\t', start);
+        if (tab == std::string::npos)
+            break;
+        cells.push_back(text.substr(start, tab - start));
+        start = tab + 1;
+    }
+    cells.push_back(text.substr(start));
+    cells.resize(columns);
+    return cells;
+}
 
 void ListBox::clear()
 {
@@ -112,6 +145,20 @@ bool ListBox::doubleClick(int position)
         return false;
     if (onDoubleClicked)
         onDoubleClicked();
+    return true;
+}
+
+bool ListBox::deselect()
+{
+    if (!isUsable())
+        return false;
+    if (selectedPositions().empty())
+        return true;
+    for (std::size_t i = 0; i < selected_.size(); ++i)
+        selected_[i] = false;
+    changed(ControlChange::Selection);
+    if (onSelectionChanged)
+        onSelectionChanged();
     return true;
 }
 

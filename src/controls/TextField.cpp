@@ -7,7 +7,6 @@ namespace rigwell {
 
 void TextField::selectAll()
 {
-    textSelected_ = true;
     changed(ControlChange::Selection);
 }
 
@@ -18,7 +17,6 @@ bool TextField::type(const std::string& text)
     bool whole = validation_.maxLength == 0 || text.size() <= validation_.maxLength;
     std::string taken = whole ? text : text.substr(0, validation_.maxLength);
     takeFocus();
-    textSelected_ = false;
     edited_ = true;
     setText(taken);
     if (onChanged)

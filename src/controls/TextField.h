@@ -27,8 +27,7 @@ public:
     // does nothing (a stored value it would refuse does not hold the user in the field).
     void setTakesOnlyEdits(bool only) { takesOnlyEdits_ = only; }
 
-    // The whole text is selected (a field that has just received the focus).
-    bool isTextSelected() const { return textSelected_; }
+    // Selects the whole text (a field that has just received the focus).
     void selectAll();
 
     // The user replaces the text. Input beyond the maximum length is refused: the text is cut there,
@@ -51,7 +50,6 @@ private:
     FieldValidation validation_;
     bool edited_ = false;
     bool takesOnlyEdits_ = false;
-    bool textSelected_ = false;
 };
 
 }  // namespace rigwell

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <sstream>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -13,12 +12,36 @@ namespace rigwell {
 
 std::vector<std::string> DesktopTextViewer::command(const char* setting)
 {
+    // Words as a shell splits them, without anything else a shell does: blanks separate, "..." and
+    // '...' keep blanks (a program path with spaces), a backslash takes the next character as it is
+    // (not inside '...'). An unclosed quote runs to the end.
     std::vector<std::string> words;
-    if (setting != nullptr) {
-        std::istringstream in(setting);
-        for (std::string word; in >> word;)
-            words.push_back(word);
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (const char* c = setting; c != nullptr && *c != '\0'; ++c) {
+        if (quote != 0 && *c == quote) {
+            quote = 0;
+        } else if (*c == '\\' && quote != '\'' && c[1] != '\0') {
+            word += *++c;
+            inWord = true;
+        } else if (quote != 0) {
+            word += *c;
+        } else if (*c == '"' || *c == '\'') {
+            quote = *c;
+            inWord = true;
+        } else if (*c == ' ' || *c == '\t' || *c == '\n') {
+            if (inWord)
+                words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+        } else {
+            word += *c;
+            inWord = true;
+        }
     }
+    if (inWord)
+        words.push_back(std::move(word));
     if (words.empty())
         words.push_back("xdg-open");
     return words;

@@ -7,7 +7,7 @@
 
 namespace rigwell {
 
-// The desktop's text viewer: the command in RIGWELL_TEXT_VIEWER (split at blanks, no shell), else
+// The desktop's text viewer: the command in RIGWELL_TEXT_VIEWER (split into words as a shell splits them, quotes keeping blanks; no shell runs), else
 // xdg-open. The report path is passed as one argument of its own, so no file name can change what
 // the command does. The viewer runs detached; only a failure to start it is reported.
 class DesktopTextViewer : public TextViewer {

@@ -1,5 +1,6 @@
 #include "platform/PosixFileSystem.h"
 
+#include "base/RegularFile.h"
 #include "base/TextHelpers.h"
 
 #include <cerrno>
@@ -7,7 +8,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +65,12 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
+std::string baseNameOf(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // The folder to open for a path; a bare name is in the working folder.
 std::string openableFolderOf(const std::string& path)
 {
@@ -81,12 +90,82 @@ std::string resolvedTarget(const std::string& path)
     return path;
 }
 
+// Makes a rename durable; the file is already complete, so a failure here is not a failed save.
+void syncFolder(const std::string& target)
+{
+    FileDescriptor dir(::open(openableFolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+}
+
+const char* const kTemporaryMark = ".tmp";
+
+std::string temporaryName(const std::string& target, unsigned attempt)
+{
+    return target + kTemporaryMark + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+}
+
+// The pid in a name made by temporaryName for this target; 0 when the name is not one of those.
+pid_t temporaryOwner(const std::string& name, const std::string& targetName)
+{
+    const std::string prefix = targetName + kTemporaryMark;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const std::string rest = name.substr(prefix.size());
+    const auto underscore = rest.find('_');
+    if (underscore == std::string::npos || underscore == 0 || underscore + 1 == rest.size() ||
+        rest.find_first_not_of("0123456789_") != std::string::npos || rest.find('_', underscore + 1) != std::string::npos)
+        return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(rest.c_str(), &end, 10);
+    return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the temporaries of earlier saves of this target whose process has ended: a save killed
+// between making its temporary and the rename leaves one. Only regular files of this user whose
+// name is exactly that of a temporary of this target are touched.
+void removeStaleTemporaries(const std::string& target)
+{
+    const std::string folder = openableFolderOf(target);
+    const std::string targetName = baseNameOf(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = temporaryOwner(entry->d_name, targetName);
+        if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// Writes, keeps the permissions of the file it replaces (a new one has those of 0666 and the
+// umask) and flushes; the descriptor is left open.
+bool fillTemporary(int fd, const std::vector<std::uint8_t>& bytes, const struct stat* old)
+{
+    if (!writeAll(fd, bytes.data(), bytes.size()))
+        return false;
+    if (old != nullptr && ::fchmod(fd, old->st_mode & 07777) != 0)
+        return false;
+    return ::fsync(fd) == 0;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> PosixFileSystem::readPrefix(const std::string& path, std::size_t maxBytes)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a named pipe must not wait for a writer. Whatever is not a regular file
+    // is then refused before a byte is read from it.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     std::vector<std::uint8_t> bytes(maxBytes);
     std::size_t got = 0;
@@ -103,6 +182,11 @@ std::optional<std::vector<std::uint8_t>> PosixFileSystem::readPrefix(const std::
     }
     bytes.resize(got);
     return bytes;
+}
+
+std::string PosixFileSystem::nonRegularKind(const std::string& path) const
+{
+    return nonRegularFileKind(path);
 }
 
 std::optional<LocalDateTime> PosixFileSystem::creationStamp(const std::string& path)
@@ -122,12 +206,42 @@ bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<std
     const bool existed = ::stat(target.c_str(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode))
         return false;
+    removeStaleTemporaries(target);
+
+    // An unnamed file first: a save killed before the rename leaves nothing behind.
+    FileDescriptor unnamed(::open(openableFolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (unnamed.get() >= 0) {
+        if (!fillTemporary(unnamed.get(), bytes, existed ? &old : nullptr))
+            return false;
+        const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
+        bool ok = false;
+        // A new file gets its name in one step; an existing one is replaced by a rename.
+        if (!existed)
+            ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        for (unsigned attempt = 0; !ok && attempt < 100; ++attempt) {
+            const std::string temp = temporaryName(target, attempt);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+                if (errno == EEXIST)
+                    continue;
+                break;  // /proc missing or links refused: the named temporary below
+            }
+            ok = ::rename(temp.c_str(), target.c_str()) == 0;
+            if (!ok) {
+                ::unlink(temp.c_str());
+                return false;
+            }
+        }
+        if (ok) {
+            syncFolder(target);
+            return true;  // the bytes were flushed before the file got its name
+        }
+    }
 
     // O_EXCL with a name of our own: never write into a file someone else placed there.
     std::string temp;
     int raw = -1;
     for (unsigned attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temp = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+        temp = temporaryName(target, attempt);
         raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw < 0 && errno != EEXIST)
             return false;
@@ -136,20 +250,14 @@ bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<std
         return false;
     FileDescriptor fd(raw);
 
-    bool ok = writeAll(fd.get(), bytes.data(), bytes.size());
-    if (ok && existed)
-        ok = ::fchmod(fd.get(), old.st_mode & 07777) == 0;
-    ok = ok && ::fsync(fd.get()) == 0;
+    bool ok = fillTemporary(fd.get(), bytes, existed ? &old : nullptr);
     ok = fd.close() && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
-    // Make the rename itself durable; the file is already complete, so a failure here is not a failed save.
-    FileDescriptor dir(::open(openableFolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
+    syncFolder(target);
     return true;
 }
 

@@ -4,11 +4,15 @@
 
 namespace rigwell {
 
-// The file flows' file system on Linux: birth times through statx, saves through a temporary file
-// in the target's folder that is flushed and renamed over the target.
+// The file flows' file system on Linux: reads that refuse anything but a regular file, birth times
+// through statx, and saves in one step: the bytes go into an unnamed file in the target's folder
+// (O_TMPFILE), which is flushed, given a name and renamed over the target. Where the file system has
+// no unnamed files, a named temporary <target>.tmp<pid>_<n> takes its place; a save that was killed
+// on the way can leave one of those, and the next save of that target removes them.
 class PosixFileSystem : public FileSystem {
 public:
     std::optional<std::vector<std::uint8_t>> readPrefix(const std::string& path, std::size_t maxBytes) override;
+    std::string nonRegularKind(const std::string& path) const override;
     std::optional<LocalDateTime> creationStamp(const std::string& path) override;
     bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
 };

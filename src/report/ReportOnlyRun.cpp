@@ -68,14 +68,14 @@ int runReportOnly(const OpenFlowOptions& openOptions, const ReportRunOptions& op
     return 0;
 }
 
-bool reportText(const std::string& path, const ReportOnlyEnvironment& environment, std::string& text)
+bool reportLines(const std::string& path, const ReportOnlyEnvironment& environment, std::vector<std::string>& lines)
 {
     const OpenFlowOptions openOptions{};
     const ReportRunOptions options{};
     OpenedFile opened(openOptions, options, environment);
     if (!opened.flows.openPath(path))
         return false;
-    text = opened.report(options, environment).compose().text();
+    lines = opened.report(options, environment).compose().lines();
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace rigwell {
 
@@ -38,8 +39,8 @@ struct ReportOnlyEnvironment {
 int runReportOnly(const OpenFlowOptions& openOptions, const ReportRunOptions& options,
                   const ReportOnlyEnvironment& environment);
 
-// The report text of a file, for standard output; the same bytes a report file holds. False when
-// the open flow refused the file (its message went through the dialogs).
-bool reportText(const std::string& path, const ReportOnlyEnvironment& environment, std::string& text);
+// The report lines of a file, for standard output (a report file holds each followed by "\r\n").
+// False when the open flow refused the file (its message went through the dialogs).
+bool reportLines(const std::string& path, const ReportOnlyEnvironment& environment, std::vector<std::string>& lines);
 
 }  // namespace rigwell

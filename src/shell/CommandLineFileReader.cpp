@@ -1,15 +1,16 @@
 #include "shell/CommandLineFileReader.h"
 
-#include <filesystem>
+#include "base/RegularFile.h"
+
 #include <fstream>
 
 namespace rigwell {
 
 std::optional<std::string> CommandLineFileReader::read(const std::string& path) const
 {
-    // A folder opens as an empty stream on Linux; it is no argument file.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    // A folder opens as an empty stream on Linux, a named pipe waits for a writer: neither is an
+    // argument file.
+    if (!nonRegularFileKind(path).empty())
         return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)

@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "base/TextHelpers.h"
 #include "shell/CommandLineFileReader.h"
+#include "base/RegularFile.h"
 
 #include <algorithm>
 #include <array>
@@ -214,7 +215,9 @@ bool CommandLineParser::readArgumentFile(const std::string& path, int depth, Com
 {
     const std::optional<std::string> text = files_.read(path);
     if (!text) {
-        warn("Unable to open file: \"" + path + "\"");
+        const std::string kind = nonRegularFileKind(path);
+        warn("Unable to open file: \"" + path + "\"" +
+             (kind.empty() ? std::string() : " (it is " + kind + ", not a regular file)"));
         return true;
     }
     std::size_t position = 0;

@@ -1,14 +1,17 @@
 #include "shell/HeadlessDialogs.h"
 
+#include "shell/TerminalText.h"
+
 namespace rigwell {
 
 HeadlessDialogs::HeadlessDialogs(std::ostream& err) : err_(err) {}
 
 MessageAnswer HeadlessDialogs::message(const MessageRequest& request)
 {
+    // Messages quote names from receivers and files: their own line breaks stay, nothing else does.
     if (!request.caption.empty())
-        err_ << request.caption << ": ";
-    err_ << request.text << '\n';
+        err_ << terminalSafe(request.caption) << ": ";
+    err_ << terminalSafe(request.text, true) << '\n';
     err_.flush();
     return request.defaultAnswer;
 }

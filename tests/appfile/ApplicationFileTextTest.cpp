@@ -211,10 +211,10 @@ const Refusal kRefusals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ImportRefusalTest, testing::ValuesIn(kRefusals),
-                         [](const testing::TestParamInfo<Refusal>& info) {
+                         [](const testing::TestParamInfo<Refusal>& refusal) {
                              std::string name;
                              bool upper = true;
-                             for (const char* c = info.param.what; *c != '\0'; ++c) {
+                             for (const char* c = refusal.param.what; *c != '\0'; ++c) {
                                  if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
                                      upper = true;
                                      continue;

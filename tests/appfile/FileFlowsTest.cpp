@@ -1,5 +1,6 @@
 #include "AppFileBytes.h"
 #include "ExampleFiles.h"
+#include "MemoryFileSystem.h"
 #include "ScriptedDialogs.h"
 
 #include "appfile/FileFlows.h"
@@ -14,38 +15,14 @@ namespace {
 
 using test::Bytes;
 using test::fileOf;
+using test::MemoryFileSystem;
 using test::payloadOf;
 using test::rec;
 namespace rt = recordtype;
 
-class InMemoryFileSystem : public FileSystem {
-public:
-    std::map<std::string, Bytes> files;
-    std::map<std::string, LocalDateTime> created;
-    bool failWrites = false;
-
-    std::optional<Bytes> readPrefix(const std::string& path, std::size_t maxBytes) override
-    {
-        auto it = files.find(path);
-        if (it == files.end())
-            return std::nullopt;
-        return Bytes(it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(
-                                                                  std::min(maxBytes, it->second.size())));
-    }
-    std::optional<LocalDateTime> creationStamp(const std::string& path) override
-    {
-        auto it = created.find(path);
-        if (it == created.end())
-            return std::nullopt;
-        return it->second;
-    }
-    bool replaceFile(const std::string& path, const Bytes& bytes) override
-    {
-        if (failWrites)
-            return false;
-        files[path] = bytes;
-        return true;
-    }
+// Only the files given a creation time have one.
+struct InMemoryFileSystem : MemoryFileSystem {
+    InMemoryFileSystem() : MemoryFileSystem(std::nullopt) {}
 };
 
 class RecordingHost : public FileFlowHost {

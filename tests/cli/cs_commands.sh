@@ -111,7 +111,7 @@ expect 1 'LAT and LON are degrees' "$cli" cs transform "$work/utm.blb" north 15 
 expect 1 'LAT and LON are degrees' "$cli" cs transform "$work/utm.blb" 95 15 0
 printf 'not a csib' >"$work/junk.blb"
 expect 1 'is not a CSIB' "$cli" cs show "$work/junk.blb"
-expect 1 'larger than a CSIB can be' "$cli" cs show /dev/zero
+expect 1 'it is a device, not a regular file' "$cli" cs show /dev/zero
 head -c 40000 /dev/zero >"$work/large.blb"
 expect 1 'larger than a CSIB can be' "$cli" cs show "$work/large.blb"
 expect 1 'larger than a CSIB can be' "$cli" cs transform "$work/large.blb" 52 15 0

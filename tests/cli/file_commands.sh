@@ -91,6 +91,10 @@ has_line "$work/out" '    application file version: 3'
 has_line "$work/out" '    stored name: "oldfile"'
 
 # --- invalid input ----------------------------------------------------------------------------
+expect 1 "rewrite of an empty file name" -- "$cli" rewrite "" "$work/never.cfg"
+has_line "$work/err" "rigwell-cli rewrite: IN is an empty file name"
+expect 1 "rewrite to an empty file name" -- "$cli" rewrite "$any" ""
+has_line "$work/err" "rigwell-cli rewrite: OUT is an empty file name"
 printf 'plain text, not an application file\n' >"$work/text.cfg"
 head -c 100 "$any" >"$work/truncated.cfg"
 for cmd in dump rewrite; do

@@ -22,7 +22,7 @@ struct MixingDigest : ResponseDigest {
             return std::nullopt;
         Md5 out{};
         for (std::size_t i = 0; i < bytes.size(); ++i)
-            out[i % kSize] = static_cast<std::uint8_t>(out[i % kSize] * 31 + bytes[i] + i);
+            out[i % out.size()] = static_cast<std::uint8_t>(out[i % out.size()] * 31 + bytes[i] + static_cast<int>(i));
         return out;
     }
 };

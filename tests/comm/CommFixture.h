@@ -9,6 +9,7 @@
 #include "receivers/ReceiverIdentity.h"
 
 #include "FakeSerial.h"
+#include "RecordingOwner.h"
 #include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,6 @@
 namespace rigwell::test {
 
 inline const std::string kZ60Reply = "PRODUCT,Z60;PORT,0,38400,38400,8,1,N,;VERSION,3.30,01/02/20,1.10,03/04/19;COMM,DCOL,NMEA;";
-
-struct RecordingOwner : ExchangeOwner {
-    std::vector<int> codes;
-    void exchangeEnded(int code) override { codes.push_back(code); }
-};
 
 // A receiver on the fake line that identifies itself after a break and/or when asked.
 struct FakeReceiver {

@@ -2,6 +2,8 @@
 #include "base/SettingsStore.h"
 #include "comm/KeyFile.h"
 
+#include "MemoryFileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -62,23 +64,9 @@ TEST(KeyFile, RefusesBadFilesWithTheLineAndWithoutQuotingKeys)
     }
 }
 
-struct MapFileSystem : FileSystem {
-    std::map<std::string, std::string> files;
-    std::optional<std::vector<std::uint8_t>> readPrefix(const std::string& path, std::size_t maxBytes) override
-    {
-        auto it = files.find(path);
-        if (it == files.end())
-            return std::nullopt;
-        const std::string s = it->second.substr(0, maxBytes);
-        return std::vector<std::uint8_t>(s.begin(), s.end());
-    }
-    std::optional<LocalDateTime> creationStamp(const std::string&) override { return std::nullopt; }
-    bool replaceFile(const std::string&, const std::vector<std::uint8_t>&) override { return false; }
-};
-
 TEST(KeyFile, IsNamedByTheSettings)
 {
-    MapFileSystem fs;
+    MemoryFileSystem fs;
     InMemorySettingsStore settings;
     auto none = KeyFile::fromSettings(settings, fs);
     EXPECT_FALSE(none.keys);
@@ -89,16 +77,16 @@ TEST(KeyFile, IsNamedByTheSettings)
     EXPECT_FALSE(missing.keys);
     EXPECT_EQ(missing.error, "key file \"/keys/rigwell.keys\" cannot be read");
 
-    fs.files["/keys/rigwell.keys"] = "handshake 0011223344\nthreshold 1\nbogus\n";
+    fs.put("/keys/rigwell.keys", "handshake 0011223344\nthreshold 1\nbogus\n");
     EXPECT_EQ(KeyFile::fromSettings(settings, fs).error,
               "key file \"/keys/rigwell.keys\": line 3: unknown entry (expected handshake, threshold or key)");
 
-    fs.files["/keys/rigwell.keys"] = "handshake 0011223344\nthreshold 1\n";
+    fs.put("/keys/rigwell.keys", "handshake 0011223344\nthreshold 1\n");
     auto ok = KeyFile::fromSettings(settings, fs);
     ASSERT_TRUE(ok.keys);
     EXPECT_TRUE(ok.keys->keys.empty());
 
-    fs.files["/keys/rigwell.keys"] = std::string(KeyFile::kMaxFileSize + 1, '#');
+    fs.put("/keys/rigwell.keys", std::string(KeyFile::kMaxFileSize + 1, '#'));
     EXPECT_EQ(KeyFile::fromSettings(settings, fs).error, "key file \"/keys/rigwell.keys\" is too large");
 }
 

@@ -28,6 +28,11 @@ TEST_F(ReceiverDetailsTest, ShowsTheSixValuesOnceIdentified)
     EXPECT_EQ(details.panel().find("type")->text(), "Z60");
     EXPECT_EQ(details.panel().find("protocols")->text(), "DCOL,NMEA");
     EXPECT_EQ(details.panel().find("portSettings")->text(), "Port Settings:");
+    for (const auto& row : ReceiverDetails::kRows) {
+        if (row.value != nullptr) {
+            EXPECT_EQ(details.panel().find(row.id)->labelledBy(), details.panel().find(std::string(row.id) + "Label"));
+        }
+    }
     EXPECT_FALSE(comm->link.currentPortOpen());
     EXPECT_EQ(comm->link.owner(), nullptr);
 }

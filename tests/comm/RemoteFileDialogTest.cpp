@@ -28,9 +28,9 @@ protected:
         return dialog;
     }
 
-    void act(RemoteFileDialog& dialog, std::size_t line)
+    void act(RemoteFileDialog& dialog, std::size_t position)
     {
-        dialog.select(line);
+        dialog.select(position);
         ASSERT_TRUE(dialog.actionEnabled());
         dialog.action();
         run();
@@ -98,6 +98,41 @@ TEST_F(RemoteFileDialogTest, GetListsTheDirectoryAndFetchesTheSelectedFile)
     EXPECT_EQ(rx.frames.back().first, packet::kGetFile);
     EXPECT_EQ(rx.frames.back().second, (std::vector<std::uint8_t>{0, 5}));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+}
+
+// The panel the generic view renders follows the dialog: the list in columns under the frame that
+// names it, the action only for a selection made in the list, the Delete result's focus on Close.
+TEST_F(RemoteFileDialogTest, ThePanelShowsTheDirectoryAndDrivesTheDialog)
+{
+    auto dialog = openDialog(Mode::Delete);
+    ControlPanel& panel = dialog->panel();
+    auto& list = panel.get<ListBox>("files");
+    EXPECT_EQ(panel.find("frame")->text(), "H10 Directory");
+    EXPECT_EQ(list.labelledBy(), panel.find("frame"));
+    EXPECT_EQ(list.headings(), (std::vector<std::string>{"Filename", "Size", "Date", "Time"}));
+    EXPECT_EQ(list.tabStops(), (std::vector<int>{60, 89, 110}));
+    ASSERT_EQ(list.count(), 2);  // the receiver's own files are not offered for deletion
+    EXPECT_EQ(list.cellsOf(1)[0], "Job1    ");
+    EXPECT_EQ(panel.find("action")->text(), "&Delete File");
+    EXPECT_EQ(panel.find("cancel")->text(), "Close");
+    EXPECT_FALSE(panel.find("action")->isEnabled());
+
+    list.click(1);
+    EXPECT_EQ(dialog->selection(), std::optional<std::size_t>(1));
+    EXPECT_TRUE(panel.find("action")->isEnabled());
+    list.deselect();
+    EXPECT_FALSE(dialog->actionEnabled());
+    list.click(1);
+    dialogs.answers = {MessageAnswer::Yes};
+    panel.get<Button>("action").click();
+    run();
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(list.selection(), -1);
+    EXPECT_FALSE(panel.find("action")->isEnabled());
+    EXPECT_TRUE(panel.find("cancel")->hasFocus());
+
+    panel.get<Button>("cancel").click();
+    EXPECT_TRUE(dialog->closed());
 }
 
 TEST_F(RemoteFileDialogTest, InvalidPagesAreNotAValidApplicationFile)

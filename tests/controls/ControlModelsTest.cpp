@@ -202,5 +202,33 @@ TEST(ListBoxTest, MultipleSelectionTogglesAndSingleSelectionReplaces)
     EXPECT_EQ(one.selection(), -1);
 }
 
+TEST(ListBoxTest, ColumnsCutTheTextAtTabsAndKeepWhatIsLeftInTheLastColumn)
+{
+    ListBox files("files", ControlRect{});
+    files.setColumns({"Filename", "Size", "Date"}, {60, 89, 110, 130});
+    EXPECT_EQ(files.tabStops(), (std::vector<int>{60, 89}));  // one stop between two columns
+    files.addItem("Survey\t512\t03-04-24", 5);
+    files.addItem("Job1\t7", 6);
+    files.addItem("Odd\t1\t2\t3", 7);
+    EXPECT_THAT(files.cellsOf(0), ElementsAre("Survey", "512", "03-04-24"));
+    EXPECT_THAT(files.cellsOf(1), ElementsAre("Job1", "7", ""));
+    EXPECT_THAT(files.cellsOf(2), ElementsAre("Odd", "1", "2\t3"));
+    EXPECT_TRUE(files.cellsOf(3).empty());
+}
+
+TEST(ListBoxTest, DeselectingRunsTheHandlerOnlyWhenSomethingWasSelected)
+{
+    ListBox list("files", ControlRect{});
+    list.addItem("a", 1);
+    int changes = 0;
+    list.onSelectionChanged = [&] { ++changes; };
+    list.deselect();
+    EXPECT_EQ(changes, 0);
+    list.click(0);
+    list.deselect();
+    EXPECT_EQ(list.selection(), -1);
+    EXPECT_EQ(changes, 2);
+}
+
 }  // namespace
 }  // namespace rigwell::test

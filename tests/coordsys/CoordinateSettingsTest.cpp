@@ -1,4 +1,5 @@
 #include "CoordSysFixtures.h"
+#include "RecordingHelp.h"
 #include "coordsys/CoordinateSettings.h"
 #include "coordsys/CoordinateSettingsDialog.h"
 #include "coordsys/LoadedCoordinateSystem.h"
@@ -115,11 +116,7 @@ TEST(CoordinateSettingsDialog, AnyReceiverEditsTheDetailsAndPicksFirmwareRanges)
 
 TEST(CoordinateSettingsDialog, HelpOpensTheDialogsTopic)
 {
-    struct Help : HelpViewer {
-        std::vector<std::uint32_t> topics;
-        void showContents() override {}
-        void showTopic(std::uint32_t topic) override { topics.push_back(topic); }
-    } help;
+    RecordingHelp help;
     ScriptedDialogs dialogs;
     CoordinateSettingsDialog dialog(&dialogs, &help, 10, settings(0, false));
     dialog.helpButton().click();

@@ -3,6 +3,7 @@
 #include "editor/WindowTransmitter.h"
 
 #include "EditorTestSupport.h"
+#include "RecordingHelp.h"
 
 #include <gmock/gmock.h>
 
@@ -620,13 +621,6 @@ TEST_F(WindowTest, EditOnlyHidesAndIgnoresTransmit)
     window->transmit();
     EXPECT_EQ(transmitter.starts, 0);
 }
-
-class RecordingHelp : public HelpViewer {
-public:
-    std::vector<std::uint32_t> topics;
-    void showContents() override {}
-    void showTopic(std::uint32_t number) override { topics.push_back(number); }
-};
 
 TEST_F(WindowTest, HelpOpensThePageTopic)
 {

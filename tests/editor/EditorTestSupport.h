@@ -20,7 +20,9 @@
 #include "receivers/ReceiverIdentity.h"
 #include "shell/StandardPages.h"
 
+#include "MemoryFileSystem.h"
 #include "ScriptedDialogs.h"
+#include "ScriptedModalDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -34,49 +36,6 @@
 namespace rigwell::test {
 
 inline constexpr LocalDateTime kNow{2024, 3, 5, 14, 7, 0};
-
-class MemoryFileSystem : public FileSystem {
-public:
-    std::map<std::string, std::vector<std::uint8_t>> files;
-    bool failWrites = false;
-
-    std::optional<std::vector<std::uint8_t>> readPrefix(const std::string& path, std::size_t maxBytes) override
-    {
-        auto it = files.find(path);
-        if (it == files.end())
-            return std::nullopt;
-        auto bytes = it->second;
-        if (bytes.size() > maxBytes)
-            bytes.resize(maxBytes);
-        return bytes;
-    }
-    std::optional<LocalDateTime> creationStamp(const std::string& path) override
-    {
-        if (files.count(path) == 0)
-            return std::nullopt;
-        return LocalDateTime{2020, 1, 2, 3, 4, 0};
-    }
-    bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override
-    {
-        if (failWrites)
-            return false;
-        files[path] = bytes;
-        return true;
-    }
-};
-
-// Runs a page dialog with a script of user actions; without one the dialog is cancelled.
-class ScriptedModalDialogs : public ModalDialogs {
-public:
-    std::function<void(PageDialog&)> script;
-    int runs = 0;
-    void run(PageDialog& dialog) override
-    {
-        ++runs;
-        if (script)
-            script(dialog);
-    }
-};
 
 // A stand-in page for a multi-instance type (until the real pages exist): byte 2 of its record is
 // edited by a list "0" … "99", and its title carries that value as the real pages carry a choice.

@@ -19,6 +19,12 @@ TEST(DesktopTextViewerTest, CommandFromTheSetting)
     EXPECT_EQ(DesktopTextViewer::command("  "), Words{"xdg-open"});
     EXPECT_EQ(DesktopTextViewer::command("gedit"), Words{"gedit"});
     EXPECT_EQ(DesktopTextViewer::command(" kate  --new\t-b "), (Words{"kate", "--new", "-b"}));
+    // A program path with spaces, quoted as for a shell.
+    EXPECT_EQ(DesktopTextViewer::command("\"/opt/My Editor/edit\" --new"), (Words{"/opt/My Editor/edit", "--new"}));
+    EXPECT_EQ(DesktopTextViewer::command("'/opt/My Editor/edit'"), Words{"/opt/My Editor/edit"});
+    EXPECT_EQ(DesktopTextViewer::command("/opt/My\\ Editor/edit -t \"\""), (Words{"/opt/My Editor/edit", "-t", ""}));
+    EXPECT_EQ(DesktopTextViewer::command("'a\\b' \"c\\\"d\" e\"f g\""), (Words{"a\\b", "c\"d", "ef g"}));
+    EXPECT_EQ(DesktopTextViewer::command("\"unclosed path"), Words{"unclosed path"});
 }
 
 TEST(DesktopTextViewerTest, StartErrorsMapToTheReportTexts)

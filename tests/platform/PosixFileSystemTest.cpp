@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace rigwell {
@@ -114,6 +120,95 @@ TEST_F(PosixFileSystemTest, CreationStampIsTheBirthTimeOrElseTheModificationTime
     const bool modificationTime = *stamp == LocalDateTime{2001, 2, 3, 4, 5, 0};
     EXPECT_TRUE(birthTime || modificationTime) << stamp->year << "-" << stamp->month << "-" << stamp->day;
     EXPECT_FALSE(disk.creationStamp(dir / "missing.cfg"));
+}
+
+TEST_F(PosixFileSystemTest, RefusesWhatIsNoRegularFileWithoutWaitingOnIt)
+{
+    const fs::path fifo = dir / "pipe.cfg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path socketPath = dir / "socket.cfg";
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const fs::path file = dir / "p.cfg";
+    ASSERT_TRUE(disk.replaceFile(file, Bytes{1}));
+
+    const struct {
+        fs::path path;
+        const char* kind;
+    } cases[] = {
+        {fifo, "a named pipe"}, {socketPath, "a socket"}, {"/dev/zero", "a device"}, {dir, "a folder"},
+        {file, ""}, {dir / "missing.cfg", ""},
+    };
+    for (const auto& c : cases) {
+        // A named pipe without a writer would hold an ordinary open for ever.
+        if (c.path != file) {
+            EXPECT_FALSE(disk.readPrefix(c.path, 16)) << c.path;
+        }
+        EXPECT_EQ(disk.nonRegularKind(c.path), c.kind) << c.path;
+    }
+    ::close(s);
+}
+
+TEST_F(PosixFileSystemTest, RemovesTheTemporariesOfEndedSavesOfThatTargetOnly)
+{
+    const fs::path target = dir / "a.cfg";
+    ASSERT_TRUE(disk.replaceFile(target, Bytes{1}));
+    // The pid of a process that has ended, and one that is alive (this process's parent).
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string stale = "a.cfg.tmp" + std::to_string(ended) + "_0";
+    const std::string live = "a.cfg.tmp" + std::to_string(::getppid()) + "_3";
+    const std::string others[] = {live, "b.cfg.tmp" + std::to_string(ended) + "_0", "a.cfg.tmp" + std::to_string(ended),
+                                  "a.cfg.tmpx_0"};
+    for (const auto& name : others)
+        std::ofstream(dir / name) << "x";
+    std::ofstream(dir / stale) << "x";
+
+    ASSERT_TRUE(disk.replaceFile(target, Bytes{2}));
+    EXPECT_FALSE(fs::exists(dir / stale));
+    for (const auto& name : others)
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_EQ(contents(target), (Bytes{2}));
+}
+
+// Saves killed at random moments: the target is always the old or the new file, never a mix, and
+// no temporary file outlives the next save.
+TEST_F(PosixFileSystemTest, KilledSavesLeaveTheOldOrTheNewFileAndNothingElse)
+{
+    const fs::path target = dir / "target.cfg";
+    const Bytes first(40000, 0x11);
+    const Bytes second(30000, 0x22);
+    ASSERT_TRUE(disk.replaceFile(target, first));
+
+    std::mt19937 random(21);
+    std::uniform_int_distribution<int> delayUs(0, 4000);
+    int leftovers = 0;
+    constexpr int kKills = 40;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            PosixFileSystem own;
+            for (unsigned n = 0;; ++n)
+                own.replaceFile(target, n % 2 == 0 ? second : first);
+        }
+        ::usleep(static_cast<useconds_t>(500 + delayUs(random)));
+        ::kill(saver, SIGKILL);
+        ASSERT_EQ(::waitpid(saver, nullptr, 0), saver);
+
+        const Bytes now = contents(target);
+        ASSERT_TRUE(now == first || now == second) << "kill " << kill << ": " << now.size() << " bytes";
+        leftovers += static_cast<int>(entries()) - 1;
+    }
+    ASSERT_TRUE(disk.replaceFile(target, first));
+    EXPECT_EQ(entries(), 1u) << "the next save removes what killed saves left";
+    // With unnamed temporaries a kill leaves a name only between giving it and the rename.
+    EXPECT_LE(leftovers, kKills / 4);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "receivers/ReceiverIdentity.h"
 
 #include "RxSimProcess.h"
+#include "RecordingOwner.h"
 #include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,6 @@ namespace {
 // The program's time runs five times faster than real time here, so that the ladder's waits of
 // 2.5 s and the breaks of 1.35 s pass quickly; the time-outs are the program's own.
 constexpr double kClockSpeed = 5.0;
-
-struct RecordingOwner : ExchangeOwner {
-    std::vector<int> codes;
-    void exchangeEnded(int code) override { codes.push_back(code); }
-};
 
 class RxSimConnectTest : public ::testing::Test {
 protected:

@@ -4,6 +4,8 @@
 #include "SimLine.h"
 #include "SimReceiver.h"
 
+#include "base/GuardedMain.h"
+
 #include <csignal>
 #include <iostream>
 #include <optional>
@@ -91,9 +93,7 @@ bool takeOption(const std::string& arg, SimLineBehaviour& b, std::string& device
     return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int runSimulator(int argc, char** argv)
 {
     // Never outlive the test or session that started it.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -133,4 +133,11 @@ int main(int argc, char** argv)
     SimReceiver receiver(line, behaviour);
     receiver.log("receiver on " + line.path());
     return receiver.run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return rigwell::runGuarded("rigwell-rxsim", std::cerr, [&] { return runSimulator(argc, argv); });
 }

@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,9 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace rigwell {
 
@@ -68,6 +72,32 @@ bool hasMnemonic(const std::string& text)
         }
     }
     return false;
+}
+
+// A label's text as a name: without the mnemonic marks.
+QString withoutMnemonic(const std::string& text)
+{
+    return qt(text).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+// The columns of a list in columns at their tab stops, each widened where its text would be cut;
+// the last takes what is left.
+void fitColumns(QTreeWidget& list, const ListBox& model, const DialogUnits& units)
+{
+    const auto& stops = model.tabStops();
+    int start = 0;
+    for (int column = 0; column + 1 < list.columnCount(); ++column) {
+        list.resizeColumnToContents(column);
+        const int fitted = list.header()->sectionSize(column);
+        const auto index = static_cast<std::size_t>(column);
+        const int stop = index < stops.size() ? stops[index] : start;
+        list.header()->resizeSection(column, std::max(units.x(stop) - units.x(start), fitted));
+        start = stop;
+    }
+    // The last column at its text's width, so that stretching it to the edge never needs more room
+    // than the list has.
+    if (list.columnCount() > 0)
+        list.resizeColumnToContents(list.columnCount() - 1);
 }
 
 }  // namespace
@@ -160,8 +190,11 @@ void PanelView::setBuddies()
         if (auto* label = qobject_cast<QLabel*>(labelWidget)) {
             label->setBuddy(widget);
             // Qt's list views do not report their buddy label; their name says it instead.
-            if (qobject_cast<QListWidget*>(widget) != nullptr)
-                widget->setAccessibleName(label->text().remove(QRegularExpression(QStringLiteral("&(?!&)"))));
+            if (qobject_cast<QAbstractItemView*>(widget) != nullptr)
+                widget->setAccessibleName(withoutMnemonic(named->text()));
+        } else if (named->kind() == ControlKind::GroupFrame) {
+            // A frame that names what it surrounds (a list under its frame's title).
+            widget->setAccessibleName(withoutMnemonic(named->text()));
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             LabelledFieldAccessible::setLabelledByButton(edit, labelWidget);
         }
@@ -181,6 +214,9 @@ QWidget* PanelView::makeWidget(Control& control)
     switch (control.kind()) {
     case ControlKind::Label: {
         auto* label = new QLabel(this);
+        // Labels also show what receivers and files say (the Receiver Details values): a "<b>" there
+        // is text, never markup.
+        label->setTextFormat(Qt::PlainText);
         auto& model = static_cast<Label&>(control);
         label->setAlignment(alignmentOf(model.alignment()));
         if (model.style() == LabelStyle::Heading) {
@@ -257,8 +293,10 @@ QWidget* PanelView::makeWidget(Control& control)
         return combo;
     }
     case ControlKind::ListBox: {
-        auto* list = new QListWidget(this);
         auto& model = static_cast<ListBox&>(control);
+        if (model.hasColumns())
+            return makeColumnList(model);
+        auto* list = new QListWidget(this);
         if (model.selectionMode() == ListBox::Selection::Multiple) {
             list->setSelectionMode(QAbstractItemView::MultiSelection);
             connect(list, &QListWidget::itemClicked, this, [this, &model, list](QListWidgetItem* item) {
@@ -329,6 +367,48 @@ QWidget* PanelView::makeWidget(Control& control)
     }
     }
     return new QWidget(this);
+}
+
+QWidget* PanelView::makeColumnList(ListBox& model)
+{
+    auto* list = new QTreeWidget(this);
+    list->setColumnCount(static_cast<int>(model.headings().size()));
+    QStringList headings;
+    for (const auto& heading : model.headings())
+        headings << qt(heading);
+    list->setHeaderLabels(headings);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->header()->setSectionsMovable(false);
+    list->header()->setStretchLastSection(true);
+    if (model.selectionMode() == ListBox::Selection::Multiple) {
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        connect(list, &QTreeWidget::itemClicked, this, [this, &model, list](QTreeWidgetItem* item) {
+            if (!syncing_ && panel_ != nullptr)
+                model.click(list->indexOfTopLevelItem(item));
+            if (panel_ != nullptr)
+                update(model, ControlChange::Selection);
+        });
+    } else {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        connect(list, &QTreeWidget::itemSelectionChanged, this, [this, &model, list] {
+            if (syncing_ || panel_ == nullptr)
+                return;
+            const auto selected = list->selectedItems();
+            if (selected.isEmpty())
+                model.deselect();
+            else
+                model.click(list->indexOfTopLevelItem(selected.front()));
+        });
+    }
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this, &model, list](QTreeWidgetItem* item) {
+        if (!syncing_ && panel_ != nullptr)
+            model.doubleClick(list->indexOfTopLevelItem(item));
+    });
+    return list;
 }
 
 bool PanelView::eventFilter(QObject* watched, QEvent* event)
@@ -406,8 +486,12 @@ void PanelView::update(const Control& control, ControlChange change)
             label->setText(qt(control.text()));
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
             button->setText(qt(control.text()));
-        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             group->setTitle(qt(control.text()));
+            for (const auto& [named, namedWidget] : widgets_)
+                if (named->labelledBy() == &control)
+                    namedWidget->setAccessibleName(withoutMnemonic(control.text()));
+        }
         else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             auto& field = static_cast<const TextField&>(control);
             edit->setMaxLength(field.maxLength() > 0 ? static_cast<int>(field.maxLength()) : 32767);
@@ -430,6 +514,19 @@ void PanelView::update(const Control& control, ControlChange change)
             syncing_ = wasSyncing;
             update(control, ControlChange::Selection);
             syncing_ = true;
+        } else if (auto* columns = qobject_cast<QTreeWidget*>(widget)) {
+            auto& model = static_cast<const ListBox&>(control);
+            columns->clear();
+            for (int i = 0; i < model.count(); ++i) {
+                QStringList cells;
+                for (const auto& cell : model.cellsOf(i))
+                    cells << qt(cell);
+                columns->addTopLevelItem(new QTreeWidgetItem(cells));
+            }
+            fitColumns(*columns, model, units_);
+            syncing_ = wasSyncing;
+            update(control, ControlChange::Selection);
+            syncing_ = true;
         }
         break;
     case ControlChange::Selection:
@@ -448,6 +545,15 @@ void PanelView::update(const Control& control, ControlChange change)
             } else {
                 for (int i = 0; i < list->count(); ++i)
                     list->item(i)->setSelected(model.isSelected(i));
+            }
+        } else if (auto* columns = qobject_cast<QTreeWidget*>(widget)) {
+            auto& model = static_cast<const ListBox&>(control);
+            if (model.selectionMode() == ListBox::Selection::Single && model.selection() >= 0) {
+                columns->setCurrentItem(columns->topLevelItem(model.selection()));
+            } else {
+                columns->clearSelection();
+                for (int i = 0; i < columns->topLevelItemCount(); ++i)
+                    columns->topLevelItem(i)->setSelected(model.isSelected(i));
             }
         }
         break;

@@ -11,6 +11,8 @@
 
 namespace rigwell {
 
+class ListBox;
+
 // Renders any ControlPanel (a record page, a page dialog, the configuration file window's own
 // controls) as Qt widgets placed by their dialog-unit rectangles, keeps them in step with the models
 // and forwards what the user does to the models' user operations. It holds no page logic.
@@ -23,7 +25,6 @@ public:
 
     // The panel is gone or about to go: the view no longer touches it and ignores its widgets.
     void detach();
-    bool isDetached() const { return panel_ == nullptr; }
 
     // The widget of a control (for tests and for the window's own layout), or nullptr.
     QWidget* widgetOf(const std::string& id) const;
@@ -35,6 +36,7 @@ protected:
 private:
     void build();
     QWidget* makeWidget(Control& control);
+    QWidget* makeColumnList(ListBox& model);
     void update(const Control& control, ControlChange change);
     void updateAll(const Control& control);
     void panelChanged();

@@ -329,7 +329,10 @@ std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const
     if (longitude > 180.0)
         longitude -= 360.0;
     const std::string zoneName = "EPSG:" + std::to_string(zone.code) + " " + zone.name;
-    for (const auto& [covered, shift] : ranked) {
+    for (const auto& entry : ranked) {
+        // A plain variable, not a structured binding: the lambda below captures it, which clang 14
+        // (the fuzz build's compiler) refuses for bindings.
+        const auto& shift = entry.second;
         std::array<double, 7> values = shift->values;
         if (options.alterShift)
             options.alterShift(zone.code, values);

@@ -1,5 +1,6 @@
 #include "cscomponents/proj/DcToIRecord.h"
 
+#include "base/RegularFile.h"
 #include "base/TextHelpers.h"
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/KindCodes.h"
@@ -242,6 +243,8 @@ HResult readAdjustment(const Section& s, HorizontalAdjustment& a)
 HResult DcToIRecord::import(const std::string& path, RecordPtr& record)
 {
     record.reset();
+    if (!nonRegularFileKind(path).empty())
+        return kDcCannotOpen;  // a named pipe or device: never waited on
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return kDcCannotOpen;

@@ -1,5 +1,6 @@
 #include "cscomponents/proj/GridFileWrapper.h"
 
+#include "base/RegularFile.h"
 #include "cscomponents/CsResultCodes.h"
 
 #include <bit>
@@ -25,8 +26,11 @@ std::uint64_t littleEndian(const std::uint8_t* p, int size)
 
 HResult GridFileWrapper::open(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A named pipe or device is no grid file and is never waited on.
+    std::ifstream in;
+    if (nonRegularFileKind(path).empty())
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         usable_ = false;
         return kFileNotFound;
     }

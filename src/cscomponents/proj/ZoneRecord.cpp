@@ -168,7 +168,7 @@ HResult ZoneRecord::setShiftGridName(const std::string& name)
 
 HResult ZoneRecord::setOrientation(const Values& values)
 {
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         if (values[i] != 0 && values[i] != 1)
             return kBadParameter;
     orientation_ = values;

@@ -1,3 +1,4 @@
+#include "base/GuardedMain.h"
 #include "platform/DesktopTextViewer.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
@@ -18,7 +19,9 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+int runRigwell(int argc, char** argv)
 {
     rigwell::QtSettingsStore settings;
     // Until the desktop window exists every message goes to standard error.
@@ -46,4 +49,11 @@ int main(int argc, char** argv)
     });
 #endif
     return startup.run(std::vector<std::string>(argv + 1, argv + argc));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return rigwell::runGuarded("rigwell", std::cerr, [&] { return runRigwell(argc, argv); });
 }

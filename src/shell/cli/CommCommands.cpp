@@ -1,5 +1,6 @@
 // rigwell-cli details: the Receiver Details dialog without a display.
 #include "shell/cli/CliCommand.h"
+#include "shell/TerminalText.h"
 
 #include "comm/Communications.h"
 #include "comm/ExchangeWaitLoop.h"
@@ -58,9 +59,10 @@ ChildOutcome detailsOne(const std::string& port, CliStreams& io)
     if (dialog.state() != ReceiverDetails::State::Shown)
         return {1, dialogs.lastMessage().empty() ? "no details" : dialogs.lastMessage()};
     const ReceiverDetails::Values v = dialog.values();
+    // Every value is the receiver's own text.
     for (const ReceiverDetails::Row& row : ReceiverDetails::kRows)
         if (row.value != nullptr)
-            io.out << row.text << ' ' << v.*row.value << '\n';
+            io.out << row.text << ' ' << terminalSafe(v.*row.value) << '\n';
     io.out.flush();
     return {0, v.type + ", firmware " + v.firmware};
 }

@@ -1,3 +1,4 @@
+#include "base/RegularFile.h"
 #include "coordsys/CoordSys.h"
 #include "coordsys/CsibVersionField.h"
 #include "coordsys/GeoidSubgridMaker.h"
@@ -17,6 +18,7 @@
 #include "cscomponents/proj/DatabaseSeeder.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
+#include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 #include "shell/cli/TerminalDialogs.h"
 
@@ -86,11 +88,20 @@ std::optional<double> number(const std::string& text)
     return value;
 }
 
+// " (it is a named pipe, not a regular file)" for what is no regular file; empty otherwise.
+std::string kindNote(const std::string& path)
+{
+    const std::string kind = nonRegularFileKind(path);
+    return kind.empty() ? std::string() : " (it is " + kind + ", not a regular file)";
+}
+
 constexpr std::size_t kMaxCsibSize = 32767;
 
 // The file's bytes, up to one past the CSIB limit, so that a huge file or a device is not loaded.
 std::optional<Bytes> readFile(const std::string& path)
 {
+    if (!nonRegularFileKind(path).empty())
+        return std::nullopt;  // a named pipe would wait for a writer
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
@@ -104,7 +115,7 @@ RecordPtr readCsib(Components& c, const std::string& path, CliStreams& io)
 {
     auto bytes = readFile(path);
     if (!bytes) {
-        io.err << "rigwell-cli cs: cannot read " << path << '\n';
+        io.err << "rigwell-cli cs: cannot read " << path << kindNote(path) << '\n';
         return nullptr;
     }
     if (bytes->size() > kMaxCsibSize) {
@@ -289,6 +300,10 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         HResult r = c.factory.createAs(kProgIdDcToIRecord, importer);
         if (succeeded(r))
             r = importer->import(rest[1], record);
+        if (const std::string note = kindNote(rest[1]); !note.empty()) {
+            io.err << "rigwell-cli cs: cannot read " << rest[1] << note << '\n';
+            return 1;
+        }
         if (failed(r) || !record) {
             io.err << "rigwell-cli cs: " << rest[1] << ": no coordinate system could be taken from the DC file ("
                    << hex(r) << ")\n";
@@ -326,19 +341,10 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
         return 1;
     }
     auto bytes = writer->bytes();
-    std::string temporary = out + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.value.data()), static_cast<std::streamsize>(bytes.value.size()));
-        file.flush();
-        if (!file) {
-            std::remove(temporary.c_str());
-            io.err << "rigwell-cli cs: cannot write " << out << '\n';
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), out.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    // In one step, as a saved application file: an interrupted write leaves the old file and no
+    // temporary behind.
+    PosixFileSystem files;
+    if (!bytes.ok() || !files.replaceFile(out, bytes.value)) {
         io.err << "rigwell-cli cs: cannot write " << out << '\n';
         return 1;
     }
@@ -395,7 +401,7 @@ int show(const std::vector<std::string>& args, CliStreams& io)
     const auto bytes = readFile(args[1]);
     const auto [version, littleEndian] =
         bytes && bytes->size() <= kMaxCsibSize ? readCsibVersionField(*bytes) : CsibVersionField{};
-    io.out << text.value << warning << '\n';
+    io.out << terminalSafe(text.value, true) << warning << '\n';  // names the CSIB brought
     if (version == 0.0) {
         io.out << "CSIB Version INVALID. All CSIB information above is suspect. GPS receiver may not use this CSIB.\n";
     } else {

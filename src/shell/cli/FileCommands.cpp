@@ -7,6 +7,7 @@
 #include "platform/JsonText.h"
 #include "platform/PosixFileSystem.h"
 #include "receivers/ReceiverIdentity.h"
+#include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 #include "shell/cli/TerminalDialogs.h"
 
@@ -89,7 +90,7 @@ private:
     std::string value(const FieldInfo& f, std::span<const std::uint8_t> image)
     {
         if (f.kind == FieldKind::Text)
-            return '"' + RecordCatalog::text(f.id, image) + '"';
+            return '"' + terminalSafe(RecordCatalog::text(f.id, image)) + '"';  // names from receivers
         if (f.kind == FieldKind::Bytes)
             return ApplicationFileText::hex(image.subspan(f.offset, f.width));
         if (f.kind == FieldKind::F32 || f.kind == FieldKind::F64)
@@ -199,6 +200,13 @@ int rewrite(const std::vector<std::string>& args, CliStreams& io)
     if (paths.size() != 2) {
         io.err << "Usage: rigwell-cli rewrite [--yes] IN OUT\n";
         return 1;
+    }
+    // An empty IN would fall through to the Open dialog, which a terminal cannot show.
+    for (const auto& [path, what] : {std::pair{paths[0], "IN"}, std::pair{paths[1], "OUT"}}) {
+        if (path.empty()) {
+            io.err << "rigwell-cli rewrite: " << what << " is an empty file name\n";
+            return 1;
+        }
     }
     Session session(io, assumeYes);
     session.options.inputFile = paths[0];

@@ -1,6 +1,7 @@
 // rigwell-cli receiver commands: dir, get, transmit, activate, delete and reset, each on the port
 // named with --port, through the same display-free dialog models as the desktop program.
 #include "shell/cli/CliCommand.h"
+#include "shell/TerminalText.h"
 #include "shell/cli/ProgressLine.h"
 #include "shell/cli/SeveralPorts.h"
 #include "shell/cli/TerminalDialogs.h"
@@ -165,6 +166,19 @@ int usage(CliStreams& io, const std::string& text)
     return 1;
 }
 
+// A directory line with its stored name, the receiver's text, made safe for the terminal; the three
+// tabs between the columns behind the name are the line's own.
+std::string safeListLine(const std::string& text)
+{
+    std::size_t columns = text.size();
+    for (int tab = 0; tab < 3; ++tab) {
+        columns = columns == 0 ? std::string::npos : text.rfind('\t', columns - 1);
+        if (columns == std::string::npos)
+            return terminalSafe(text);
+    }
+    return terminalSafe(std::string_view(text).substr(0, columns)) + text.substr(columns);
+}
+
 // Opens the remote file dialog; nothing when it closed (the reason has been shown).
 std::unique_ptr<RemoteFileDialog> openRemote(ReceiverContext& c, RemoteFileDialog::Mode mode, bool& fetched)
 {
@@ -191,7 +205,7 @@ int directoryCommand(const std::vector<std::string>& args, CliStreams& io)
         if (!dialog)
             return c.outcome(false, "no directory");
         for (const auto& line : dialog->lines())
-            own.out << line.text << '\n';
+            own.out << safeListLine(line.text) << '\n';
         own.out.flush();
         return {0, std::to_string(dialog->lines().size()) + " application files listed"};
     });
@@ -212,7 +226,7 @@ int fileAction(ReceiverContext& c, RemoteFileDialog::Mode mode, const std::strin
         c.run();
         return dialog->actionSucceeded() ? 0 : 1;
     }
-    io.err << "rigwell-cli: the receiver has no application file \"" << name << "\""
+    io.err << "rigwell-cli: the receiver has no application file \"" << terminalSafe(name) << "\""
            << (mode == RemoteFileDialog::Mode::Delete ? " that can be deleted" : "") << '\n';
     return 1;
 }

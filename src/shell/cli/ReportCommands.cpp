@@ -2,6 +2,7 @@
 #include "platform/PosixFileSystem.h"
 #include "report/ReportOnlyRun.h"
 #include "shell/HeadlessDialogs.h"
+#include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 
 #include <ostream>
@@ -19,10 +20,13 @@ int report(const std::vector<std::string>& args, CliStreams& io)
     PosixFileSystem fileSystem;
     DesktopTextViewer viewer;
     ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, io.err, executableFolder()};
-    std::string text;
-    if (!reportText(args[0], environment, text))
+    std::vector<std::string> lines;
+    if (!reportLines(args[0], environment, lines))
         return 1;
-    io.out << text;
+    // The bytes of a report file, but with what a file brought (stored names, antenna and coordinate
+    // system names) escaped where it would reach the terminal as control bytes.
+    for (const auto& line : lines)
+        io.out << terminalSafe(line) << "\r\n";
     io.out.flush();
     return io.out ? 0 : 1;
 }

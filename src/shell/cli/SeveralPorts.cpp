@@ -1,5 +1,7 @@
 #include "shell/cli/SeveralPorts.h"
 
+#include "shell/TerminalText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -27,18 +29,18 @@ int runOnPorts(const std::vector<std::string>& ports, CliStreams& io, const Port
             return task(port, own);
         });
     const auto reports = runInChildren(tasks, [&](std::size_t i, const std::string& line) {
-        io.err << ports[i] << ": " << line << '\n' << std::flush;
+        io.err << terminalSafe(ports[i]) << ": " << line << '\n' << std::flush;
     });
 
     int status = 0;
     for (std::size_t i = 0; i < ports.size(); ++i)
         for (const std::string& line : reports[i].outLines)
-            io.out << ports[i] << ": " << line << '\n';
+            io.out << terminalSafe(ports[i]) << ": " << line << '\n';
     for (std::size_t i = 0; i < ports.size(); ++i) {
         const ChildReport& r = reports[i];
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.1f s", r.seconds);
-        io.out << ports[i] << '\t' << (r.outcome.status == 0 ? "ok" : "failed") << '\t' << r.outcome.text << '\t'
+        io.out << terminalSafe(ports[i]) << '\t' << (r.outcome.status == 0 ? "ok" : "failed") << '\t' << terminalSafe(r.outcome.text) << '\t'
                << seconds << '\n';
         if (r.outcome.status != 0)
             status = 1;

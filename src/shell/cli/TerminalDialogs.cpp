@@ -1,6 +1,7 @@
 #include "shell/cli/TerminalDialogs.h"
 
 #include "base/TextHelpers.h"
+#include "shell/TerminalText.h"
 
 #include <istream>
 #include <ostream>
@@ -10,9 +11,10 @@ namespace rigwell::cli {
 
 MessageAnswer TerminalDialogs::message(const MessageRequest& request)
 {
+    // Messages quote names from receivers and files: their own line breaks stay, nothing else does.
     if (!request.caption.empty())
-        io_.err << request.caption << ": ";
-    io_.err << request.text;
+        io_.err << terminalSafe(request.caption) << ": ";
+    io_.err << terminalSafe(request.text, true);
     if (request.buttons != MessageButtons::YesNo && request.buttons != MessageButtons::YesNoCancel) {
         io_.err << '\n';
         io_.err.flush();

@@ -1,5 +1,7 @@
 #include "shell/cli/CliCommand.h"
 
+#include "base/GuardedMain.h"
+
 #include <algorithm>
 #include <iostream>
 
@@ -25,9 +27,7 @@ void printUsage(std::ostream& out)
     out << "\n  --help       show this text\n  --version    show the version\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int runCli(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
@@ -50,4 +50,11 @@ int main(int argc, char** argv)
     }
     std::cerr << "rigwell-cli: unknown command \"" << args[0] << "\" (see rigwell-cli --help)\n";
     return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return rigwell::runGuarded("rigwell-cli", std::cerr, [&] { return runCli(argc, argv); });
 }

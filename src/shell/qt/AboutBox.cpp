@@ -1,6 +1,7 @@
 #include "shell/qt/AboutBox.h"
 
 #include "shell/AboutBoxText.h"
+#include "shell/qt/BuildStamp.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -17,10 +18,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     icon->setPixmap(windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48)
                                           : windowIcon().pixmap(48, 48));
     auto* name = new QLabel(QString::fromStdString(AboutBoxText::nameLabel()), this);
-    std::optional<std::time_t> built;
-#ifdef RIGWELL_BUILD_EPOCH
-    built = static_cast<std::time_t>(RIGWELL_BUILD_EPOCH);
-#endif
+    const std::optional<std::time_t> built = buildEpoch();
     version_ = new QLabel(QString::fromStdString(AboutBoxText::versionLabel(
                               RIGWELL_VERSION_MAJOR, RIGWELL_VERSION_MINOR, RIGWELL_VERSION_PATCH, 0, built)),
                           this);

@@ -43,6 +43,7 @@ CMainFrame::CMainFrame(MainFrame& model, HelpViewer* help, QWidget* parent)
     setCentralWidget(pane);
 
     status_ = new QLabel(this);
+    status_->setTextFormat(Qt::PlainText);
     status_->setObjectName(QStringLiteral("statusPane"));
     statusBar()->addWidget(status_, 1);
 

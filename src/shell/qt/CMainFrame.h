@@ -35,7 +35,6 @@ public:
     void placeOnDesktop(const QRect& desktop);
 
     QAction* action(MainCommand command) const;
-    QMenu* newMenu() const { return newMenu_; }
     QMenu* portMenu() const { return portMenu_; }
     // The File > New action of a device type, or nullptr.
     QAction* newAction(int deviceType) const;

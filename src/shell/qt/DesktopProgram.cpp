@@ -9,6 +9,7 @@
 #include "platform/SystemClock.h"
 #include "shell/MainFrame.h"
 #include "shell/qt/CMainFrame.h"
+#include "shell/qt/GuardedApplication.h"
 #include "shell/qt/HelpWindow.h"
 #include "shell/qt/ProgramIcon.h"
 #include "shell/qt/QtDialogs.h"
@@ -20,6 +21,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+
+#include <iostream>
 
 namespace rigwell {
 
@@ -124,7 +127,7 @@ int DesktopProgram::run()
 
 int runDesktopProgram(int& argc, char** argv, const CommandLineOptions& options, SettingsStore& settings)
 {
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv, "rigwell", std::cerr);
     QApplication::setApplicationName(QStringLiteral("Rigwell"));
     QApplication::setOrganizationName(QStringLiteral("Veradyn"));
     QApplication::setQuitOnLastWindowClosed(false);

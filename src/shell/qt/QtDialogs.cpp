@@ -29,6 +29,8 @@ MessageAnswer QtDialogs::message(const MessageRequest& request)
     QWidget* owner = parent_ ? parent_() : QApplication::activeWindow();
     QMessageBox box(icon, QString::fromStdString(request.caption), QString::fromStdString(request.text), buttons,
                     owner);
+    // Messages quote names from receivers and files: "<b>" in a stored name is text, not markup.
+    box.setTextFormat(Qt::PlainText);
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;

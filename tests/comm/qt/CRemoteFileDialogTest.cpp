@@ -3,7 +3,8 @@
 #include "comm/qt/CRemoteFileDialog.h"
 #include "controls/qt/DialogUnits.h"
 
-#include "../../shell/qt/ReceiverDesktop.h"
+#include "ReceiverDesktop.h"
+#include "RecordingHelp.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -13,14 +14,9 @@
 
 using namespace rigwell;
 using rigwell::test::ReceiverDesktop;
+using rigwell::test::RecordingHelp;
 
 namespace {
-
-struct RecordingHelp : HelpViewer {
-    void showContents() override { topics.push_back(0); }
-    void showTopic(std::uint32_t context) override { topics.push_back(context); }
-    std::vector<std::uint32_t> topics;
-};
 
 QStringList column(const QTreeWidget& list, int c)
 {
@@ -86,6 +82,8 @@ private slots:
 
         QCOMPARE(dialog.frame()->title(), QStringLiteral("H10 Directory"));
         QTreeWidget& list = *dialog.list();
+        // Screen readers name the list by its frame.
+        QCOMPARE(list.accessibleName(), QStringLiteral("H10 Directory"));
         QTreeWidgetItem* header = list.headerItem();
         QCOMPARE((QStringList{header->text(0), header->text(1), header->text(2), header->text(3)}),
                  (QStringList{"Filename", "Size", "Date", "Time"}));

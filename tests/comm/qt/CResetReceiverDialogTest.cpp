@@ -1,4 +1,4 @@
-#include "../../shell/qt/ReceiverDesktop.h"
+#include "ReceiverDesktop.h"
 
 #include "comm/ResetReceiverDialog.h"
 #include "comm/qt/CResetReceiverDialog.h"

@@ -170,8 +170,8 @@ TEST(DcToIRecord, MalformedOrUnsupportedFilesGiveTheirCodes)
     }
     RecordPtr record;
     EXPECT_EQ(importer.import(kExamples + "/no-such-file.dc", record), kDcCannotOpen);
-    // Files over 1 MB are refused after reading one byte past the limit; a device never ends.
-    EXPECT_EQ(importer.import("/dev/zero", record), kDcNoCoordinateSystem);
+    // A device is no DC file: it is not opened at all (it would never end).
+    EXPECT_EQ(importer.import("/dev/zero", record), kDcCannotOpen);
     EXPECT_FALSE(record);
 }
 

@@ -16,7 +16,7 @@
 #include "shell/qt/QtDialogs.h"
 #include "shell/qt/QtPostQueue.h"
 
-#include "../../comm/FakeSerial.h"
+#include "FakeSerial.h"
 
 #include "ScriptedDialogs.h"
 
@@ -532,6 +532,7 @@ private slots:
         QCOMPARE(d.model->link().portsFound(), 1);
 
         std::map<CReceiverDetailsDialog::Value, QString> seen;
+        bool buddied = false;
         // The dialog is modal: read it and close it once it shows.
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -541,6 +542,9 @@ private slots:
             for (auto v : {CReceiverDetailsDialog::Type, CReceiverDetailsDialog::Firmware, CReceiverDetailsDialog::Output,
                            CReceiverDetailsDialog::Protocols})
                 seen[v] = dialog->value(v);
+            // Each value is its label's buddy, which accessibility reports as "labelled by".
+            auto* typeLabel = dialog->findChild<QLabel*>(QStringLiteral("typeLabel"));
+            buddied = typeLabel != nullptr && typeLabel->buddy() == dialog->findChild<QLabel*>(QStringLiteral("type"));
             dialog->accept();
         });
         poll.start(20);
@@ -555,6 +559,7 @@ private slots:
         QCOMPARE(seen[CReceiverDetailsDialog::Firmware], QStringLiteral("3.30 01/02/20"));
         QCOMPARE(seen[CReceiverDetailsDialog::Output], QStringLiteral("PORT1:19200,n,8,1"));
         QCOMPARE(seen[CReceiverDetailsDialog::Protocols], QStringLiteral("DCOL,NMEA"));
+        QVERIFY(buddied);
         QVERIFY(!d.model->link().currentPortOpen());
     }
 };

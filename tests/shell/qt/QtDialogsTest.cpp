@@ -14,13 +14,15 @@ class QtDialogsTest : public QObject {
 private:
     // Presses the button with the given role on the next modal message box.
     static void answerNextBox(QMessageBox::StandardButton button, QString* seenText = nullptr,
-                              QString* seenCaption = nullptr)
+                              QString* seenCaption = nullptr, Qt::TextFormat* seenFormat = nullptr)
     {
         QTimer::singleShot(0, [=]() {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             if (seenText)
                 *seenText = box->text();
+            if (seenFormat)
+                *seenFormat = box->textFormat();
             if (seenCaption)
                 *seenCaption = box->windowTitle();
             box->button(button)->click();
@@ -50,6 +52,18 @@ private slots:
         QCOMPARE(dialogs.message({"Save?", "Rigwell", MessageIcon::Question, MessageButtons::YesNoCancel,
                                   MessageAnswer::Yes}),
                  MessageAnswer::Cancel);
+    }
+
+    // A stored name from a receiver that looks like markup is shown as the text it is.
+    void messagesAreShownAsPlainText()
+    {
+        QtDialogs dialogs;
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        answerNextBox(QMessageBox::Ok, &text, nullptr, &format);
+        dialogs.inform("Application file \"<b>x</b>\" already exists on the receiver.", MessageIcon::Error);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(text, QStringLiteral("Application file \"<b>x</b>\" already exists on the receiver."));
     }
 };
 

@@ -2,7 +2,7 @@
 
 // The main window model and its CMainFrame on one rigwell-rxsim pseudo-terminal, with scripted
 // message boxes: the fixture of the receiver dialog tests.
-#include "../../platform/RxSimProcess.h"
+#include "RxSimProcess.h"
 
 #include "ScriptedDialogs.h"
 #include "comm/ExchangeWaitLoop.h"

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Every file input refuses a named pipe (and the other things that are no regular file) at once,
+# with a message that says what it is, instead of waiting for a writer that never comes.
+#   nonregular_inputs.sh BUILD_DIR SRC_DIR
+set -u
+build="$1"
+src="$2"
+cli="$build/rigwell-cli"
+rigwell="$build/rigwell"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+fifo="$work/pipe.cfg"
+mkfifo "$fifo"
+
+# refused WHAT PATTERN COMMAND...: the command ends within 10 s, not with 0, and its messages match.
+refused() {
+  local what="$1" pattern="$2"
+  shift 2
+  timeout 10 "$@" >"$work/out" 2>"$work/err" </dev/null
+  local got=$?
+  if [ "$got" -eq 124 ]; then
+    fail "$what: still waiting after 10 s"
+  elif [ "$got" -eq 0 ]; then
+    fail "$what: exit status 0"
+  fi
+  grep -Eq -- "$pattern" "$work/err" "$work/out" || fail "$what: no message matching /$pattern/; stderr: $(cat "$work/err")"
+}
+
+pipe='named pipe, not a regular file'
+refused "dump (application file)" "$pipe" "$cli" dump "$fifo"
+refused "report (application file)" "$pipe" "$cli" report "$fifo"
+refused "rewrite (application file)" "$pipe" "$cli" rewrite "$fifo" "$work/out.cfg"
+refused "transmit (application file)" 'is not a valid application file' "$cli" transmit --port "$work/no-port" "$fifo"
+refused "cs show (CSIB file)" "$pipe" "$cli" cs show "$fifo"
+refused "cs csib --dc (DC file)" "$pipe" "$cli" cs csib --dc "$fifo" "$work/out.blb"
+refused "--key-file (key file)" "key file .* \\(it is a $pipe\\)" "$cli" dir --port "$work/no-port" --key-file "$fifo"
+if [ -x "$rigwell" ]; then
+  refused "rigwell /argsfile= (argument file)" "Unable to open file: \"$fifo\" \\(it is a $pipe\\)" \
+    "$rigwell" "/argsfile=$fifo" /reportonly "/cfg=$work/missing.cfg" /nonotepad
+  refused "rigwell /reportonly (application file)" "$pipe" "$rigwell" /reportonly "/cfg=$fifo" /nonotepad
+fi
+# A socket and a device are refused the same way; /dev/zero would otherwise be read without end.
+python3 -c "import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])" "$work/socket.cfg"
+refused "dump (socket)" 'socket, not a regular file' "$cli" dump "$work/socket.cfg"
+refused "dump (device)" 'device, not a regular file' "$cli" dump /dev/zero
+refused "cs show (device)" 'device, not a regular file' "$cli" cs show /dev/zero
+
+[ "$failures" -eq 0 ] && echo "all file inputs refuse what is no regular file"
+exit "$((failures > 0))"
