@@ -89,7 +89,7 @@ private slots:
             QStringLiteral("src/shell/qt/HelpWindow.h"),
             QStringLiteral("src/shell/qt/HelpWindow.cpp"),
             QStringLiteral("src/editor/ConfigurationFileWindow.cpp"),   // the page kinds' topics
-            QStringLiteral("src/comm/qt/CRemoteFileDialog.cpp"),        // RemoteFileDialog::helpContext
+            QStringLiteral("src/comm/RemoteFileDialog.cpp"),            // RemoteFileDialog::helpContext
             QStringLiteral("src/coordsys/CoordinateSettingsDialog.cpp"), // kHelpTopic
         };
         const QDir source(QStringLiteral(RIGWELL_SOURCE_DIR));
