@@ -239,6 +239,16 @@ constexpr ValueText kLoggingRateItems[] = {
     {0, "Off"}, {1, "10 Hz"}, {2, "5 Hz"}, {12, "2 Hz"}, {3, "1 Hz"}, {4, "2 secs"}, {5, "5 secs"},
     {6, "10 secs"}, {7, "15 secs"}, {8, "30 secs"}, {9, "60 secs"}, {10, "5 mins"}, {11, "10 mins"}};
 
+constexpr ValueText kDisplayModeItems[] = {
+    {0, "Custom"}, {1, "CMR RTK Base"}, {4, "Rover"}, {2, "RTCM RTK Base"}, {3, "RTCM DGPS Base"}};
+constexpr ValueText kNetworkTypeItems[] = {{0, "Custom"}, {1, "ADV FKP"}, {2, "VRS"}, {255, "None"}};
+// The item value is the port number; 0 is no radio port.
+constexpr ValueText kRadioPortItems[] = {{0, "None"}, {1, "Port 1"}, {2, "Port 2"}, {3, "Port 3"}, {4, "Port 4"}};
+constexpr ValueText kRadioPortQSeriesItems[] = {
+    {0, "None"}, {1, "Port A-1"}, {2, "Port B-1"}, {3, "Port B-2"}, {4, "Port 4"}};
+// The modes the record can also hold (reserve, standby, force on) are not offered.
+constexpr ValueText kWaasModeItems[] = {{0, "Off"}, {3, "Auto"}};
+
 // In ChoiceTable order.
 constexpr std::span<const ValueText> kChoiceTables[] = {
     kRateItems, kFrequencyItems, kRtkModeItems, kTrackingTypeItems, kPositionSourceItems,
@@ -251,6 +261,8 @@ constexpr std::span<const ValueText> kChoiceTables[] = {
     kCanDevicePortItems, kCanBusSpeedItems, kRadioRepeaterItems,
     kSerialPortItems, kSerialPortQSeriesItems, kBaudRateItems, kParityItems, kFlowControlItems,
     kLoggingRateItems,
+    kSolutionType, kDisplayModeItems, kNetworkTypeItems, kRadioPortItems, kRadioPortQSeriesItems,
+    kWaasModeItems,
 };
 static_assert(std::size(kChoiceTables) == static_cast<std::size_t>(ChoiceTable::Count));
 
@@ -490,7 +502,8 @@ constexpr std::uint8_t kAntennaDefaults[] = {8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
 
 constexpr std::span<const std::uint8_t> kNone{};
 
-// Page defaults that differ from the reader's, some by device type.
+// Page defaults that differ from the reader's, some by device type; a default fills every element
+// of its field.
 struct PageDefault {
     FieldId field;
     int value;
@@ -509,6 +522,16 @@ constexpr PageDefault kPageDefaults[] = {
     // The Output page's NMEA Heading Adjustment record asks for an RTK fixed solution.
     {FieldId::HeadingMinimumSolution, 4, [](int) { return true; }},
     {FieldId::ReferenceName, 0, always, "CREF0001"},
+    {FieldId::TimedEnabled, 1, always},
+    {FieldId::RtcmSeparationRange, 10000, always},
+    {FieldId::RtcmStationId, -1, always},
+    {FieldId::WaasMaxSatellites, 1, always},
+    {FieldId::WaasSatelliteState, 1, always},
+    {FieldId::ShutdownEnabled, 1, always},
+    {FieldId::CmrStationId, 255, always},
+    {FieldId::NetworkType, 255, always},
+    {FieldId::PositionCutoffLength, 5000, always},
+    {FieldId::PositionShortSolution, 1, always},
 };
 
 // In the order the container writes them.
@@ -808,7 +831,8 @@ std::vector<std::uint8_t> RecordCatalog::defaults(RecordType type, int deviceTyp
             if (rule.text != nullptr)
                 setText(rule.field, image, rule.text);
             else
-                setInteger(rule.field, image, rule.value);
+                for (int element = 0; element < field(rule.field).count; ++element)
+                    setInteger(rule.field, image, rule.value, element);
         }
     return image;
 }
@@ -835,6 +859,16 @@ void RecordCatalog::stampFileStorage(std::span<std::uint8_t> image, const LocalD
     setInteger(FieldId::FileStorageDay, image, when.day);
     setInteger(FieldId::FileStorageHour, image, when.hour);
     setInteger(FieldId::FileStorageMinute, image, when.minute);
+}
+
+void RecordCatalog::stampTimedActivation(std::span<std::uint8_t> image, const LocalDateTime& utc)
+{
+    setInteger(FieldId::TimedYear, image, std::clamp(utc.year - 1900, 0, 255));
+    setInteger(FieldId::TimedMonth, image, utc.month);
+    setInteger(FieldId::TimedDay, image, utc.day);
+    setInteger(FieldId::TimedHour, image, utc.hour);
+    setInteger(FieldId::TimedMinute, image, utc.minute);
+    setInteger(FieldId::TimedSecond, image, utc.second);
 }
 
 std::string RecordCatalog::portName(int deviceType, int messageType, int port)

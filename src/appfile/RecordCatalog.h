@@ -114,6 +114,8 @@ enum class ChoiceTable : std::uint8_t {
     Device, PowerState, DeviceState, Edge, CanDelayPort, CanDevicePort, CanBusSpeed, RadioRepeater,
     SerialPort, SerialPortQSeries, BaudRate, Parity, FlowControl,
     LoggingRate,
+    // Position Mode, Display Mode, RTK Network Control, WAAS
+    SolutionType, DisplayMode, NetworkType, RadioPort, RadioPortQSeries, WaasMode,
     Count
 };
 
@@ -216,6 +218,9 @@ public:
     static FileStorageImage makeFileStorage(const LocalDateTime& when, std::string_view name = kDefaultStoredName);
     // The modification time into a File Storage image; a year outside 1900 to 2155 is clamped.
     static void stampFileStorage(std::span<std::uint8_t> image, const LocalDateTime& when);
+    // The activation time (UTC) into a Timed Activation image, seconds included; the year is clamped
+    // as for File Storage.
+    static void stampTimedActivation(std::span<std::uint8_t> image, const LocalDateTime& utc);
 
     // Output message target names by the File Control record's device type.
     static std::string portName(int deviceType, int messageType, int port);

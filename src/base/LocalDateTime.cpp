@@ -15,4 +15,13 @@ LocalDateTime systemLocalTime()
             local->tm_hour, local->tm_min, local->tm_sec};
 }
 
+LocalDateTime systemUtcTime()
+{
+    std::time_t now = std::time(nullptr);
+    const std::tm* utc = std::gmtime(&now);
+    if (utc == nullptr)
+        return {};
+    return {utc->tm_year + 1900, utc->tm_mon + 1, utc->tm_mday, utc->tm_hour, utc->tm_min, utc->tm_sec};
+}
+
 } // namespace rigwell

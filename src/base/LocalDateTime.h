@@ -22,4 +22,7 @@ using LocalClock = std::function<LocalDateTime()>;
 // The system's current local time.
 LocalDateTime systemLocalTime();
 
+// The system's current time in UTC, in the same fields (records that the receiver reads in UTC).
+LocalDateTime systemUtcTime();
+
 } // namespace rigwell

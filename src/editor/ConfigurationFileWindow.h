@@ -52,6 +52,8 @@ struct ConfigurationWindowServices {
     std::function<void(bool flag)> windowClosed{};
     // The lines of the report being written while pages are made; empty or nullptr: none.
     std::function<ReportLines*()> reportBeingWritten{};
+    // Where the pages take the current UTC time from.
+    LocalClock utcClock = systemUtcTime;
 };
 
 // The editor of one application file, display-free: the Contents and Available lists, one record
@@ -138,6 +140,7 @@ public:
     Dialogs& dialogs() override { return services_.dialogs; }
     OpenMode openMode() const override { return mode_; }
     PageCounters& pageCounters() override { return counters_; }
+    LocalDateTime utcNow() const override { return services_.utcClock ? services_.utcClock() : systemUtcTime(); }
     void postRelabel(RecordType type) override;
     void takeStoredName(const std::string& name) override;
     void runModal(PageDialog& dialog) override;

@@ -27,6 +27,8 @@ public:
     virtual Dialogs& dialogs() = 0;
     virtual OpenMode openMode() const = 0;
     virtual PageCounters& pageCounters() = 0;
+    // The current time in UTC (the Time Activation page proposes it); the window's is injected.
+    virtual LocalDateTime utcNow() const { return systemUtcTime(); }
 
     // The relabel notification: the titles of the pages of this record type have changed. Posted,
     // so it is handled after the event that caused it.

@@ -2,6 +2,7 @@
 
 #include "controls/CheckBox.h"
 #include "controls/ChoiceList.h"
+#include "controls/RadioButton.h"
 #include "controls/TextField.h"
 #include "receivers/DeviceType.h"
 
@@ -173,6 +174,28 @@ void RecordPage::bindText(TextField& field, FieldId id, FieldRule rule, After af
     bindings_.push_back({&field, [image, &field, id, isText] {
                              field.setText(isText ? RecordCatalog::text(id, image)
                                                   : std::to_string(RecordCatalog::integer(id, image)));
+                         }});
+}
+
+void RecordPage::bindYesNo(RadioButton& yes, RadioButton& no, FieldId field, bool anyNonZero, After after)
+{
+    auto clicked = [this, field, after](RadioButton& button, int value) {
+        button.onClicked = [this, &button, field, value, after] {
+            if (!button.isChecked())
+                return;
+            setFieldValue(field, value);
+            setModified(true);
+            if (after)
+                after();
+        };
+    };
+    clicked(yes, 1);
+    clicked(no, 0);
+    bindings_.push_back({&yes, [this, &yes, &no, field, anyNonZero] {
+                             const std::int64_t value = fieldValue(field);
+                             const bool on = anyNonZero ? value != 0 : value == 1;
+                             yes.setChecked(on);
+                             no.setChecked(!on);
                          }});
 }
 

@@ -17,6 +17,7 @@ namespace rigwell {
 
 class CheckBox;
 class ChoiceList;
+class RadioButton;
 class ReceiverCapabilities;
 class TextField;
 
@@ -116,6 +117,9 @@ protected:
     // An edit field checked by its rule: text fields take the text (a NUL behind a shorter text, the
     // bytes after it kept), number fields the integer.
     void bindText(TextField& field, FieldId id, FieldRule rule, After after = {});
+    // Two radio buttons over one flag: yes stores 1, no stores 0. Yes shows checked for 1 only, or
+    // with anyNonZero for every value but 0; no shows checked otherwise.
+    void bindYesNo(RadioButton& yes, RadioButton& no, FieldId field, bool anyNonZero = false, After after = {});
     // The record image the bindings read and write (the page's copy; RecordPageOf sets it).
     void setBoundRecord(std::span<std::uint8_t> record) { bound_ = record; }
     std::span<std::uint8_t> boundRecord() const { return bound_; }
@@ -158,8 +162,7 @@ class RecordPageOf : public RecordPage {
 public:
     RecordPageOf(PageHost& host, const PageKind& kind) : RecordPage(host, kind)
     {
-        if (!readRecord(record_))
-            record_ = RecordCatalog::defaultImage<Image>(recordType(), fileDeviceType());
+        readAgain();
         setBoundRecord(record_);
     }
 
@@ -190,6 +193,14 @@ protected:
         Image stored = record_;
         toStoredForm(stored);
         return file().writeRecord(recordType(), instanceIndex(), stored);
+    }
+
+    // Copies the record when present and readable, otherwise takes the defaults (as construction
+    // does); pages that show a record another page also writes call it again before showing.
+    void readAgain()
+    {
+        if (!readRecord(record_))
+            record_ = RecordCatalog::defaultImage<Image>(recordType(), fileDeviceType());
     }
 
     bool readRecord(Image& image) const

@@ -145,6 +145,11 @@ bool ReceiverCapabilities::ppsSlopeOffered() const
     return allows(kDeviceControl, kDeviceStateKind, 0, 0, kPpsDevice);
 }
 
+bool ReceiverCapabilities::svSlotListed(int recordType, int slot) const
+{
+    return allows(recordType, 0, slot, kAny, kAny);
+}
+
 bool ReceiverCapabilities::powerUpFileAllowed() const
 {
     return allows(kFileStorage, 0, 2, kAny, kAny);

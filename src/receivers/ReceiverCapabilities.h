@@ -71,6 +71,8 @@ public:
     // An output message of the type may go to the port (messageType 254 stands for every NMEA
     // sentence, as the rules know them).
     bool outputPortAllowed(int port, int messageType) const;
+    // A satellite slot (0-based) of an SV Enable record (GPS 6 or GLONASS 55) is listed on its page.
+    bool svSlotListed(int recordType, int slot) const;
 
     // The Output page and its option dialogs. A message type (or an NMEA sentence code) offered.
     bool outputMessageOffered(int messageTypeOrSentence) const;

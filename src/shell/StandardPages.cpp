@@ -10,6 +10,12 @@
 #include "editor/ReferencePage.h"
 #include "editor/SerialPage.h"
 #include "editor/EditorOptions.h"
+#include "editor/PositionModePage.h"
+#include "editor/RtkNetworkPage.h"
+#include "editor/SmallOptionPages.h"
+#include "editor/StationInputPage.h"
+#include "editor/SvEnablePage.h"
+#include "editor/TimeActivationPage.h"
 
 namespace rigwell {
 
@@ -52,28 +58,28 @@ std::vector<P::Row> rows()
         {{rt::kSerialPort, "Serial", 91, 4}, P::of<SerialPage>()},
         {{rt::kReferenceNode, "Reference", 92, 0, true, false, nullptr, nullptr, displayModeJoins},
          P::of<ReferencePage>()},
-        {{rt::kOperationalAlarms, "Alarm", 93}, {}},
+        {{rt::kOperationalAlarms, "Alarm", 93}, P::of<AlarmPage>()},
         {{rt::kDataLogging, "Logging", 94}, P::of<LoggingPage>()},
-        {{rt::kSvEnable, "SV Enable", 95}, {}},
-        {{rt::kGlonassSvEnable, "SV Enable", 95}, {}},
+        {{rt::kSvEnable, "SV Enable", 95}, P::of<SvEnablePage>()},
+        {{rt::kGlonassSvEnable, "SV Enable", 95}, P::of<SvEnablePage>()},
         {{rt::kOutputMessage, "Output", 96, 40, true, false, nullptr, outputHidden}, P::of<OutputPage>()},
         {{rt::kAntenna, "Antenna", 97}, {}},
         {{rt::kDeviceControl, "Device", 106, 10}, P::of<DevicePage>()},
-        {{rt::kStaticKinematic, "Static", 99}, {}},
+        {{rt::kStaticKinematic, "Static", 99}, P::of<StaticPage>()},
         {{rt::kCoordinateSystem, "Coordinate System", 39}, {}},
-        {{rt::kRtcmInput, "RTCM Input", 104}, {}},
-        {{rt::kCmrInput, "CMR Input", 2019}, {}},
-        {{rt::kTimedActivation, "Time Activation", 110}, {}},
-        {{rt::kWaas, "WAAS", 109}, {}},
-        {{rt::kShutdown, "Shutdown", 2017}, {}},
-        {{rt::kRtkNetwork, "RTK Network Control", 2018}, {}},
+        {{rt::kRtcmInput, "RTCM Input", 104}, P::of<RtcmInputPage>()},
+        {{rt::kCmrInput, "CMR Input", 2019}, P::of<CmrInputPage>()},
+        {{rt::kTimedActivation, "Time Activation", 110}, P::of<TimeActivationPage>()},
+        {{rt::kWaas, "WAAS", 109}, P::of<WaasPage>()},
+        {{rt::kShutdown, "Shutdown", 2017}, P::of<ShutdownPage>()},
+        {{rt::kRtkNetwork, "RTK Network Control", 2018}, P::of<RtkNetworkPage>()},
         {{rt::kCustomAntennaModel, "Antenna Model", 98, 10}, {}},
-        {{rt::kReceiverMode, "Display Mode", 108, 0, false}, {}},
+        {{rt::kReceiverMode, "Display Mode", 108, 0, false}, P::of<DisplayModePage>()},
         {{rt::kOriginalCoordinateSystem, "Orig. Coordinate System", 39, 0, true, false,
           originalCoordinateSystemBuilt},
          {}},
-        {{rt::kTestMode, "Test Mode", 1001}, {}},
-        {{rt::kPositionMode, "Position Mode", 2021}, {}},
+        {{rt::kTestMode, "Test Mode", 1001}, P::of<TestModePage>()},
+        {{rt::kPositionMode, "Position Mode", 2021}, P::of<PositionModePage>()},
     };
 }
 

@@ -58,7 +58,7 @@ TEST_P(NewFileTest, ListsFileInContentsAndEveryAllowedPageInAvailable)
 INSTANTIATE_TEST_SUITE_P(
     DeviceTypes, NewFileTest,
     ::testing::Values(
-        NewFileCase{0, {"General", "Serial", "Reference", "Alarm", "Logging", "SV Enable", "SV Enable", "Output",
+        NewFileCase{0, {"General", "Serial", "Reference", "Alarm", "Logging", "SV Enable - GPS", "SV Enable - GLONASS", "Output",
                         "Antenna", "Device", "Static", "Coordinate System", "RTCM Input", "CMR Input",
                         "Time Activation", "WAAS", "Shutdown", "Antenna Model", "Position Mode"}},
         NewFileCase{2, {"General", "Serial", "Logging", "SV Enable", "Output"}},
@@ -91,6 +91,7 @@ TEST_F(WindowTest, OriginalCoordinateSystemPageNeedsItsRecordAndInternalOnly)
 
 TEST_F(WindowTest, DoubleClicksAddAndRemoveSingleInstancePages)
 {
+    keepOnlyPagesOf({rt::kGeneralControls});
     auto& w = openNew(0);
     w.availableList().doubleClick(find(w.availableList(), "General"));
 
@@ -136,6 +137,7 @@ TEST_F(WindowTest, DisplayModePageCannotBeRemoved)
 
 TEST_F(WindowTest, ThreeRecordsAreListedAFourthIsAddedAndAFifthRefused)
 {
+    keepOnlyPagesOf({rt::kGeneralControls, rt::kSerialPort});
     registerTestKind(rt::kSerialPort);
     prepareFetchedFile(0);
     for (int i = 0; i < 3; ++i) {
@@ -172,6 +174,7 @@ TEST_F(WindowTest, ThreeRecordsAreListedAFourthIsAddedAndAFifthRefused)
 
 TEST_F(WindowTest, RemoveRenumbersTheRemainingRecordsInListOrder)
 {
+    keepOnlyPagesOf({rt::kGeneralControls, rt::kOutputMessage});
     registerTestKind(rt::kOutputMessage);
     prepareFetchedFile(0);
     addOutputRecord(0, 10);

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,8 @@
 namespace rigwell::test {
 
 inline constexpr LocalDateTime kNow{2024, 3, 5, 14, 7, 0};
+// The UTC time of the window's clock (an hour behind kNow, with seconds).
+inline constexpr LocalDateTime kUtcNow{2024, 3, 5, 13, 7, 42};
 
 // A stand-in page for a multi-instance type (until the real pages exist): byte 2 of its record is
 // edited by a list "0" … "99", and its title carries that value as the real pages carry a choice.
@@ -150,6 +153,7 @@ protected:
         s.modalDialogs = &modal;
         s.executablePath = "/opt/rigwell/bin/rigwell";
         s.windowClosed = [this](bool flag) { closedFlags.push_back(flag); };
+        s.utcClock = [] { return kUtcNow; };
         return s;
     }
 
@@ -172,6 +176,15 @@ protected:
         auto image = container.writeFileImage();
         ASSERT_TRUE(image);
         disk.files[path] = *image;
+    }
+
+    // Takes the pages of every kind but these out of the registry (tests of the window's lists).
+    void keepOnlyPagesOf(std::initializer_list<RecordType> types)
+    {
+        for (const PageRegistry::Row& row : registry.rows())
+            if (row.kind.recordType != recordtype::kFileControl &&
+                std::find(types.begin(), types.end(), row.kind.recordType) == types.end())
+                registry.setFactory(row.kind.recordType, {});
     }
 
     // Stand-ins for every page kind that has no page of its own yet.

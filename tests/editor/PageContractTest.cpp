@@ -58,7 +58,10 @@ TEST_F(PageContractTest, EveryRegisteredPageKeepsTheContract)
             if (kind.isMultiInstance())
                 page = registry.make(kind.recordType, w);
             // A page whose record is absent starts from the catalog defaults.
-            const auto defaults = RecordCatalog::defaults(kind.recordType, deviceType);
+            auto defaults = RecordCatalog::defaults(kind.recordType, deviceType);
+            // The Time Activation record starts at the window's current UTC time.
+            if (kind.recordType == recordtype::kTimedActivation)
+                RecordCatalog::stampTimedActivation(defaults, kUtcNow);
             EXPECT_TRUE(std::equal(defaults.begin(), defaults.end(), page->recordImage().begin(),
                                    page->recordImage().end()));
             page->create();

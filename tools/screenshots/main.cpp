@@ -11,6 +11,8 @@
 #include "comm/qt/CResetReceiverDialog.h"
 #include "comm/qt/QtResetReceiverTimer.h"
 #include "comm/qt/CWaitWindow.h"
+#include "controls/Button.h"
+#include "controls/ListBox.h"
 #include "controls/TextField.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/RecordPage.h"
@@ -141,6 +143,58 @@ void saveGeneralPages()
                 window->availableList().click(i);
                 window->add();
                 save(*frame.configurationWindowView(), QStringLiteral("page-general-in-file-") + QString::fromLatin1(name));
+                break;
+            }
+        }
+    }
+}
+
+// The option, mode and correction pages on the families that offer the ones a survey receiver
+// lacks (Alarm, GLONASS satellites, Test Mode on Any Receiver; Display Mode and the RTK network's
+// A-1/B-1/B-2 ports on the Q series), all under /internalonly. The SV Enable pages with a few
+// satellites in each list.
+void saveOptionPages()
+{
+    const std::pair<int, const char*> families[] = {{0, "any-receiver"}, {6, "q-series"}};
+    const RecordType types[] = {recordtype::kOperationalAlarms, recordtype::kSvEnable, recordtype::kGlonassSvEnable,
+                                recordtype::kStaticKinematic, recordtype::kRtcmInput, recordtype::kCmrInput,
+                                recordtype::kTimedActivation, recordtype::kWaas, recordtype::kShutdown,
+                                recordtype::kRtkNetwork, recordtype::kReceiverMode, recordtype::kTestMode,
+                                recordtype::kPositionMode};
+    for (const auto& [deviceType, name] : families) {
+        HeadlessDialogs dialogs(std::cerr);
+        InMemorySettingsStore settings;
+        QtPostQueue posts;
+        SimulatedClock clock;
+        ExchangeWaitLoop loop(clock);
+        SerialPortDiscovery ports("/nonexistent/sys/class/tty");
+        PosixFileSystem disk;
+        CommandLineOptions options;
+        options.internalOnly = true;
+        MainFrame model({dialogs, settings, posts, ports, clock, loop, disk, options});
+        CMainFrame frame(model, nullptr);
+        if (!model.newFile(deviceType))
+            continue;
+        ConfigurationFileWindow* window = model.configurationWindow();
+        for (RecordType type : types) {
+            const auto available = window->pagesOf(window->availableList());
+            for (int i = 0; i < static_cast<int>(available.size()); ++i) {
+                RecordPage* page = available[static_cast<std::size_t>(i)];
+                if (page->recordType() != type)
+                    continue;
+                window->availableList().click(i);
+                window->add();
+                if (type == recordtype::kSvEnable || type == recordtype::kGlonassSvEnable) {
+                    auto& healthy = page->control<ListBox>("healthy");
+                    for (int slot : {1, 4, 6})
+                        healthy.click(slot);
+                    page->control<Button>("middleToLeft").click();
+                    healthy.click(0);
+                    healthy.click(9);
+                    page->control<Button>("middleToRight").click();
+                }
+                save(*frame.configurationWindowView(),
+                     QStringLiteral("page-") + fileNameOf(page->title()) + QStringLiteral("-") + QString::fromLatin1(name));
                 break;
             }
         }
@@ -415,6 +469,7 @@ int main(int argc, char** argv)
     saveGeneralPages();
     saveOutputAndDevicePages(modal);
     saveSerialReferenceLoggingPages();
+    saveOptionPages();
 
     HelpWindow help(&frame);
     help.showContents();

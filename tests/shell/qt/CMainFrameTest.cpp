@@ -23,6 +23,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QApplication>
 #include <QCheckBox>
@@ -240,6 +241,46 @@ private slots:
                     QVERIFY2(!labelsOf(widget).isEmpty(), qPrintable(widget->objectName()));
             }
         }
+    }
+
+    // The SV Enable lists toggle their items on click and the arrows move the selection; the Time
+    // Activation date picker refuses a year the record cannot hold and shows the kept date again.
+    void satelliteListsAndDatePickerWorkThroughTheView()
+    {
+        Desktop d;
+        d.frame->newAction(0)->trigger();
+        d.doubleClick("available", QStringLiteral("SV Enable - GPS"));
+        settle();
+        PanelView* sv = d.view()->currentPageView();
+        auto* healthy = qobject_cast<QListWidget*>(sv->widgetOf("healthy"));
+        QVERIFY(healthy != nullptr);
+        QCOMPARE(healthy->selectionMode(), QAbstractItemView::MultiSelection);
+        for (int row : {4, 2}) {
+            QRect rect = healthy->visualItemRect(healthy->item(row));
+            QTest::mouseClick(healthy->viewport(), Qt::LeftButton, {}, rect.center());
+        }
+        QTest::mouseClick(qobject_cast<QPushButton*>(sv->widgetOf("middleToRight")), Qt::LeftButton);
+        auto* always = qobject_cast<QListWidget*>(sv->widgetOf("always"));
+        QCOMPARE(always->count(), 2);
+        QCOMPARE(always->item(0)->text(), QStringLiteral("SV3"));
+        QCOMPARE(always->item(1)->text(), QStringLiteral("SV5"));
+        QCOMPARE(healthy->count(), 30);
+        QVERIFY(healthy->selectedItems().isEmpty());
+
+        d.doubleClick("available", QStringLiteral("Time Activation"));
+        settle();
+        PanelView* time = d.view()->currentPageView();
+        auto* date = qobject_cast<QDateTimeEdit*>(time->widgetOf("date"));
+        QVERIFY(date != nullptr);
+        const QDate kept = date->date();
+        date->setFocus();
+        date->setDate(QDate(2200, 1, 1));
+        QTest::keyClick(date, Qt::Key_Return);
+        settle();
+        QVERIFY(!d.dialogs.shown.empty());
+        QCOMPARE(QString::fromStdString(d.dialogs.shown.back().text),
+                 QStringLiteral("The accepted year range is 1900 to 2155. Please adjust appropriately."));
+        QCOMPARE(date->date(), kept);
     }
 
     void aDoubleClickedPageStaysShownAndKeysChooseRows()
