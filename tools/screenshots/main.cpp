@@ -48,6 +48,7 @@
 #include <QTreeWidget>
 #include <QTimer>
 #include <cstdlib>
+#include <set>
 #include <functional>
 #include <iostream>
 
@@ -74,6 +75,30 @@ QString fileNameOf(const std::string& title)
         if (!c.isLetterOrNumber())
             c = QLatin1Char('-');
     return name;
+}
+
+// Adds each page the new file of the model offers and pictures it as "page-<title>", once per title.
+void addEveryOfferedPage(MainFrame& model, QWidget& view, std::set<QString>& pictured)
+{
+    ConfigurationFileWindow* window = model.configurationWindow();
+    std::vector<std::pair<RecordType, std::string>> offered;
+    for (const RecordPage* page : window->pagesOf(window->availableList()))
+        offered.emplace_back(page->recordType(), page->title());
+    for (const auto& [type, title] : offered) {
+        const QString name = QStringLiteral("page-") + fileNameOf(title);
+        if (pictured.count(name) != 0)
+            continue;
+        const auto available = window->pagesOf(window->availableList());
+        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
+            if (available[static_cast<std::size_t>(i)]->recordType() != type)
+                continue;
+            window->availableList().click(i);
+            window->add();
+            save(view, name);
+            pictured.insert(name);
+            break;
+        }
+    }
 }
 
 // The remote file dialog in each mode over rigwell-rxsim (beside this program) with a few stored
@@ -395,24 +420,27 @@ int main(int argc, char** argv)
 
     // The configuration file window of a new "Any Receiver" file, on every page it offers, each added
     // to the file so that its controls show as a user works them: the pictures of the help pages.
+    // Kinds that "Any Receiver" does not offer are pictured for the first family that offers them.
     model.newFile(0);
     CConfigurationFileWindow* view = frame.configurationWindowView();
-    ConfigurationFileWindow* window = model.configurationWindow();
     save(*view, QStringLiteral("configuration-window"));
     save(*view, QStringLiteral("page-file"));
-    std::vector<std::pair<RecordType, std::string>> offered;
-    for (const RecordPage* page : window->pagesOf(window->availableList()))
-        offered.emplace_back(page->recordType(), page->title());
-    for (const auto& [type, title] : offered) {
-        const auto available = window->pagesOf(window->availableList());
-        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
-            if (available[static_cast<std::size_t>(i)]->recordType() != type)
-                continue;
-            window->availableList().click(i);
-            window->add();
-            save(*view, QStringLiteral("page-") + fileNameOf(title));
-            break;
-        }
+    std::set<QString> pictured;
+    addEveryOfferedPage(model, *view, pictured);
+    for (int family : {2, 5, 4, 1, 8, 9, 12, 13, 6, 10, 11, 52, 18, 17, 22, 23, 25, 15, 20, 45, 14}) {
+        HeadlessDialogs quiet(std::cerr);
+        InMemorySettingsStore store;
+        QtPostQueue queue;
+        SimulatedClock still;
+        ExchangeWaitLoop waitLoop(still);
+        SerialPortDiscovery none("/nonexistent/sys/class/tty");
+        PosixFileSystem files;
+        CommandLineOptions internal;
+        internal.internalOnly = true;
+        MainFrame other({quiet, store, queue, none, still, waitLoop, files, internal});
+        CMainFrame otherFrame(other, nullptr);
+        if (other.newFile(family))
+            addEveryOfferedPage(other, *otherFrame.configurationWindowView(), pictured);
     }
 
     // Tracking Settings, from a General Controls record of defaults.
