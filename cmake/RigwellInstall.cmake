@@ -12,12 +12,18 @@ foreach(program rigwell rigwell-cli rigwell-rxsim)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+# What the programs load or run only on the roads that need it (RIGWELL_LIBRARY_FROM_BIN).
+install(TARGETS rigwell-cli-full RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
+if(TARGET rigwell-desktop)
+  install(TARGETS rigwell-desktop LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help)
 # The pictures of the help pages, taken at build time (tools/screenshots) when the desktop program is built.
 if(RIGWELL_BUILD_QT)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/help/images DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help
           PATTERN .taken EXCLUDE)
 endif()
+install(FILES ${PROJECT_SOURCE_DIR}/share/antenna/catalogue.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/antenna)
 install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/rigwell.1 ${PROJECT_SOURCE_DIR}/docs/man/rigwell-cli.1
@@ -39,6 +45,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 # being linked is named here: Qt's platform plugins, and PROJ's data for the coordinate systems.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, proj-data")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, bash-completion")
+# rtklib brings the NGS antenna calibrations (ngs_abs.pcv).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, bash-completion, rtklib")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

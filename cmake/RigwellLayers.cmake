@@ -9,17 +9,19 @@ set(RIGWELL_LAYERS
   "appfile           : base receivers"
   "cscomponents      : base"
   "cscomponents/proj : cscomponents"
+  "antennalib        : base"
+  "antennalib/files  : base antennalib"
   "comm              : base controls appfile receivers"
-  "report            : base appfile receivers"
+  "report            : base appfile receivers antennalib"
   "editor            : base controls appfile receivers report"
   "coordsys          : base controls appfile receivers report editor cscomponents"
   "antenna           : base controls appfile receivers report editor"
   "platform          : base appfile comm cscomponents"
-  "shell             : base controls receivers appfile cscomponents cscomponents/proj comm report editor coordsys antenna platform"
+  "shell             : base controls receivers appfile cscomponents cscomponents/proj antennalib antennalib/files comm report editor coordsys antenna platform"
 )
 
 # Subfolders that never belong to their parent's view: the Qt views (their own targets, for Qt
-# targets only) and the subsystems nested in another's folder (cscomponents/proj).
+# targets only) and the subsystems nested in another's folder (cscomponents/proj, antennalib/files).
 set(RIGWELL_QT_FOLDER qt)
 
 set(RIGWELL_SUBSYSTEMS "")

@@ -1,5 +1,7 @@
 #include "appfile/RecordCatalog.h"
 
+#include "receivers/DeviceTypes.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -499,6 +501,14 @@ constexpr std::uint8_t kGeneralControlsDefaults[] = {
 constexpr std::uint8_t kDataLoggingDefaults[] = {
     5, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 20, 15, 8, 0};
 constexpr std::uint8_t kAntennaDefaults[] = {8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255};
+// Without model values, for the rover, this model.
+constexpr auto kCustomAntennaModelDefaults = [] {
+    std::array<std::uint8_t, 197> image{};
+    image[0] = 35;
+    image[1] = 195;
+    image[2] = 1;
+    return image;
+}();
 
 constexpr std::span<const std::uint8_t> kNone{};
 
@@ -508,10 +518,13 @@ struct PageDefault {
     FieldId field;
     int value;
     bool (*applies)(int deviceType);
-    const char* text = nullptr;  // for a text field, instead of value
+    const char* text = nullptr;                 // for a text field, instead of value
+    int (*valueFor)(int deviceType) = nullptr;  // a value by device type, instead of value
 };
 
 constexpr bool always(int /*deviceType*/) { return true; }
+bool hasOwnAntenna(int device) { return ownAntennaType(static_cast<DeviceType>(device)).has_value(); }
+int ownAntenna(int device) { return ownAntennaType(static_cast<DeviceType>(device)).value_or(0); }
 
 constexpr PageDefault kPageDefaults[] = {
     // 38400 baud, but 9600 on device types 1 to 5.
@@ -522,6 +535,9 @@ constexpr PageDefault kPageDefaults[] = {
     // The Output page's NMEA Heading Adjustment record asks for an RTK fixed solution.
     {FieldId::HeadingMinimumSolution, 4, [](int) { return true; }},
     {FieldId::ReferenceName, 0, always, "CREF0001"},
+    // Receivers with an antenna of their own name it (the antenna pages unlock it for internal use).
+    {FieldId::AntennaType, 0, hasOwnAntenna, nullptr, ownAntenna},
+    {FieldId::ModelAntennaId, 0, hasOwnAntenna, nullptr, ownAntenna},
     {FieldId::TimedEnabled, 1, always},
     {FieldId::RtcmSeparationRange, 10000, always},
     {FieldId::RtcmStationId, -1, always},
@@ -561,7 +577,7 @@ constexpr RecordInfo kRecords[] = {
     {kWaas, "WAAS record", 24, 26, 26, 1, true, kNone},
     {kCmrInput, "CMR Input record", 3, 5, 5, 1, true, kNone},
     {kNmeaHeadingAdjustment, "NMEA Heading Adjustment record", 5, 7, 7, 1, true, kNone},
-    {kCustomAntennaModel, "Custom Antenna Model record", 0, 197, 197, 10, true, kNone},
+    {kCustomAntennaModel, "Custom Antenna Model record", 0, 197, 197, 10, true, kCustomAntennaModelDefaults},
     {kReceiverMode, "Receiver Mode record", 10, 12, 12, 1, true, kNone},
     {kTestMode, "Test Mode record", 2, 4, 4, 1, true, kNone},
     {kPositionMode, "Position Mode record", 6, 8, 8, 1, true, kNone},
@@ -824,7 +840,9 @@ std::vector<std::uint8_t> RecordCatalog::defaults(RecordType type, int deviceTyp
         setInteger(FieldId::FileControlDeviceType, image, deviceType);
     } else {
         image[0] = type;
-        image[1] = info->lengthByte;
+        // A record of varying length takes its length from its defaults.
+        if (info->lengthByte != 0)
+            image[1] = info->lengthByte;
     }
     for (const PageDefault& rule : kPageDefaults)
         if (field(rule.field).type == type && rule.applies(deviceType)) {
@@ -832,7 +850,8 @@ std::vector<std::uint8_t> RecordCatalog::defaults(RecordType type, int deviceTyp
                 setText(rule.field, image, rule.text);
             else
                 for (int element = 0; element < field(rule.field).count; ++element)
-                    setInteger(rule.field, image, rule.value, element);
+                    setInteger(rule.field, image, rule.valueFor != nullptr ? rule.valueFor(deviceType) : rule.value,
+                               element);
         }
     return image;
 }

@@ -35,6 +35,9 @@ public:
 
     // Replaces the file with these bytes as one step: on failure the file that was there is untouched.
     virtual bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) = 0;
+
+    // True when users other than the owner may read or change the file (a key file should be private).
+    virtual bool openToOthers(const std::string& /*path*/) { return false; }
 };
 
 }  // namespace rigwell

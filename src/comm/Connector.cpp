@@ -31,6 +31,8 @@ Connector::Connector(SerialLink& link, ExchangeEngine& engine, ReceiverIdentity&
 
 int Connector::connect()
 {
+    // The receiver on the port now is identified anew; an earlier identification does not carry over.
+    identity_.identified = false;
     if (!startAttempt()) {
         engine_.postExchangeEnded(exchange::kReported);
         return exchange::kReported;

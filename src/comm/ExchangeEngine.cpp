@@ -57,6 +57,11 @@ int ExchangeEngine::runExchange(std::int64_t timeoutMs, bool negativeAcknowledge
 
 void ExchangeEngine::finishExchange(int code)
 {
+    // While connecting only an identification ends the wait: a lone ACK is no identified receiver,
+    // and a NAK or any other reply is data that is not an identification (readAvailable has marked
+    // it received, which picks the ladder's "Unexpected data" text when it gives up).
+    if (ladder_ && ladder_->connectInProgress() && code != exchange::kReported && !identity_.identified)
+        return;
     if (wait_) {
         wait_->requestEnd(code);
         return;
@@ -89,6 +94,11 @@ void ExchangeEngine::postExchangeEnded(int code)
 bool ExchangeEngine::transmitQueueEmpty()
 {
     return link_.transmitQueueEmpty();
+}
+
+bool ExchangeEngine::waitForInput(Clock& /*clock*/, std::int64_t ms)
+{
+    return link_.waitForInput(ms);
 }
 
 void ExchangeEngine::readAvailable()

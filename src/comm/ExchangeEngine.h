@@ -61,6 +61,7 @@ public:
 private:
     bool transmitQueueEmpty() override;
     void readAvailable() override;
+    bool waitForInput(Clock& clock, std::int64_t ms) override;
 
     SerialLink& link_;
     ExchangeWaitHost& host_;

@@ -9,12 +9,21 @@ ExchangeWait::ExchangeWait(Port& port, std::int64_t exchangeTimeoutMs)
 {
 }
 
-void ExchangeWait::open(std::int64_t nowMs)
+void ExchangeWait::open(std::int64_t nowMs, Display display)
 {
     opened_ = true;
     pollDue_ = nowMs + kPollMs;
-    minimumDue_ = nowMs + kMinimumDisplayMs;
+    minimumPassed_ = display == Display::None;
+    minimumDue_ = minimumPassed_ ? kNever : nowMs + kMinimumDisplayMs;
     timeoutDue_ = nowMs + kDrainTimeoutMs;
+}
+
+void ExchangeWait::sleepUntilDue(Clock& clock, std::int64_t notAfterMs)
+{
+    const std::int64_t now = clock.nowMs();
+    const std::int64_t due = std::min(nextDueMs(), notAfterMs);
+    if (due > now && port_.waitForInput(clock, due - now) && isOpen())
+        pollDue_ = std::min(pollDue_, clock.nowMs());
 }
 
 std::int64_t ExchangeWait::nextDueMs() const
@@ -64,8 +73,14 @@ void ExchangeWait::requestEnd(int code)
 
 void ExchangeWait::restartTimeout(std::int64_t nowMs)
 {
-    if (isOpen())
-        timeoutDue_ = nowMs + exchangeTimeoutMs_;
+    if (!isOpen())
+        return;
+    if (++restarts_ > kMaxPages) {
+        timeoutDue_ = kNever;
+        requestEnd(kTimeoutCode);
+        return;
+    }
+    timeoutDue_ = nowMs + exchangeTimeoutMs_;
 }
 
 void ExchangeWait::close(int code)

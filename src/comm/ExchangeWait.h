@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Clock.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -13,12 +15,16 @@ namespace rigwell {
 //   (the last one wins) takes effect now;
 // - time-out, 5000 ms at first (the drain phase), then the exchange's time-out: requests the end
 //   with 16.
+// A transfer holds at most 256 pages, each within the time-out; a peer that keeps sending pages
+// beyond that (say, the same first page over and over) is ended with 16 instead of being waited
+// on for as long as it talks.
 class ExchangeWait {
 public:
     static constexpr std::int64_t kPollMs = 50;
     static constexpr std::int64_t kMinimumDisplayMs = 250;
     static constexpr std::int64_t kDrainTimeoutMs = 5000;
     static constexpr int kTimeoutCode = 16;
+    static constexpr int kMaxPages = 256;
 
     // What the poll timer works on.
     class Port {
@@ -26,21 +32,36 @@ public:
         virtual ~Port() = default;
         virtual bool transmitQueueEmpty() = 0;
         virtual void readAvailable() = 0;
+        // Lets at most ms pass on the clock, ending early when input has arrived; true when it has.
+        virtual bool waitForInput(Clock& clock, std::int64_t ms)
+        {
+            clock.sleepMs(ms);
+            return false;
+        }
     };
+
+    // Whether someone sees the wait: the minimum display time exists for a window only.
+    enum class Display { Window, None };
 
     ExchangeWait(Port& port, std::int64_t exchangeTimeoutMs);
 
-    // Starts the three timers; the window is now showing.
-    void open(std::int64_t nowMs);
+    // Starts the timers; the window (if any) is now showing. Without a window the wait may end at
+    // once: an exchange ends as soon as its result is in.
+    void open(std::int64_t nowMs, Display display = Display::Window);
     // Fires every timer that is due at nowMs, earliest first (poll before minimum display before
     // time-out at the same moment). A late tick fires each timer once; the poll does not catch up.
     void tick(std::int64_t nowMs);
     // The moment of the next timer; meaningless once ended.
     std::int64_t nextDueMs() const;
+    // Sleeps until the next timer (or notAfterMs, if sooner) is due, or less when input arrives
+    // first; input makes the poll due at once, so the poll period is an upper bound only. tick()
+    // then fires what is due.
+    void sleepUntilDue(Clock& clock, std::int64_t notAfterMs = std::numeric_limits<std::int64_t>::max());
 
     // An end with the code: remembered until the minimum display time has passed, then at once.
     void requestEnd(int code);
-    // The time-out starts again with the exchange's time-out (every recognised packet).
+    // The time-out starts again with the exchange's time-out (every recognised packet); a packet
+    // beyond the ceiling of kMaxPages ends the wait with 16.
     void restartTimeout(std::int64_t nowMs);
 
     bool isOpen() const { return opened_ && !ended_; }
@@ -61,6 +82,7 @@ private:
     bool minimumPassed_ = false;
     bool endRequested_ = false;
     int requestedCode_ = 0;
+    int restarts_ = 0;
     std::int64_t pollDue_ = kNever;
     std::int64_t minimumDue_ = kNever;
     std::int64_t timeoutDue_ = kNever;

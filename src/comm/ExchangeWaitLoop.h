@@ -7,19 +7,21 @@
 
 namespace rigwell {
 
-// Runs a wait without a window: sleeps on the clock until the next timer and ticks.
+// Runs a wait without a window: sleeps on the port (at most until the next timer) and ticks, so an
+// exchange ends as soon as its result is in. Display::Window keeps the window's minimum display time
+// (tests of the window's timing).
 class ExchangeWaitLoop : public ExchangeWaitHost {
 public:
-    explicit ExchangeWaitLoop(Clock& clock) : clock_(clock) {}
+    explicit ExchangeWaitLoop(Clock& clock, ExchangeWait::Display display = ExchangeWait::Display::None)
+        : clock_(clock), display_(display)
+    {
+    }
 
     void runModal(ExchangeWait& wait) override
     {
-        wait.open(clock_.nowMs());
+        wait.open(clock_.nowMs(), display_);
         while (!wait.ended()) {
-            const std::int64_t now = clock_.nowMs();
-            const std::int64_t due = wait.nextDueMs();
-            if (due > now)
-                clock_.sleepMs(due - now);
+            wait.sleepUntilDue(clock_);
             wait.tick(clock_.nowMs());
             if (afterTick)
                 afterTick(wait.ended());
@@ -31,6 +33,7 @@ public:
 
 private:
     Clock& clock_;
+    ExchangeWait::Display display_;
 };
 
 }  // namespace rigwell

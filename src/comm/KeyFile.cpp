@@ -131,6 +131,7 @@ KeyFileResult KeyFile::load(FileSystem& files, const std::string& path)
     KeyFileResult result = parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!result.keys)
         result.error = "key file \"" + path + "\": " + result.error;
+    result.openToOthers = files.openToOthers(path);
     return result;
 }
 

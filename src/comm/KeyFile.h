@@ -15,6 +15,7 @@ class SettingsStore;
 struct KeyFileResult {
     std::optional<AuthenticationKeys> keys;
     std::string error;  // empty on success, and when no key file is configured
+    bool openToOthers = false;  // the file may be read by other users (worth a warning)
 };
 
 // The authentication key file: a text file of the settings' choosing, one entry a line,

@@ -2,7 +2,7 @@
 
 #include "comm/ExchangeWait.h"
 
-#include <algorithm>
+#include <limits>
 
 namespace rigwell {
 
@@ -14,14 +14,9 @@ void ResetReceiverWaitLoop::start(std::int64_t ms, std::function<void()> fired)
 
 void ResetReceiverWaitLoop::runModal(ExchangeWait& wait)
 {
-    wait.open(clock_.nowMs());
+    wait.open(clock_.nowMs(), ExchangeWait::Display::None);
     while (!wait.ended()) {
-        const std::int64_t now = clock_.nowMs();
-        std::int64_t due = wait.nextDueMs();
-        if (fired_)
-            due = std::min(due, dueMs_);
-        if (due > now)
-            clock_.sleepMs(due - now);
+        wait.sleepUntilDue(clock_, fired_ ? dueMs_ : std::numeric_limits<std::int64_t>::max());
         if (fired_ && clock_.nowMs() >= dueMs_) {
             auto fired = std::move(fired_);
             fired_ = nullptr;

@@ -8,7 +8,8 @@
 
 namespace rigwell {
 
-// A wait host without a window (like ExchangeWaitLoop) that also runs the reset dialog's timer,
+// A wait host without a window (like ExchangeWaitLoop: it ends as soon as the result is in and
+// sleeps on the port) that also runs the reset dialog's timer,
 // so the timer can end the reset's wait when the receiver resets without answering.
 class ResetReceiverWaitLoop : public ExchangeWaitHost, public ResetReceiverTimer {
 public:

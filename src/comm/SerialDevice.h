@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Clock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,6 +39,12 @@ public:
     virtual bool outputQueueEmpty() = 0;
     // Bytes waiting in the output queue; negative when the device cannot say.
     virtual long outputQueued() { return outputQueueEmpty() ? 0 : -1; }
+    // Lets at most ms pass on the clock, ending early when input arrives; true when input waits.
+    virtual bool waitForInput(Clock& clock, std::int64_t ms)
+    {
+        clock.sleepMs(ms);
+        return bytesAvailable() > 0;
+    }
     virtual void discardInput() = 0;
     virtual void discardOutput() = 0;
 };

@@ -193,6 +193,16 @@ std::uint32_t SerialLink::currentBaudRate() const
     return PortSettings::baudRateOfCode(portSettings(current_).baudCode);
 }
 
+bool SerialLink::waitForInput(std::int64_t ms)
+{
+    SerialDevice* device = current().device.get();
+    if (!device) {
+        clock_.sleepMs(ms);
+        return false;
+    }
+    return device->waitForInput(clock_, ms);
+}
+
 void SerialLink::readAvailable()
 {
     SerialDevice* device = current().device.get();

@@ -76,6 +76,8 @@ public:
     int writeBytes(const std::uint8_t* bytes, std::size_t n);
     int writeBytes(const std::vector<std::uint8_t>& bytes) { return writeBytes(bytes.data(), bytes.size()); }
     bool transmitQueueEmpty();
+    // Lets at most ms pass, ending early when input has arrived on the open port; true when it has.
+    bool waitForInput(std::int64_t ms);
     // The break on the current port: 350 ms of break, the output discarded, then 1000 ms of quiet.
     bool sendBreak();
     std::string systemErrorText(int error) const;

@@ -45,4 +45,10 @@ std::string InstallLayout::iconFile()
                           shareFolder() / "icons" / "hicolor" / "scalable" / "apps" / "rigwell.svg"});
 }
 
+std::string InstallLayout::antennaCatalogue()
+{
+    return firstExisting({fs::path(executableFolder()) / "antenna" / "catalogue.txt",
+                          shareFolder() / "rigwell" / "antenna" / "catalogue.txt"});
+}
+
 }  // namespace rigwell

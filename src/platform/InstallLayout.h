@@ -12,6 +12,8 @@ struct InstallLayout {
     static std::string helpFolder();
     // The program's icon, rigwell.svg; "" when there is none.
     static std::string iconFile();
+    // The antenna catalogue file; "" when there is none.
+    static std::string antennaCatalogue();
 };
 
 }  // namespace rigwell

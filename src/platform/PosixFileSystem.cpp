@@ -261,4 +261,10 @@ bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<std
     return true;
 }
 
+bool PosixFileSystem::openToOthers(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+}
+
 }  // namespace rigwell

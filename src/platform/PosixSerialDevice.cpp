@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,6 +39,27 @@ bool speedConstant(std::uint32_t rate, speed_t& constant)
 // The bits this program sets, compared after setting them.
 constexpr tcflag_t kControlBits = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS;
 constexpr tcflag_t kInputBits = IXON | IXOFF;
+
+// The pseudo-terminal slaves (Unix 98 and the old BSD kind) carry bytes without a line: they
+// always hold eight data bits and no parity, whatever is set.
+bool isPseudoTerminal(int fd)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    const unsigned int m = major(st.st_rdev);
+    return (m >= 136 && m <= 143) || m == 3;
+}
+
+// A pseudo-terminal holds eight data bits and no parity only (and refuses even parity outright):
+// what it cannot hold is neither asked of it nor compared.
+tcflag_t heldControl(int fd, tcflag_t control)
+{
+    constexpr tcflag_t kLineOnly = CSIZE | PARENB | PARODD | CMSPAR;
+    if (!isPseudoTerminal(fd))
+        return control;
+    return (control & ~kLineOnly) | CS8;
+}
 
 bool lineFlags(const SerialLineSettings& s, tcflag_t& control, tcflag_t& input)
 {
@@ -92,6 +115,7 @@ bool PosixSerialDevice::apply(const SerialLineSettings& settings)
     tcflag_t input = 0;
     if (!lineFlags(settings, control, input))
         return false;
+    control = heldControl(fd_, control);
     termios before {};
     if (tcgetattr(fd_, &before) != 0)
         return false;
@@ -167,6 +191,11 @@ long PosixSerialDevice::outputQueued()
 {
     int n = 0;
     return ioctl(fd_, TIOCOUTQ, &n) != 0 ? -1 : n;
+}
+
+bool PosixSerialDevice::waitForInput(Clock& clock, std::int64_t ms)
+{
+    return clock.waitReadable(fd_, ms) && bytesAvailable() > 0;
 }
 
 void PosixSerialDevice::discardInput()

@@ -5,8 +5,9 @@
 namespace rigwell {
 
 // An open serial device (or pseudo-terminal) through termios, non-blocking. Settings are read back
-// after they are set: a device that silently keeps other values (a pseudo-terminal accepts no
-// parity and only 8 data bits) has refused them.
+// after they are set: a device that silently keeps other values has refused them. Only what the
+// device can hold is compared: a pseudo-terminal carries no parity and always eight data bits, so
+// those are not held against it.
 class PosixSerialDevice : public SerialDevice {
 public:
     // Takes over the descriptor.
@@ -22,6 +23,7 @@ public:
     long write(const std::uint8_t* bytes, std::size_t n) override;
     bool outputQueueEmpty() override;
     long outputQueued() override;
+    bool waitForInput(Clock& clock, std::int64_t ms) override;
     void discardInput() override;
     void discardOutput() override;
 

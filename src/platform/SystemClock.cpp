@@ -1,6 +1,9 @@
 #include "platform/SystemClock.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <poll.h>
 #include <thread>
 
 namespace rigwell {
@@ -28,6 +31,30 @@ void SystemClock::sleepMs(std::int64_t ms)
 {
     if (ms > 0)
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(static_cast<double>(ms) / speed_));
+}
+
+bool SystemClock::waitReadable(int descriptor, std::int64_t ms)
+{
+    if (ms <= 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double, std::milli>(static_cast<double>(ms) / speed_);
+    for (;;) {
+        const auto left = std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p{descriptor, POLLIN, 0};
+        const int n = ::poll(&p, 1, static_cast<int>(std::ceil(left)));
+        if (n > 0 && (p.revents & POLLIN) != 0)
+            return true;
+        if (n > 0) {
+            // Hung up or in error without input: nothing will come, so sleep out the rest rather than spin.
+            sleepMs(static_cast<std::int64_t>(std::ceil(left * speed_)));
+            return false;
+        }
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
 }
 
 }  // namespace rigwell

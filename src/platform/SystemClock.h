@@ -20,6 +20,7 @@ public:
 
     std::int64_t nowMs() override;
     void sleepMs(std::int64_t ms) override;
+    bool waitReadable(int descriptor, std::int64_t ms) override;
 
 private:
     double speed_;

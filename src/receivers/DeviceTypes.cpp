@@ -192,4 +192,18 @@ bool applyPortNumberShift(ReceiverIdentity& identity, DeviceType type)
     return true;
 }
 
+std::optional<int> ownAntennaType(DeviceType type)
+{
+    switch (type) {
+    case 10: return 121;
+    case 11:
+    case 52: return 187;
+    case 22: return 186;
+    case 9:
+    case 13:
+    case 17: return 97;
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace rigwell

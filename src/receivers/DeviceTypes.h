@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <optional>
 #include <string_view>
 
 namespace rigwell {
@@ -49,6 +50,10 @@ bool firmwareRefused(const ReceiverIdentity& identity);
 
 // The one message shown for a refused firmware version.
 std::string firmwareRefusedMessage(std::string_view firmwareVersion);
+
+// The antenna type id of the antenna built into receivers of the type (device types 9, 10, 11, 13,
+// 17, 22 and 52), or nothing.
+std::optional<int> ownAntennaType(DeviceType type);
 
 // Device type 1 firmware dated before 10/30 (second firmware field "mm/dd/yy") reports port
 // numbers one too high.

@@ -11,7 +11,7 @@ namespace rigwell {
 
 class FileSystem;
 
-class AntennaCatalog;
+class AntennaLibrary;
 class ApplicationFile;
 class CoordinateSystemReporter;
 class Dialogs;
@@ -23,7 +23,7 @@ struct ReportServices {
     Dialogs& dialogs;
     TextViewer& viewer;
     CoordinateSystemReporter* coordinateSystems = nullptr;  // none until the components exist
-    AntennaCatalog* antennas = nullptr;                     // none until the library exists
+    AntennaLibrary* antennas = nullptr;                     // none until the library exists
     FileSystem* files = nullptr;  // writes the report file in one step; none: standard file streams
 };
 

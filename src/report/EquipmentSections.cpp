@@ -1,9 +1,9 @@
 #include "report/EquipmentSections.h"
 
+#include "antennalib/AntennaLibrary.h"
 #include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
 #include "receivers/OutputPortList.h"
-#include "report/AntennaCatalog.h"
 #include "report/CoordinateSystemReporter.h"
 #include "report/OutputMessageTexts.h"
 #include "report/ReportContext.h"
@@ -118,32 +118,40 @@ void EquipmentSections::nmeaHeadingAdjustment(const NmeaHeadingAdjustmentImage& 
 
 void EquipmentSections::antenna(const AntennaImage& image)
 {
-    int typeId = integer(FieldId::AntennaType, image);
-    int groupNumber = image[12];
-    int method = image[13];
-    AntennaCatalog* library = context_.antennas;
+    const int typeId = integer(FieldId::AntennaType, image);
+    const int groupNumber = image[12];
+    const int method = image[13];
+    AntennaLibrary* library = context_.antennas;
 
     // A lookup the library cannot answer leaves its text empty.
     std::string group;
+    bool groupFound = groupNumber == 0;
     if (groupNumber == 0) {
         group = "All";
     } else if (library != nullptr) {
-        auto groups = library->groupNames();
-        if (static_cast<std::size_t>(groupNumber) <= groups.size())
-            group = groups[static_cast<std::size_t>(groupNumber - 1)];
+        std::string name;
+        for (int state = 0, number = 1; !groupFound && library->nextGroup(state, name) == 0; ++number)
+            if (number == groupNumber) {
+                group = name;
+                groupFound = true;
+            }
     }
-    std::optional<AntennaInfo> found;
-    if (library != nullptr && (groupNumber == 0 || !group.empty()))
-        found = library->antennaByTypeId(typeId, groupNumber == 0 ? std::string() : group);
+    AntennaRecord antenna;
+    antenna.typeId = typeId;
+    const bool found = library != nullptr && groupFound &&
+                       library->fillAntennaRecord(groupNumber == 0 ? std::string() : group, AntennaLibrary::kFillAll,
+                                                  antenna) == 0;
 
     std::string methodText;
+    MethodRecord methodRecord;
     if (method == 255)
         methodText = words(TextTable::AntennaMeasurementMethod, method);
-    else if (found && static_cast<std::size_t>(method) < std::min<std::size_t>(found->methodNames.size(), 10))
-        methodText = found->methodNames[static_cast<std::size_t>(method)];
+    else if (found && method < antenna.methodCount() &&
+             library->measurementMethod(antenna, antenna.methodIds[static_cast<std::size_t>(method)], methodRecord) == 0)
+        methodText = methodRecord.name;
 
     line("ANTENNA RECORD:");
-    line("Antenna type: " + (found ? found->name : std::string()));
+    line("Antenna type: " + (found ? antenna.name : std::string()));
     line("Antenna group: " + group);
     line("Meaurement method: " + methodText);
     line("True vertical height (m): " + ReportFormat::signedHeight(RecordCatalog::real(FieldId::AntennaHeight, image)));
@@ -296,31 +304,27 @@ void EquipmentSections::customAntennaModel(int index, const CustomAntennaModelIm
     else
         line(ReportFormat::text("Internal error: Invalid Model Index (%d) / Base/rover (%d) combination", use, image[2]));
 
-    AntennaCatalog* library = context_.antennas;
+    AntennaLibrary* library = context_.antennas;
     int antennaId = integer(FieldId::ModelAntennaId, image);
     std::string rinexName = RecordCatalog::text(FieldId::ModelRinexName, image);
+    AntennaRecord antenna;
     if (antennaId == 0 && !rover && !rinexName.empty()) {
         line("Reporting antenna model to receiver as Antenna ID 0 (third party base antenna).");
-        std::optional<AntennaInfo> byRinex;
-        if (library != nullptr)
-            byRinex = library->antennaByRinexName(rinexName);
-        if (!byRinex) {
+        if (library == nullptr || library->antennaByRinexName(rinexName, antenna) != 0) {
             line(ReportFormat::text("Cannot find info for antenna given %s as the antenna name in the appfile.",
                                     rinexName.c_str()));
             line("Therefore antenna details below assume that the antenna is actually ID 0.");
         } else {
-            antennaId = byRinex->typeId;
+            antennaId = antenna.typeId;
             line(ReportFormat::text(
                 "The selected antenna ID was actually %d and antenna details below are for this antenna ID.", antennaId));
         }
     }
-    std::optional<AntennaInfo> antenna;
-    if (library != nullptr)
-        antenna = library->antennaByTypeId(antennaId, std::string());
+    const bool named = library != nullptr && library->antennaByTypeId(antennaId, antenna) == 0;
 
     line("Antenna Details:");
     line("     Rinex name   : " + rinexName);
-    line("     Veradyn name : " + (antenna ? antenna->name : std::string("Not known")));
+    line("     Veradyn name : " + (named ? antenna.name : std::string("Not known")));
     line(ReportFormat::text("     Veradyn ID   : %d", antennaId));
     line("     Reference point offset : " +
          ReportFormat::fixed(static_cast<std::int16_t>(integer(FieldId::ModelReferenceOffset, image)) * 0.1, 0, 1) +

@@ -4,7 +4,7 @@
 
 namespace rigwell {
 
-class AntennaCatalog;
+class AntennaLibrary;
 class CoordinateSystemReporter;
 class Dialogs;
 class ReceiverCapabilities;
@@ -17,7 +17,7 @@ struct ReportContext {
     const ReceiverCapabilities& rules;
     Dialogs& dialogs;
     CoordinateSystemReporter* coordinateSystems;  // none: no coordinate system can be interpreted
-    AntennaCatalog* antennas;                      // none: every library lookup fails
+    AntennaLibrary* antennas;                      // none: every library lookup fails
 };
 
 }  // namespace rigwell

@@ -8,7 +8,7 @@
 
 namespace rigwell {
 
-class AntennaCatalog;
+class AntennaLibrary;
 class CoordinateSystemReporter;
 class Dialogs;
 class FileSystem;
@@ -29,7 +29,7 @@ struct ReportOnlyEnvironment {
     std::ostream& err;
     std::string programFolder;
     CoordinateSystemReporter* coordinateSystems = nullptr;
-    AntennaCatalog* antennas = nullptr;
+    AntennaLibrary* antennas = nullptr;
     LocalClock clock = systemLocalTime;
 };
 

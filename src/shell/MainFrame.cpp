@@ -47,6 +47,7 @@ MainFrame::MainFrame(MainFrameServices services)
       receivers_({services_.ports, services_.clock, services_.dialogs, services_.settings, services_.posts,
                   services_.waitHost, identity_, container_, services_.digest}),
       comms_(receivers_.comm),
+      pages_(standardPageRegistry(services_.antennas)),
       self_(std::make_shared<MainFrame*>(this))
 {
     operations_ = std::make_unique<ReceiverOperations>(ReceiverOperations::Services{
@@ -122,7 +123,7 @@ bool MainFrame::openConfigurationWindow(OpenMode mode, std::unique_ptr<ReceiverC
                                                services_.settings,
                                                services_.posts,
                                                windowFlows_};
-    windowServices.pages = &standardPageRegistry();
+    windowServices.pages = &pages_;
     windowServices.help = services_.help;
     windowServices.transmitter = services_.transmitter ? services_.transmitter : operations_.get();
     windowServices.modalDialogs = services_.modalDialogs;
@@ -180,7 +181,7 @@ void MainFrame::report()
     ReportSettings settings;
     settings.programFolder = folderOf(services_.executablePath);
     settings.internalOnly = [this] { return services_.options.internalOnly; };
-    ApplicationFileReport report(file_, location, {services_.dialogs, *services_.textViewer, nullptr, nullptr, &services_.fileSystem}, std::move(settings));
+    ApplicationFileReport report(file_, location, {services_.dialogs, *services_.textViewer, nullptr, services_.antennas, &services_.fileSystem}, std::move(settings));
     report.run();
 }
 

@@ -9,6 +9,7 @@
 #include "editor/ContainerFileFlows.h"
 #include "editor/EditorOptions.h"
 #include "editor/OpenMode.h"
+#include "editor/PageRegistry.h"
 #include "receivers/ReceiverIdentity.h"
 #include "shell/MainMenu.h"
 
@@ -18,6 +19,7 @@
 
 namespace rigwell {
 
+class AntennaLibrary;
 class Clock;
 class Dialogs;
 class ExchangeWaitHost;
@@ -62,6 +64,7 @@ struct MainFrameServices {
     TextViewer* textViewer = nullptr;          // none: File > Report does nothing
     WindowTransmitter* transmitter = nullptr;  // none: the main window's own receiver operations
     ResponseDigest* digest = nullptr;          // MD5 of the authentication response; none: no response
+    AntennaLibrary* antennas = nullptr;        // none: the antenna pages and report know no antennas
     std::string executablePath = {};
     std::string homeFolder = {};
     std::function<bool(const std::string& folder)> folderExists = {};
@@ -157,6 +160,7 @@ private:
     Communications& comms_;
     // Outlives the configuration file window, which transmits through it.
     std::unique_ptr<ReceiverOperations> operations_;
+    const PageRegistry pages_;
     std::unique_ptr<ConfigurationFileWindow> window_;
     std::string statusText_;
     // Posted notifications hold this weakly, so one that arrives after the frame is gone does nothing.

@@ -1,6 +1,7 @@
 #include "shell/ReceiverOperations.h"
 
 #include "base/Dialogs.h"
+#include "base/SettingsStore.h"
 #include "comm/KeyFile.h"
 #include "comm/ReceiverStack.h"
 #include "comm/ResetReceiverDialog.h"
@@ -24,10 +25,22 @@ std::string ReceiverOperations::keyFileWarning(const std::string& error)
            ".\n\nOnly receivers that need no authentication can be served.";
 }
 
+std::string ReceiverOperations::openKeyFileWarning(const std::string& path)
+{
+    return "The authentication key file \"" + path + "\" can be read by other users.\n\n"
+           "Make it private (chmod 600).";
+}
+
 void ReceiverOperations::refreshKeys()
 {
     AuthenticationDriver& driver = services_.stack.driver;
     KeyFileResult result = KeyFile::fromSettings(services_.settings, services_.fileSystem);
+    // Told once per key file, as rigwell-cli tells it at every command.
+    const std::string path = services_.settings.string(KeyFile::kSettingsSection, KeyFile::kSettingsValue);
+    if (result.openToOthers && path != warnedOpenPath_) {
+        warnedOpenPath_ = path;
+        services_.dialogs.inform(openKeyFileWarning(path), MessageIcon::Warning);
+    }
     if (result.keys) {
         driver.setKeys(std::move(*result.keys));
         warnedError_.clear();

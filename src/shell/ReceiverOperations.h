@@ -55,6 +55,8 @@ public:
 
     // The warning shown when the key file named by the settings cannot be used.
     static std::string keyFileWarning(const std::string& error);
+    // The warning shown once when the key file may be read by other users.
+    static std::string openKeyFileWarning(const std::string& path);
 
 private:
     void refreshKeys();
@@ -62,6 +64,7 @@ private:
     Services services_;
     TransmitOperation transmit_;
     std::string warnedError_;
+    std::string warnedOpenPath_;
 };
 
 }  // namespace rigwell

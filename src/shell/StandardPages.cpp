@@ -1,5 +1,8 @@
 #include "shell/StandardPages.h"
 
+#include "antenna/AntennaModelPage.h"
+#include "antenna/AntennaPage.h"
+#include "antennalib/files/CalibrationFileLibrary.h"
 #include "appfile/ApplicationFile.h"
 #include "appfile/RecordCatalog.h"
 #include "editor/FilePage.h"
@@ -48,7 +51,14 @@ bool originalCoordinateSystemBuilt(const ApplicationFile& file, const EditorOpti
     return file.isPresent(rt::kOriginalCoordinateSystem) && options.internalOnly;
 }
 
-std::vector<P::Row> rows()
+// The antenna pages' factory: the page asks the program's antenna library.
+template <typename Page>
+P::Factory withAntennas(AntennaLibrary& antennas)
+{
+    return [&antennas](PageHost& host, const PageKind& kind) { return std::make_unique<Page>(host, kind, antennas); };
+}
+
+std::vector<P::Row> rows(AntennaLibrary& antennas)
 {
     // record type, title, template, limit, removable, always built, built when, hidden when, joins
     // after leaving; factory
@@ -63,7 +73,7 @@ std::vector<P::Row> rows()
         {{rt::kSvEnable, "SV Enable", 95}, P::of<SvEnablePage>()},
         {{rt::kGlonassSvEnable, "SV Enable", 95}, P::of<SvEnablePage>()},
         {{rt::kOutputMessage, "Output", 96, 40, true, false, nullptr, outputHidden}, P::of<OutputPage>()},
-        {{rt::kAntenna, "Antenna", 97}, {}},
+        {{rt::kAntenna, "Antenna", 97}, withAntennas<AntennaPage>(antennas)},
         {{rt::kDeviceControl, "Device", 106, 10}, P::of<DevicePage>()},
         {{rt::kStaticKinematic, "Static", 99}, P::of<StaticPage>()},
         {{rt::kCoordinateSystem, "Coordinate System", 39}, {}},
@@ -73,7 +83,7 @@ std::vector<P::Row> rows()
         {{rt::kWaas, "WAAS", 109}, P::of<WaasPage>()},
         {{rt::kShutdown, "Shutdown", 2017}, P::of<ShutdownPage>()},
         {{rt::kRtkNetwork, "RTK Network Control", 2018}, P::of<RtkNetworkPage>()},
-        {{rt::kCustomAntennaModel, "Antenna Model", 98, 10}, {}},
+        {{rt::kCustomAntennaModel, "Antenna Model", 98, 10}, withAntennas<AntennaModelPage>(antennas)},
         {{rt::kReceiverMode, "Display Mode", 108, 0, false}, P::of<DisplayModePage>()},
         {{rt::kOriginalCoordinateSystem, "Orig. Coordinate System", 39, 0, true, false,
           originalCoordinateSystemBuilt},
@@ -85,9 +95,20 @@ std::vector<P::Row> rows()
 
 }  // namespace
 
+AntennaLibrary& noAntennas()
+{
+    static CalibrationFileLibrary none(AntennaCatalogueFile{}, {});
+    return none;
+}
+
+PageRegistry standardPageRegistry(AntennaLibrary* antennas)
+{
+    return PageRegistry(rows(antennas != nullptr ? *antennas : noAntennas()));
+}
+
 const PageRegistry& standardPageRegistry()
 {
-    static const PageRegistry registry(rows());
+    static const PageRegistry registry(rows(noAntennas()));
     return registry;
 }
 

@@ -4,8 +4,12 @@
 
 namespace rigwell {
 
+class AntennaLibrary;
+
 // The page-kind table of the program: every page kind in build order, with the factory of each page
-// that exists.
+// that exists. The antenna pages ask antennas (none: a library without antennas).
+PageRegistry standardPageRegistry(AntennaLibrary* antennas);
+// The same without antennas.
 const PageRegistry& standardPageRegistry();
 
 }  // namespace rigwell

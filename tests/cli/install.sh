@@ -20,11 +20,23 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
 }
 
 for f in bin/rigwell bin/rigwell-cli bin/rigwell-rxsim \
-  share/rigwell/help/index.html share/applications/rigwell.desktop \
+  share/rigwell/help/index.html share/rigwell/antenna/catalogue.txt share/applications/rigwell.desktop \
   share/icons/hicolor/scalable/apps/rigwell.svg \
   share/man/man1/rigwell.1 share/man/man1/rigwell-cli.1 share/man/man1/rigwell-rxsim.1 \
   share/bash-completion/completions/rigwell-cli; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+
+# The programs' private parts: rigwell-cli's helper and, with the desktop built, the desktop library.
+[ -x "$prefix/lib/rigwell/rigwell-cli-full" ] || [ -n "$(find "$prefix" -path '*/rigwell/rigwell-cli-full')" ] ||
+  fail "not installed: rigwell-cli-full"
+if [ -e "$build/librigwell-desktop.so" ]; then
+  [ -n "$(find "$prefix" -name librigwell-desktop.so)" ] || fail "not installed: librigwell-desktop.so"
+fi
+# The headless roads load none of Qt, PROJ, OpenSSL or SQLite.
+for program in rigwell rigwell-cli; do
+  heavy="$(ldd "$prefix/bin/$program" | grep -oE 'lib(Qt6[A-Za-z]*|proj|crypto|sqlite3)\.so[.0-9]*' | tr '\n' ' ')"
+  [ -z "$heavy" ] || fail "$program links $heavy"
 done
 
 # The installed programs run from the prefix, away from the build tree, and find their files there.
@@ -35,9 +47,18 @@ version="$(grep -m1 -oE 'project\(Rigwell VERSION [0-9.]+' "$src/CMakeLists.txt"
   fail "installed rigwell-cli report: $(cat "$work/err")"
 grep -q 'Reference' "$work/report.txt" || fail "the installed report has no Reference section"
 "$prefix/bin/rigwell-rxsim" --help >/dev/null 2>&1 || fail "installed rigwell-rxsim --help"
+# Commands of the helper run through rigwell-cli from the prefix as well.
+"$prefix/bin/rigwell-cli" --help >"$work/help" 2>&1 || fail "installed rigwell-cli --help: $(cat "$work/help")"
+grep -q '^  cs ' "$work/help" || fail "installed rigwell-cli --help lacks the cs command: $(cat "$work/help")"
+"$prefix/bin/rigwell-cli" details >/dev/null 2>"$work/err"
+grep -q 'usage: rigwell-cli details' "$work/err" || fail "installed rigwell-cli details: $(cat "$work/err")"
 "$prefix/bin/rigwell-cli" paths >"$work/paths" 2>&1 || fail "installed rigwell-cli paths: $(cat "$work/paths")"
 grep -qxF "help pages: $prefix/share/rigwell/help" "$work/paths" || fail "help pages not found in the prefix: $(cat "$work/paths")"
 grep -qxF "icon: $prefix/share/icons/hicolor/scalable/apps/rigwell.svg" "$work/paths" || fail "icon not found in the prefix: $(cat "$work/paths")"
+grep -qxF "antenna catalogue: $prefix/share/rigwell/antenna/catalogue.txt" "$work/paths" ||
+  fail "antenna catalogue not found in the prefix: $(cat "$work/paths")"
+XDG_CONFIG_HOME="$work/config" "$prefix/bin/rigwell-cli" antenna show 97 >"$work/antenna" 2>&1 ||
+  fail "installed rigwell-cli antenna show 97: $(cat "$work/antenna")"
 
 # The desktop entry starts the installed program and names the installed icon.
 grep -qx 'Exec=rigwell %f' "$prefix/share/applications/rigwell.desktop" || fail "desktop entry Exec"

@@ -54,6 +54,18 @@ has err 'Rigwell: Application file deleted.' || fail "delete: $(cat "$work/err")
 run "delete none left" 1 delete --port "$pty" Survey --yes
 has err 'The receiver does not contain any application files that can be deleted.' || fail "delete none left: $(cat "$work/err")"
 
+# --- A fetched file of an older version asks before it is updated, as the desktop does ---
+startsim v2 --product=H10
+"$cli" export "$2/examples/any-receiver.cfg" | sed 's/"application file version": 3/"application file version": 2/' >"$work/v2.json"
+"$cli" import "$work/v2.json" "$work/v2.cfg" 2>/dev/null || fail "v2: import failed"
+run "v2 transmit" 0 transmit --port "$pty" "$work/v2.cfg" --yes
+run "get v2 declined" 1 get --port "$pty" anyrecv "$work/v2-got.cfg"
+has err 'Rigwell: Application file "anyrecv" was created using the Application File Interface version 2.00.' ||
+    fail "get v2 declined: $(cat "$work/err")"
+[ -e "$work/v2-got.cfg" ] && fail "get v2 declined: a file was written"
+run "get v2 --yes" 0 get --port "$pty" anyrecv "$work/v2-got.cfg" --yes
+"$cli" export "$work/v2-got.cfg" | grep -q '"application file version": 3' || fail "get v2 --yes: not updated"
+
 # --- Reset: no answer, completed by the timer ---
 startsim reset --product=H10 --stored=Job1
 run "reset declined" 1 reset --port "$pty" --erase-files

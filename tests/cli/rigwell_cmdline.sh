@@ -59,6 +59,32 @@ expect argument-file-missing 1 '' "Rigwell: Unable to open file: \"$work/none\"
 Rigwell: You must specify an input CFG file on the command line to generate a report." \
     "/argsfile=$work/none" --reportonly
 
+# The desktop road opens the desktop library at run time: the window comes up (the program is still
+# running, with Qt Widgets mapped); a program without its desktop library says so and ends.
+if [ -e "$build/librigwell-desktop.so" ]; then
+    "$rigwell" /editonly >"$work/out" 2>"$work/err" &
+    pid=$!
+    mapped=""
+    for _ in $(seq 100); do
+        grep -q 'librigwell-desktop.so' "/proc/$pid/maps" 2>/dev/null && grep -q 'libQt6Widgets' "/proc/$pid/maps" &&
+            mapped=yes && break
+        sleep 0.1
+    done
+    if [ -z "$mapped" ]; then
+        echo "FAIL desktop road: the desktop library was not loaded: $(cat "$work/err")" >&2
+        failures=$((failures + 1))
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    cp "$rigwell" "$work/rigwell-alone"
+    "$work/rigwell-alone" /editonly >"$work/out" 2>"$work/err"
+    got=$?
+    if [ "$got" -ne 1 ] || ! grep -q '^Rigwell: the desktop cannot be started: librigwell-desktop.so was not found' "$work/err"; then
+        echo "FAIL desktop library missing: status $got: $(cat "$work/err")" >&2
+        failures=$((failures + 1))
+    fi
+fi
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)" >&2
     exit 1

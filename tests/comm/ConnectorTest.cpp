@@ -101,6 +101,28 @@ TEST_F(ConnectTest, ChatterOnThePortGivesUnexpectedData)
               "turn the output off or use a different receiver port.\n\n" + kSeeHelp);
 }
 
+// Control bytes are no identification: a lone ACK (or NAKs) during the connect must not count as a
+// connected receiver, even right after a receiver that did identify itself.
+TEST_F(ConnectTest, LoneControlBytesAreNotAnIdentifiedReceiver)
+{
+    FakeReceiver rx(line);
+    ASSERT_EQ(connect(), 0);
+    ASSERT_TRUE(identity.identified);
+    for (const std::uint8_t byte : {kAck, kNak}) {
+        SCOPED_TRACE(static_cast<int>(byte));
+        dialogs.shown.clear();
+        line.onBreak = [&] { line.deliver({byte}); };
+        line.onWrite = [&](const std::vector<std::uint8_t>&) { line.deliver({byte}, 40); };
+        const std::int64_t start = clock.nowMs();
+        EXPECT_EQ(connect(), 10);
+        EXPECT_FALSE(identity.identified);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text.rfind("Communications Error:\n\nUnexpected data received.", 0), 0u);
+        // The whole ladder ran: two breaks and three full waits, no endless retrying.
+        EXPECT_NEAR(static_cast<double>(clock.nowMs() - start), 2 * 1350 + 3 * 2500, 200);
+    }
+}
+
 TEST_F(ConnectTest, PortFollowsTheReceiverUnlessField7HasT)
 {
     FakeReceiver rx(line);

@@ -35,12 +35,12 @@ struct WaitRun {
     std::int64_t endedAfter;
 };
 
-WaitRun run(ScriptedPort& port, std::int64_t timeout)
+WaitRun run(ScriptedPort& port, std::int64_t timeout, ExchangeWait::Display display = ExchangeWait::Display::Window)
 {
     ExchangeWait wait(port, timeout);
     port.wait = &wait;
     port.opened = port.clock.nowMs();
-    ExchangeWaitLoop(port.clock).runModal(wait);
+    ExchangeWaitLoop(port.clock, display).runModal(wait);
     return {wait.code(), port.clock.nowMs() - port.opened};
 }
 
@@ -99,6 +99,36 @@ TEST(ExchangeWaitTest, EveryRecognisedPacketRestartsTheTimeout)
     const WaitRun r = run(port, 2500);
     EXPECT_EQ(r.code, 16);
     EXPECT_EQ(r.endedAfter, 4000 + 2500);
+}
+
+// Without a window the wait ends when its result is in: no minimum display, and input that arrives
+// between polls is read at once (the 50 ms poll is an upper bound). The time-outs stay as they are.
+TEST(ExchangeWaitTest, WithoutAWindowTheResultEndsTheWaitAtOnce)
+{
+    struct InputPort : ScriptedPort {
+        using ScriptedPort::ScriptedPort;
+        std::int64_t inputAt = -1;  // after opening
+        bool waitForInput(Clock& c, std::int64_t ms) override
+        {
+            const std::int64_t t = c.nowMs() - opened;
+            if (inputAt >= t && inputAt < t + ms) {
+                c.sleepMs(inputAt - t);
+                return true;
+            }
+            c.sleepMs(ms);
+            return false;
+        }
+    };
+    SimulatedClock clock;
+    InputPort port(clock);
+    port.inputAt = 73;
+    port.at[73] = [&] { port.wait->requestEnd(0); };
+    const WaitRun r = run(port, 2500, ExchangeWait::Display::None);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.endedAfter, 73);
+
+    InputPort silent(clock);
+    EXPECT_EQ(run(silent, 2500, ExchangeWait::Display::None).endedAfter, 50 + 2500);
 }
 
 TEST(ExchangeWaitTest, LateTickFiresEachTimerOnce)

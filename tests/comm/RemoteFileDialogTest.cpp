@@ -254,6 +254,43 @@ TEST_F(RemoteFileDialogTest, DirectoryFailuresCloseTheDialog)
     EXPECT_EQ(texts(), (std::vector<std::string>{"Communications Error:\n\nCouldn't get receiver directory."}));
 }
 
+TEST_F(RemoteFileDialogTest, ReceiverAnsweringTheConnectWithALoneAckIsNotIdentified)
+{
+    line.onBreak = [this] { line.deliver({kAck}); };
+    auto dialog = openDialog(Mode::Get);
+    EXPECT_TRUE(dialog->closed());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    // The connect ladder's failure (the last wait heard nothing), not a failure to start the handshake.
+    EXPECT_EQ(dialogs.shown[0].text.rfind("Communications Error:\n\nNo response from receiver.", 0), 0u)
+        << dialogs.shown[0].text;
+    EXPECT_EQ(rx.count(packet::kDirectoryRequest), 0);
+}
+
+// A peer that keeps re-sending a valid first page is ended by the ceiling of 256 pages, each within
+// the time-out, not waited on for as long as it talks.
+TEST_F(RemoteFileDialogTest, EndlessFirstPageIsEndedByTheTransferCeiling)
+{
+    rx.answers[packet::kDirectoryRequest] = {};
+    const auto onWrite = line.onWrite;
+    int sent = 0;
+    line.onWrite = [&](const std::vector<std::uint8_t>& w) {
+        onWrite(w);
+        if (w != Frame::build(packet::kDirectoryRequest))
+            return;
+        const auto page0 = ScriptedStorageReceiver::frame(packet::kDirectoryPage, {3, 0, 1, 1, 0, 5, 'S', 'u', 'r'});
+        for (int i = 0; i < 100000; ++i, ++sent)
+            line.deliver(page0, 20 + 100 * i);  // every 100 ms, for nearly three hours
+    };
+    const std::int64_t start = clock.nowMs();
+    auto dialog = openDialog(Mode::Get);
+    EXPECT_TRUE(dialog->closed());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Communications Error:\n\nCouldn't get receiver directory."}));
+    EXPECT_GT(sent, 0);
+    // The connect, then 256 pages at 100 ms: well under a minute of simulated time.
+    EXPECT_LT(clock.nowMs() - start, 40000);
+    EXPECT_GT(clock.nowMs() - start, 25000);
+}
+
 TEST_F(RemoteFileDialogTest, AuthenticatesBeforeTheDirectoryAndAgainBeforeTheRequest)
 {
     rx.identification = kZ60AuthReply;

@@ -151,8 +151,6 @@ TEST_F(RxSimConnectTest, Refusals)
         {{"--product=W1"}, "Unsupported receiver."},
         {{"--version=3.15,a,b,c"}, "This version of Rigwell does not work with Z3x-Z6x or Z90 receivers"},
         {{"--reply=PRODUCT,Z60;PORT,0,9600,9600,8,1,N,;"}, "Invalid receiver identification string."},
-        // A lower-case "n" asks for even parity, which a pseudo-terminal cannot do.
-        {{"--port=0,9600,9600,8,1,n,"}, "Couldn't set port parameters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options[0]);
@@ -163,6 +161,20 @@ TEST_F(RxSimConnectTest, Refusals)
         EXPECT_EQ(dialogs.lastText().rfind("Communications Error:\n\n" + c.message, 0), 0u) << dialogs.lastText();
         EXPECT_EQ(sim->order(), "B");
         EXPECT_FALSE(identity.identified);
+    }
+}
+
+// A pseudo-terminal carries no parity, so whatever parity the receiver reports is no refusal there.
+TEST_F(RxSimConnectTest, ReportedParityIsNoRefusalOnAPseudoTerminal)
+{
+    const std::pair<const char*, int> cases[] = {{"O", 1}, {"E", 2}, {"n", 2}};
+    for (const auto& [parity, code] : cases) {
+        SCOPED_TRACE(parity);
+        dialogs.shown.clear();
+        start({std::string("--port=0,9600,9600,8,1,") + parity + ","});
+        EXPECT_EQ(connect(), 0) << dialogs.lastText();
+        EXPECT_TRUE(identity.identified);
+        EXPECT_EQ(comm->link.portSettings(comm->link.currentSlot()).parity, code);
     }
 }
 

@@ -85,8 +85,10 @@ TEST(PosixSerialDeviceTest, SettingsThatThePseudoTerminalKeepsAndRefuses)
         {{38400, 8, 0, 0, FlowControl::None}, true},
         {{14400, 8, 0, 2, FlowControl::RtsCts}, true},   // a rate without a termios constant
         {{9600, 8, 0, 0, FlowControl::XonXoff}, true},
-        {{9600, 8, 2, 0, FlowControl::None}, false},     // a pseudo-terminal keeps no parity
-        {{9600, 7, 0, 0, FlowControl::None}, false},     // ... and only 8 data bits
+        // A pseudo-terminal carries no parity and always 8 data bits: nothing to refuse there.
+        {{9600, 8, 1, 0, FlowControl::None}, true},
+        {{9600, 8, 2, 0, FlowControl::None}, true},
+        {{9600, 7, 4, 0, FlowControl::None}, true},
         {{9600, 4, 0, 0, FlowControl::None}, false},     // four-bit bytes do not exist here
         {{9600, 8, 0, 1, FlowControl::None}, false},     // 1.5 stop bits only with 5 data bits
         {{9600, 8, 7, 0, FlowControl::None}, false},     // no such parity

@@ -166,16 +166,13 @@ TEST_F(EquipmentSectionsTest, NmeaHeadingAdjustment)
 
 TEST_F(EquipmentSectionsTest, AntennaNamesFromTheLibrary)
 {
-    antennas.groups = {"Veradyn", "Others"};
-    antennas.antennas = {{"Veradyn", {"Zephyr", 97, {"Bottom of mount", "Center of bumper"}}},
-                         {"Others", {"Choke Ring", 12, {"Bottom of mount"}}}};
     AntennaImage antenna{8, 12};
     RecordCatalog::setReal(FieldId::AntennaHeight, antenna, 1.5);
     RecordCatalog::setInteger(FieldId::AntennaType, antenna, 97);
     antenna[12] = 1;
     antenna[13] = 1;
     put(recordtype::kAntenna, 0, antenna);
-    EXPECT_THAT(body(), ElementsAreArray(Lines{"ANTENNA RECORD:", "Antenna type: Zephyr", "Antenna group: Veradyn",
+    EXPECT_THAT(body(), ElementsAreArray(Lines{"ANTENNA RECORD:", "Antenna type: Test Antenna A", "Antenna group: Veradyn",
                                                "Meaurement method: Center of bumper",
                                                "True vertical height (m): +   1.500", ""}));
 
@@ -201,6 +198,44 @@ TEST_F(EquipmentSectionsTest, AntennaNamesFromTheLibrary)
     put(recordtype::kAntenna, 0, antenna);
     lines = body();
     EXPECT_EQ(lines[2], "Antenna group: ");
+}
+
+CustomAntennaModelImage modelRecord(std::uint8_t station, std::uint8_t flags, std::uint8_t use, const char* rinex,
+                                    int antennaId)
+{
+    CustomAntennaModelImage model{35, 151, station, flags, use};
+    RecordCatalog::setText(FieldId::ModelRinexName, model, rinex);
+    RecordCatalog::setInteger(FieldId::ModelReferenceOffset, model, 25);
+    RecordCatalog::setInteger(FieldId::ModelAntennaId, model, antennaId);
+    for (int i = 0; i < 22; ++i) {
+        RecordCatalog::setInteger(FieldId::ModelL1Block, model, i == 1 ? -5 : i * 10, i);
+        RecordCatalog::setInteger(FieldId::ModelL2Block, model, -i, i);
+    }
+    return model;
+}
+
+// The shipped catalogue over the installed NGS file, as the program loads it.
+TEST_F(EquipmentSectionsTest, AntennaSectionsOnTheInstalledCalibrations)
+{
+    antennas = CalibrationFileLibrary::load(
+        {RIGWELL_BINARY_DIR "/antenna/catalogue.txt", {"/usr/share/rtklib/ngs_abs.pcv"}});
+    ASSERT_TRUE(antennas->problems().empty()) << antennas->problems().front();
+    AntennaImage antenna{8, 12};
+    RecordCatalog::setReal(FieldId::AntennaHeight, antenna, 2.0);
+    RecordCatalog::setInteger(FieldId::AntennaType, antenna, 1001);  // the catalogue's AERAT2775_159
+    antenna[12] = 2;                                                  // AER, after Veradyn
+    antenna[13] = 0;
+    put(recordtype::kAntenna, 0, antenna);
+    EXPECT_THAT(body(), ElementsAreArray(Lines{"ANTENNA RECORD:", "Antenna type: AERAT2775_159", "Antenna group: AER",
+                                               "Meaurement method: Bottom of antenna mount",
+                                               "True vertical height (m): +   2.000", ""}));
+
+    // A third-party base antenna named by its full RINEX name is found again.
+    put(recordtype::kCustomAntennaModel, 0, modelRecord(0, 0, 0, "AERAT2775_159   SPKE", 0));
+    auto lines = body();
+    EXPECT_THAT(lines, Contains("The selected antenna ID was actually 1002 and antenna details below are for this "
+                                "antenna ID."));
+    EXPECT_THAT(lines, Contains("     Veradyn name : AERAT2775_159 SPKE"));
 }
 
 TEST_F(EquipmentSectionsTest, AntennaWithoutLibrary)
@@ -339,32 +374,17 @@ TEST_F(EquipmentSectionsTest, RtkNetworkAndCorrectionInputs)
     EXPECT_EQ(lines[2], "Radio Port: None");
 }
 
-CustomAntennaModelImage modelRecord(std::uint8_t station, std::uint8_t flags, std::uint8_t use, const char* rinex,
-                                    int antennaId)
-{
-    CustomAntennaModelImage model{35, 151, station, flags, use};
-    RecordCatalog::setText(FieldId::ModelRinexName, model, rinex);
-    RecordCatalog::setInteger(FieldId::ModelReferenceOffset, model, 25);
-    RecordCatalog::setInteger(FieldId::ModelAntennaId, model, antennaId);
-    for (int i = 0; i < 22; ++i) {
-        RecordCatalog::setInteger(FieldId::ModelL1Block, model, i == 1 ? -5 : i * 10, i);
-        RecordCatalog::setInteger(FieldId::ModelL2Block, model, -i, i);
-    }
-    return model;
-}
-
 TEST_F(EquipmentSectionsTest, CustomAntennaModelWithBothCalibrationBlocks)
 {
-    antennas.antennas = {{"Veradyn", {"Zephyr", 97, {}}}};
-    put(recordtype::kCustomAntennaModel, 2, modelRecord(1, 3, 0, "VRDZEPHYR", 97));
+    put(recordtype::kCustomAntennaModel, 2, modelRecord(1, 3, 0, "VRDTESTA", 97));
 
     Lines expected = {
         "CUSTOM ANTENNA MODEL RECORD:",
         "Message number: 2",
         "Apply this model to rover observables.",
         "Antenna Details:",
-        "     Rinex name   : VRDZEPHYR",
-        "     Veradyn name : Zephyr",
+        "     Rinex name   : VRDTESTA",
+        "     Veradyn name : Test Antenna A",
         "     Veradyn ID   : 97",
         "     Reference point offset : 2.5 mm",
         "\r\nModel Calibration for L1 (mm):",
@@ -393,7 +413,7 @@ TEST_F(EquipmentSectionsTest, CustomAntennaModelWithBothCalibrationBlocks)
     };
     EXPECT_THAT(body(), ElementsAreArray(expected));
 
-    put(recordtype::kCustomAntennaModel, 2, modelRecord(1, 2, 0, "VRDZEPHYR", 97));
+    put(recordtype::kCustomAntennaModel, 2, modelRecord(1, 2, 0, "VRDTESTA", 97));
     auto lines = body();
     EXPECT_THAT(lines, Not(Contains("\r\nModel Calibration for L1 (mm):")));
     EXPECT_EQ(lines.size(), 8U + 11U + 1U);
@@ -421,16 +441,14 @@ TEST_F(EquipmentSectionsTest, CustomAntennaModelUseLines)
 
 TEST_F(EquipmentSectionsTest, CustomAntennaModelThirdPartyBaseAntenna)
 {
-    antennas.antennas = {{"Veradyn", {"Zephyr", 97, {}}}};
-    antennas.rinexNames = {{"VRDZEPHYR", 97}};
 
-    put(recordtype::kCustomAntennaModel, 0, modelRecord(0, 0, 0, "VRDZEPHYR", 0));
+    put(recordtype::kCustomAntennaModel, 0, modelRecord(0, 0, 0, "VRDTESTA", 0));
     auto lines = body();
     EXPECT_THAT(Lines(lines.begin() + 3, lines.begin() + 9),
                 ElementsAreArray(Lines{
                     "Reporting antenna model to receiver as Antenna ID 0 (third party base antenna).",
                     "The selected antenna ID was actually 97 and antenna details below are for this antenna ID.",
-                    "Antenna Details:", "     Rinex name   : VRDZEPHYR", "     Veradyn name : Zephyr",
+                    "Antenna Details:", "     Rinex name   : VRDTESTA", "     Veradyn name : Test Antenna A",
                     "     Veradyn ID   : 97"}));
 
     put(recordtype::kCustomAntennaModel, 0, modelRecord(0, 0, 0, "OTHER ANT", 0));
@@ -443,7 +461,7 @@ TEST_F(EquipmentSectionsTest, CustomAntennaModelThirdPartyBaseAntenna)
                     "     Rinex name   : OTHER ANT", "     Veradyn name : Not known", "     Veradyn ID   : 0"}));
 
     // A rover model reports its identifier as it stands.
-    put(recordtype::kCustomAntennaModel, 0, modelRecord(1, 0, 0, "VRDZEPHYR", 0));
+    put(recordtype::kCustomAntennaModel, 0, modelRecord(1, 0, 0, "VRDTESTA", 0));
     lines = body();
     EXPECT_EQ(lines[3], "Antenna Details:");
     EXPECT_EQ(lines[5], "     Veradyn name : Not known");

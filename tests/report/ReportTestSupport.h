@@ -1,9 +1,9 @@
 #pragma once
 
+#include "antennalib/files/CalibrationFileLibrary.h"
 #include "appfile/ApplicationFile.h"
 #include "appfile/RecordCatalog.h"
 #include "base/TextViewer.h"
-#include "report/AntennaCatalog.h"
 #include "report/ApplicationFileReport.h"
 #include "report/CoordinateSystemReporter.h"
 #include "report/ReportFileLocation.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,32 +56,22 @@ public:
     }
 };
 
-class FakeAntennaCatalog : public AntennaCatalog {
-public:
-    std::vector<std::string> groups;
-    // Antennas with the group they belong to.
-    std::vector<std::pair<std::string, AntennaInfo>> antennas;
-    std::map<std::string, int> rinexNames;
-
-    std::vector<std::string> groupNames() override { return groups; }
-
-    std::optional<AntennaInfo> antennaByTypeId(int typeId, const std::string& group) override
-    {
-        for (const auto& [inGroup, info] : antennas) {
-            if (info.typeId == typeId && (group.empty() || group == inGroup))
-                return info;
-        }
-        return std::nullopt;
-    }
-
-    std::optional<AntennaInfo> antennaByRinexName(const std::string& rinexName) override
-    {
-        auto it = rinexNames.find(rinexName);
-        if (it == rinexNames.end())
-            return std::nullopt;
-        return antennaByTypeId(it->second, std::string());
-    }
-};
+// The antenna library on a small catalogue: two groups, an antenna in each, the first with two
+// methods; RINEX names are the codes.
+inline std::unique_ptr<CalibrationFileLibrary> reportTestAntennas()
+{
+    std::vector<std::string> problems;
+    const auto catalogue = AntennaCatalogueFile::read(
+        "rigwell-antenna-catalogue 1\n"
+        "group VRD name=Veradyn\n"
+        "group OTH name=Others\n"
+        "method ARP offset=0 name=Bottom of mount\n"
+        "method BUMPER offset=0.1 name=Center of bumper\n"
+        "own-antenna 97 VRDTESTA NONE methods=ARP,BUMPER name=Test Antenna A\n"
+        "own-antenna 12 OTHCHOKE NONE methods=ARP name=Choke Ring\n",
+        "catalogue", problems);
+    return std::make_unique<CalibrationFileLibrary>(catalogue, std::map<std::string, std::vector<AntennaCalibration>>{});
+}
 
 inline LocalDateTime fixedNow()
 {
@@ -95,7 +86,7 @@ protected:
     ScriptedDialogs dialogs;
     FakeViewer viewer;
     FakeCoordinateSystems coordinateSystems;
-    FakeAntennaCatalog antennas;
+    std::unique_ptr<CalibrationFileLibrary> antennas = reportTestAntennas();
     bool withLibraries = true;
     FileSystem* files = nullptr;  // none: the report writes with standard file streams
     ReportSettings settings{false, false, "", fixedNow, {}};
@@ -103,7 +94,7 @@ protected:
     ApplicationFileReport makeReport()
     {
         ReportServices services{dialogs, viewer, withLibraries ? &coordinateSystems : nullptr,
-                                withLibraries ? &antennas : nullptr, files};
+                                withLibraries ? antennas.get() : nullptr, files};
         return ApplicationFileReport(file, location, services, settings);
     }
 

@@ -121,6 +121,20 @@ public:
         return static_cast<long>(n);
     }
 
+    // Simulated time moves on to the next delivery, if it comes within ms.
+    bool waitForInput(Clock& clock, std::int64_t ms) override
+    {
+        if (bytesAvailable() > 0)
+            return true;
+        const std::int64_t now = clock.nowMs();
+        if (!line_.gone && !line_.pending.empty() && line_.pending.front().at < now + ms) {
+            clock.sleepMs(std::max<std::int64_t>(0, line_.pending.front().at - now));
+            return bytesAvailable() > 0;
+        }
+        clock.sleepMs(ms);
+        return bytesAvailable() > 0;
+    }
+
     bool outputQueueEmpty() override { return line_.queueEmpty; }
     void discardInput() override { line_.input.clear(); }
     void discardOutput() override { ++line_.outputDiscards; }

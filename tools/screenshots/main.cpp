@@ -1,5 +1,7 @@
 // Writes pictures of the desktop program's windows: rigwell-screenshots [FOLDER]
 // (default: the folder "screenshots" beside the program). Runs offscreen when there is no display.
+#include "antenna/AntennaModelPage.h"
+#include "antenna/ModelCalibrationDialog.h"
 #include "appfile/RecordType.h"
 #include "comm/ExchangeWait.h"
 #include "comm/ExchangeWaitLoop.h"
@@ -18,6 +20,7 @@
 #include "editor/RecordPage.h"
 #include "controls/ChoiceList.h"
 #include "controls/RadioButton.h"
+#include "controls/TextField.h"
 #include "editor/CanDeviceDialog.h"
 #include "coordsys/CoordinateSettingsDialog.h"
 #include "editor/HeadingAdjustmentDialog.h"
@@ -33,6 +36,7 @@
 #include "shell/CommandLineOptions.h"
 #include "shell/HeadlessDialogs.h"
 #include "shell/MainFrame.h"
+#include "shell/ProgramAntennas.h"
 #include "base/SettingsStore.h"
 #include "shell/qt/AboutBox.h"
 #include "shell/qt/CMainFrame.h"
@@ -314,6 +318,70 @@ void saveOutputAndDevicePages(QtModalDialogs& modal)
     modal.onShown = nullptr;
 }
 
+// The antenna pages on the shipped catalogue and the NGS file, as a user fills them, and the L1
+// Model Calibration dialog of the chosen antenna.
+void saveAntennaPages(QtModalDialogs& modal)
+{
+    HeadlessDialogs dialogs(std::cerr);
+    InMemorySettingsStore settings;
+    auto antennas = loadProgramAntennas(settings);
+    QtPostQueue posts;
+    SimulatedClock clock;
+    ExchangeWaitLoop loop(clock);
+    SerialPortDiscovery ports("/nonexistent/sys/class/tty");
+    PosixFileSystem disk;
+    CommandLineOptions options;
+    for (int deviceType : {0, 11}) {
+        MainFrameServices services{dialogs, settings, posts, ports, clock, loop, disk, options};
+        services.antennas = antennas.get();
+        MainFrame model(services);
+        CMainFrame frame(model, nullptr);
+        if (!model.newFile(deviceType))
+            return;
+        ConfigurationFileWindow* window = model.configurationWindow();
+        auto add = [window](RecordType type) -> RecordPage* {
+            const auto available = window->pagesOf(window->availableList());
+            for (int i = 0; i < static_cast<int>(available.size()); ++i) {
+                if (available[static_cast<std::size_t>(i)]->recordType() == type) {
+                    window->availableList().click(i);
+                    window->add();
+                    return window->currentPage();
+                }
+            }
+            return nullptr;
+        };
+        const QString suffix = deviceType == 0 ? QString() : QStringLiteral("-q50");
+        if (RecordPage* antenna = add(recordtype::kAntenna)) {
+            if (deviceType == 0) {
+                antenna->control<ChoiceList>("group").chooseText("Veradyn");
+                antenna->control<ChoiceList>("type").chooseText("Veradyn H-series integrated antenna");
+                antenna->control<ChoiceList>("method").chooseText("Bottom of quick release");
+            }
+            antenna->control<TextField>("measuredHeight").type("1.500");
+            save(*frame.configurationWindowView(), QStringLiteral("page-antenna") + suffix);
+        }
+        if (auto* model35 = static_cast<AntennaModelPage*>(add(recordtype::kCustomAntennaModel))) {
+            if (deviceType == 0) {
+                model35->control<RadioButton>("base").click();
+                model35->control<ChoiceList>("antennaType").chooseText("AERAT2775_159 SPKE");
+                QCoreApplication::processEvents();
+            }
+            save(*frame.configurationWindowView(), QStringLiteral("page-antenna-model") + suffix);
+            if (deviceType == 0) {
+                CustomAntennaModelImage copy = model35->record();
+                ModelCalibrationDialog calibration(&dialogs, copy, 0);
+                modal.onShown = [](QWidget& shown, PageDialog& running) {
+                    shown.show();
+                    save(shown, QStringLiteral("dialog-l1-model-calibration"));
+                    running.cancel();
+                };
+                modal.run(calibration);
+                modal.onShown = nullptr;
+            }
+        }
+    }
+}
+
 // The Serial, Reference and Logging pages in a file, for the families whose rules change them: channels
 // configured separately on an "Any Receiver" file, renamed ports and autobase on device type 6, the
 // second logging rates on device type 12.
@@ -498,6 +566,7 @@ int main(int argc, char** argv)
     saveOutputAndDevicePages(modal);
     saveSerialReferenceLoggingPages();
     saveOptionPages();
+    saveAntennaPages(modal);
 
     HelpWindow help(&frame);
     help.showContents();

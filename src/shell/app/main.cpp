@@ -1,29 +1,43 @@
 #include "base/GuardedMain.h"
+#include "base/SettingsStore.h"
 #include "platform/DesktopTextViewer.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/QtSettingsStore.h"
 #include "report/ReportOnlyRun.h"
 #include "shell/CommandLineFileReader.h"
 #include "shell/HeadlessDialogs.h"
+#include "shell/ProgramAntennas.h"
 #include "shell/Startup.h"
 
 #ifdef RIGWELL_HAVE_QT
-#include "shell/qt/CommandLineWarningBoxes.h"
-#include "shell/qt/DesktopProgram.h"
+#include "platform/RuntimeLibrary.h"
+#include "shell/app/DesktopEntry.h"
+
+#include <cstring>
+#include <optional>
 #endif
 
 #include <cstdlib>
-#include <memory>
-
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+#ifdef RIGWELL_HAVE_QT
+// An entry point of the desktop library, as the function type it has.
+template <typename Function>
+Function desktopEntry(rigwell::RuntimeLibrary& library, const char* name)
+{
+    Function function = nullptr;
+    if (void* address = library.entry(name))
+        std::memcpy(&function, &address, sizeof function);
+    return function;
+}
+#endif
+
 int runRigwell(int argc, char** argv)
 {
-    rigwell::QtSettingsStore settings;
     // Until the desktop window exists every message goes to standard error.
     rigwell::HeadlessDialogs dialogs(std::cerr);
     rigwell::CommandLineFileReader files;
@@ -31,21 +45,40 @@ int runRigwell(int argc, char** argv)
     // desktop entry, nobody reads standard error), standard error alone without one.
     std::unique_ptr<rigwell::Dialogs> warningBoxes;
 #ifdef RIGWELL_HAVE_QT
-    if (rigwell::Startup::hasDisplay([](const char* name) { return std::getenv(name); }))
-        warningBoxes = std::make_unique<rigwell::CommandLineWarningBoxes>();
+    // Everything that needs Qt Widgets is in the desktop library, opened on the first road that
+    // shows something; the report and the command-line checks run without it.
+    std::optional<rigwell::RuntimeLibrary> desktop;
+    auto desktopLibrary = [&]() -> rigwell::RuntimeLibrary& {
+        if (!desktop)
+            desktop.emplace(RIGWELL_DESKTOP_LIBRARY, RIGWELL_LIBRARY_FROM_BIN);
+        return *desktop;
+    };
+    if (rigwell::Startup::hasDisplay([](const char* name) { return std::getenv(name); })) {
+        if (auto make = desktopEntry<RigwellMakeWarningBoxes>(desktopLibrary(), RIGWELL_DESKTOP_WARNING_BOXES_ENTRY))
+            warningBoxes.reset(make());
+    }
 #endif
+    // None of the roads started here reads a setting; the desktop opens the user's settings itself.
+    rigwell::InMemorySettingsStore settings;
     rigwell::Startup startup({warningBoxes ? *warningBoxes : dialogs, settings, std::cout, std::cerr, files,
                               RIGWELL_VERSION, warningBoxes == nullptr});
     rigwell::PosixFileSystem fileSystem;
     rigwell::DesktopTextViewer viewer;
     startup.setReportRunner([&](const rigwell::CommandLineOptions& options) {
-        return rigwell::runReportOnly(options.openFlow(), options.report(),
-                                      {dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder()});
+        auto antennas = rigwell::loadProgramAntennas(settings);
+        rigwell::ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder()};
+        environment.antennas = antennas.get();
+        return rigwell::runReportOnly(options.openFlow(), options.report(), environment);
     });
 #ifdef RIGWELL_HAVE_QT
     // Only the desktop road makes a QApplication: the report and batch modes run without a display.
     startup.setDesktopRunner([&](const rigwell::CommandLineOptions& options) {
-        return rigwell::runDesktopProgram(argc, argv, options, settings);
+        auto run = desktopEntry<RigwellRunDesktop>(desktopLibrary(), RIGWELL_DESKTOP_RUN_ENTRY);
+        if (!run) {
+            std::cerr << "Rigwell: the desktop cannot be started: " << desktopLibrary().error() << '\n';
+            return 1;
+        }
+        return run(&argc, argv, &options);
     });
 #endif
     return startup.run(std::vector<std::string>(argv + 1, argv + argc));

@@ -19,12 +19,13 @@ int paths(const std::vector<std::string>& args, CliStreams& io)
     const std::string help = InstallLayout::helpFolder();
     line("help pages", help);
     line("icon", InstallLayout::iconFile());
+    line("antenna catalogue", InstallLayout::antennaCatalogue());
     io.out.flush();
     return help.empty() ? 1 : 0;
 }
 
 const CliRegistration registration(
-    {"paths", "paths    show where the help pages and the icon are found (status 1 without help pages)", paths});
+    {"paths", "paths    show where the help pages, the icon and the antenna catalogue are found (status 1 without help pages)", paths});
 
 }  // namespace
 }  // namespace rigwell::cli

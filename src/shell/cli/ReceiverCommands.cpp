@@ -8,6 +8,7 @@
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
+#include "appfile/FileFlows.h"
 #include "comm/KeyFile.h"
 #include "base/PendingPostQueue.h"
 #include "comm/ReceiverStack.h"
@@ -26,7 +27,6 @@
 #include "base/SettingsStore.h"
 
 #include <cctype>
-#include <filesystem>
 #include <iostream>
 #include <istream>
 #include <memory>
@@ -103,14 +103,11 @@ AuthenticationKeys loadKeys(const ReceiverArguments& a, CliStreams& io)
     }
     if (path.empty())
         return {};
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::perms perms = fs::status(path, ec).permissions();
-    if (!ec && (perms & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none)
-        io.err << "rigwell-cli: warning: key file \"" << path
-               << "\" can be read by other users; make it private (chmod 600)\n";
     PosixFileSystem files;
     KeyFileResult r = KeyFile::load(files, path);
+    if (r.openToOthers)
+        io.err << "rigwell-cli: warning: key file \"" << path
+               << "\" can be read by other users; make it private (chmod 600)\n";
     if (!r.keys) {
         io.err << "rigwell-cli: " << r.error << "; only receivers that need no authentication can be served\n";
         return {};
@@ -240,8 +237,14 @@ int getCommand(const std::vector<std::string>& args, CliStreams& io)
     bool fetched = false;
     if (fileAction(c, RemoteFileDialog::Mode::Get, a->positional[0], io, fetched) != 0 || !fetched)
         return 1;
-    const auto image = c.container.writeFileImage();
     PosixFileSystem files;
+    // The fetched file passes the version check the desktop's window makes before it shows one: an
+    // older file is written only when the update to the current version is accepted.
+    const OpenFlowOptions noOptions;
+    FileFlows flows(c.file, c.container, c.dialogs, files, noOptions, c.identity);
+    if (!flows.checkVersion())
+        return 1;
+    const auto image = c.container.writeFileImage();
     if (!image || !files.replaceFile(a->positional[1], *image)) {
         io.err << "rigwell-cli: cannot write \"" << a->positional[1] << "\"\n";
         return 1;

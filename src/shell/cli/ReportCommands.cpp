@@ -1,7 +1,9 @@
 #include "platform/DesktopTextViewer.h"
 #include "platform/PosixFileSystem.h"
+#include "platform/QtSettingsStore.h"
 #include "report/ReportOnlyRun.h"
 #include "shell/HeadlessDialogs.h"
+#include "shell/ProgramAntennas.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 
@@ -19,7 +21,10 @@ int report(const std::vector<std::string>& args, CliStreams& io)
     HeadlessDialogs dialogs(io.err);
     PosixFileSystem fileSystem;
     DesktopTextViewer viewer;
+    QtSettingsStore settings;
+    auto antennas = loadProgramAntennas(settings);
     ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, io.err, executableFolder()};
+    environment.antennas = antennas.get();
     std::vector<std::string> lines;
     if (!reportLines(args[0], environment, lines))
         return 1;

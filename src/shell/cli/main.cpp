@@ -2,6 +2,10 @@
 
 #include "base/GuardedMain.h"
 
+#ifdef RIGWELL_CLI_HELPER
+#include "platform/RuntimeLibrary.h"
+#endif
+
 #include <algorithm>
 #include <iostream>
 
@@ -27,9 +31,33 @@ void printUsage(std::ostream& out)
     out << "\n  --help       show this text\n  --version    show the version\n";
 }
 
+#ifdef RIGWELL_CLI_HELPER
+// This program holds the commands that need neither PROJ, OpenSSL nor Qt, so that they start as
+// fast as the file they read allows; every other command, and the usage that names them all, is
+// the helper program's, which runs in this one's place.
+int runHelper(char** argv)
+{
+    const std::string path = rigwell::helperProgramPath(RIGWELL_CLI_HELPER, RIGWELL_CLI_HELPER_FOLDER);
+    if (path.empty()) {
+        std::cerr << "rigwell-cli: " << RIGWELL_CLI_HELPER << " is not installed beside rigwell-cli nor in "
+                  << RIGWELL_CLI_HELPER_FOLDER << '\n';
+        return 1;
+    }
+    const std::string why = rigwell::runInPlace(path, argv);
+    std::cerr << "rigwell-cli: cannot run " << path << ": " << why << '\n';
+    return 1;
+}
+#endif
+
 int runCli(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef RIGWELL_CLI_HELPER
+    const bool here = !args.empty() && std::any_of(rigwell::cli::cliCommands().begin(), rigwell::cli::cliCommands().end(),
+                                                   [&](const auto& c) { return c.name == args[0]; });
+    if (!here && !(args.size() == 1 && args[0] == "--version"))
+        return runHelper(argv);
+#endif
     if (args.empty()) {
         printUsage(std::cerr);
         return 1;

@@ -8,6 +8,7 @@
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
 #include "shell/MainFrame.h"
+#include "shell/ProgramAntennas.h"
 #include "shell/qt/CMainFrame.h"
 #include "shell/qt/GuardedApplication.h"
 #include "shell/qt/HelpWindow.h"
@@ -41,6 +42,7 @@ struct DesktopProgram::Parts {
         services.modalDialogs = &modal;
         services.textViewer = &viewer;
         services.digest = &digest;
+        services.antennas = antennas.get();
         services.executablePath = QCoreApplication::applicationFilePath().toStdString();
         services.homeFolder = QDir::homePath().toStdString();
         services.folderExists = [](const std::string& folder) { return QFileInfo(QString::fromStdString(folder)).isDir(); };
@@ -70,6 +72,7 @@ struct DesktopProgram::Parts {
     PosixFileSystem fileSystem;
     DesktopTextViewer viewer;
     OpenSslDigest digest;
+    std::unique_ptr<CalibrationFileLibrary> antennas = loadProgramAntennas(settings);
     HelpWindow help;
     QtModalDialogs modal;
     CWaitWindow wait;

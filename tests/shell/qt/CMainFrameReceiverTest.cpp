@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 using namespace rigwell;
@@ -117,6 +118,7 @@ private slots:
     {
         const std::string keys = std::string(RIGWELL_BINARY_DIR) + "/cmainframe-receiver-test.keys";
         std::ofstream(keys) << "handshake 5a17c3e900\nthreshold 1000\nkey 20 00112233445566778899aabbccddeeff\n";
+        std::filesystem::permissions(keys, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         ReceiverDesktop d({"--product=Z60", "--version=3.30,01/02/20,1.10,03/04/19", "--auth-keys=" + keys,
                            "--stored=Survey"});
         QVERIFY(d.ready());
@@ -133,6 +135,22 @@ private slots:
         QCOMPARE(d.sim.count("   authenticated"), 2);  // the directory, then the activation after its new connect
         QCOMPARE(d.sim.count("\"Survey\" is now the active file"), 1);
         QVERIFY(!dialog.isVisible());
+        std::remove(keys.c_str());
+    }
+
+    void aKeyFileOthersCanReadIsWarnedAboutOnce()
+    {
+        const std::string keys = std::string(RIGWELL_BINARY_DIR) + "/cmainframe-open-keys-test.keys";
+        std::ofstream(keys) << "handshake 5a17c3e900\nthreshold 1000\nkey 20 00112233445566778899aabbccddeeff\n";
+        std::filesystem::permissions(keys, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                               std::filesystem::perms::others_read);
+        ReceiverDesktop d({"--product=H10"});
+        QVERIFY(d.ready());
+        d.settings.writeString("Authentication", "Key File", keys);
+        for (int i = 0; i < 2; ++i)
+            d.model->remoteFileDialog(RemoteFileDialog::Mode::Get);
+        QCOMPARE(d.dialogs.texts(), std::vector<std::string>{ReceiverOperations::openKeyFileWarning(keys)});
+        QCOMPARE(d.dialogs.shown.front().icon, MessageIcon::Warning);
         std::remove(keys.c_str());
     }
 

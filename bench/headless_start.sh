@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The headless roads side by side with cat on the same application file (one without coordinate
+# system records): rigwell-cli report against cat, rigwell /reportonly /nonotepad against
+# rigwell-cli report, and whether either maps Qt Gui, Qt Widgets or X11.
+#
+#   bash bench/headless_start.sh BUILD_DIR [OTHER_BUILD_DIR] [RUNS]
+#
+# Each figure is the median wall time of RUNS runs (default 200). The file (and the report file that
+# /reportonly writes beside it) is on a disk folder and then on /dev/shm: /reportonly replaces its
+# report file durably (two fsync calls), which the disk makes the larger part of its time.
+set -u
+builds=("$(cd "$1" && pwd)")
+[ $# -ge 2 ] && [ -n "$2" ] && builds+=("$(cd "$2" && pwd)")
+runs="${3:-200}"
+src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+file="$src/examples/rover-z6x.cfg"
+disk="$(mktemp -d "${TMPDIR:-/var/tmp}/rigwell-bench.XXXXXX")"
+shm=""
+[ -d /dev/shm ] && shm="$(mktemp -d /dev/shm/rigwell-bench.XXXXXX)"
+trap 'rm -rf "$disk" $shm' EXIT
+work="$disk"
+export XDG_CONFIG_HOME="$work/config"
+unset DISPLAY WAYLAND_DISPLAY
+
+# medians_us: the median wall time, in microseconds, of each of three commands run in turn RUNS
+# times (interleaved, so that all three see the same machine): cat, rigwell-cli report, rigwell /reportonly.
+medians_us() {
+    python3 - "$runs" "$1" "$2" <<'EOF2'
+import os, subprocess, sys, time
+runs, build, cfg = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+cmds = [["cat", cfg], [build + "/rigwell-cli", "report", cfg],
+        [build + "/rigwell", "/reportonly", "/nonotepad", "/cfg=" + cfg]]
+times = [[] for _ in cmds]
+for _ in range(runs):
+    for i, cmd in enumerate(cmds):
+        t = time.perf_counter()
+        subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        times[i].append(time.perf_counter() - t)
+print(" ".join(str(int(sorted(t)[len(t) // 2] * 1e6)) for t in times))
+EOF2
+}
+
+# maps COMMAND...: the Qt Gui, Qt Widgets and X11 libraries the program has mapped when it ends.
+maps() {
+    LD_DEBUG=libs "$@" 2>&1 >/dev/null | grep -oE 'calling init: [^ ]*(Qt6Gui|Qt6Widgets|libX11|libxcb)[^ ]*' |
+        sed 's/calling init: //' | xargs -r -n1 basename | sort -u | tr '\n' ' '
+}
+
+for work in "$disk" $shm; do
+export WORK="$work"
+cp "$file" "$work/file.cfg"
+echo "== files in $(df --output=fstype "$work" | tail -n1) ($work)"
+for b in "${builds[@]}"; do
+    read -r cat_us cli_us app_us <<<"$(medians_us "$b" "$work/file.cfg")"
+    echo "$b"
+    printf '  cat                               %8d us\n' "$cat_us"
+    printf '  rigwell-cli report                %8d us   %.2fx cat (goal 2.5)\n' "$cli_us" \
+        "$(awk -v a="$cli_us" -v b="$cat_us" 'BEGIN { print a / b }')"
+    printf '  rigwell /reportonly /nonotepad    %8d us   %.2fx rigwell-cli report (goal 1.2)\n' "$app_us" \
+        "$(awk -v a="$app_us" -v b="$cli_us" 'BEGIN { print a / b }')"
+    printf '  rigwell-cli report maps:          %s\n' "$(maps "$b/rigwell-cli" report "$work/file.cfg")"
+    printf '  rigwell /reportonly maps:         %s\n' "$(maps "$b/rigwell" /reportonly /nonotepad "/cfg=$work/file.cfg")"
+    printf '  shared libraries of rigwell-cli:  %s\n' "$(ldd "$b/rigwell-cli" | wc -l)"
+done
+done

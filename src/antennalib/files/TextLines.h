@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rigwell {
+
+// Line and number reading shared by the calibration and catalogue files.
+std::vector<std::string> splitLines(std::string_view text);  // without line ends, "\r" removed
+std::string trimmed(std::string_view text);
+// Every blank-separated number of text; false when a word is no number.
+bool readNumbers(std::string_view text, std::vector<float>& numbers);
+// A whole-text number; false when text holds anything else.
+bool readNumber(std::string_view text, double& value);
+
+}  // namespace rigwell

@@ -1,0 +1,143 @@
+// rigwell-cli antenna: the antenna library as the pages and the report see it, for scripts.
+#include "antennalib/files/CalibrationFileLibrary.h"
+#include "base/TextFormat.h"
+#include "platform/QtSettingsStore.h"
+#include "shell/ProgramAntennas.h"
+#include "shell/TerminalText.h"
+#include "shell/cli/CliCommand.h"
+
+#include <ostream>
+
+namespace rigwell::cli {
+namespace {
+
+constexpr const char* kUsage = "usage: rigwell-cli antenna list [GROUP] | antenna show NAME|RINEX-NAME|TYPE-ID\n";
+
+std::string rinexName(AntennaLibrary& library, AntennaRecord antenna)
+{
+    std::string name;
+    std::int32_t number = 0;
+    if (library.antennaProperty(antenna, AntennaLibrary::kRinexName, name, number) != 0)
+        return {};
+    for (std::string next; library.antennaProperty(antenna, AntennaLibrary::kNextRinexName, next, number) == 0;)
+        name = next;
+    return name;
+}
+
+// The calibration sets that hold the antenna, in the library's order.
+std::vector<std::string> sets(AntennaLibrary& library, const AntennaRecord& antenna)
+{
+    std::vector<std::string> names;
+    CalibrationModel model;
+    for (int i = 1; i < 4; ++i)
+        if (library.chooseCalibrationSet(AntennaLibrary::kSetNames[i]) == 0 && library.calibrationModel(antenna, model) == 0)
+            names.emplace_back(AntennaLibrary::kSetNames[i]);
+    return names;
+}
+
+std::string joined(const std::vector<std::string>& items, const char* separator)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += (text.empty() ? "" : separator) + item;
+    return text;
+}
+
+// One line per antenna: type id, group, name, RINEX name and calibration sets, separated by tabs.
+int list(AntennaLibrary& library, const std::vector<std::string>& args, CliStreams& io)
+{
+    const std::string group = args.size() == 2 ? args[1] : std::string();
+    if (!group.empty()) {
+        bool known = false;
+        std::string name;
+        for (int state = 0; !known && library.nextGroup(state, name) == 0;)
+            known = name == group;
+        if (!known) {
+            io.err << "rigwell-cli antenna: no antenna group \"" << terminalSafe(group) << "\"\n";
+            return 1;
+        }
+    }
+    AntennaRecord antenna;
+    for (int state = 0; library.nextAntenna(group, state, antenna) == 0;)
+        io.out << antenna.typeId << '\t' << terminalSafe(antenna.group) << '\t' << terminalSafe(antenna.name) << '\t'
+               << terminalSafe(rinexName(library, antenna)) << '\t' << joined(sets(library, antenna), ",") << '\n';
+    return 0;
+}
+
+bool find(AntennaLibrary& library, const std::string& key, AntennaRecord& antenna)
+{
+    AntennaRecord candidate;
+    for (int state = 0; library.nextAntenna("", state, candidate) == 0;)
+        if (candidate.name == key || std::to_string(candidate.typeId) == key) {
+            antenna = candidate;
+            return true;
+        }
+    return library.antennaByRinexName(key, antenna) == 0;
+}
+
+void showFrequency(std::ostream& out, const char* name, const FrequencyCalibration& f)
+{
+    out << "  " << name << formatText(" offset (mm): north %.2f east %.2f up %.2f\n", f.north, f.east, f.up);
+    out << "  " << name << formatText(" corrections (mm), %d to %d degrees by %d:", f.firstElevation, f.lastElevation, f.step);
+    for (float c : f.corrections)
+        out << formatText(" %.2f", c);
+    out << '\n';
+}
+
+int show(AntennaLibrary& library, const std::string& key, CliStreams& io)
+{
+    AntennaRecord antenna;
+    if (!find(library, key, antenna)) {
+        io.err << "rigwell-cli antenna: no antenna \"" << terminalSafe(key) << "\"\n";
+        return 1;
+    }
+    // Names come from files: what would reach the terminal as control bytes is escaped.
+    io.out << "Name: " << terminalSafe(antenna.name) << "\nType id: " << antenna.typeId
+           << "\nGroup: " << terminalSafe(antenna.group) << "\nRINEX name: " << terminalSafe(rinexName(library, antenna))
+           << '\n';
+    for (int i = 0; i < antenna.methodCount(); ++i) {
+        MethodRecord method;
+        if (library.measurementMethod(antenna, antenna.methodIds[static_cast<std::size_t>(i)], method) != 0)
+            continue;
+        io.out << formatText("Method %d: ", antenna.methodIds[static_cast<std::size_t>(i)]) << terminalSafe(method.name)
+               << formatText(" (vertical offset %.4f m", method.verticalOffset)
+               << (method.slantRadius > 0 ? formatText(", slant radius %.4f m)", method.slantRadius) : std::string(")"))
+               << '\n';
+    }
+    for (const std::string& set : sets(library, antenna)) {
+        CalibrationModel model;
+        library.chooseCalibrationSet(set);
+        library.calibrationModel(antenna, model);
+        io.out << "Calibration " << set << (model.dualFrequency ? " (L1 and L2):\n" : " (L1):\n");
+        showFrequency(io.out, "L1", model.l1);
+        if (model.dualFrequency)
+            showFrequency(io.out, "L2", model.l2);
+    }
+    return 0;
+}
+
+int antenna(const std::vector<std::string>& args, CliStreams& io)
+{
+    const bool isList = !args.empty() && args[0] == "list" && args.size() <= 2;
+    const bool isShow = args.size() == 2 && args[0] == "show";
+    if (!isList && !isShow) {
+        io.err << kUsage;
+        return 1;
+    }
+    const QtSettingsStore settings;
+    auto library = loadProgramAntennas(settings);
+    // What could not be read is said, and the command answers from the rest.
+    for (const std::string& problem : library->problems())
+        io.err << "rigwell-cli antenna: " << terminalSafe(problem) << '\n';
+    const int status = isList ? list(*library, args, io) : show(*library, args[1], io);
+    io.out.flush();
+    return status == 0 && io.out ? 0 : 1;
+}
+
+const CliRegistration registration(
+    {"antenna",
+     "antenna list [GROUP] | show NAME  list the antennas (type id, group, name, RINEX name, sets) or show one",
+     antenna});
+
+}  // namespace
+}  // namespace rigwell::cli
