@@ -5,7 +5,10 @@ include(GNUInstallDirs)
 
 # The programs find their data from their own folder, so the tree works wherever it is installed.
 file(RELATIVE_PATH RIGWELL_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR})
-target_compile_definitions(rigwell_platform PRIVATE RIGWELL_DATA_FROM_BIN="${RIGWELL_DATA_FROM_BIN}")
+# rigwell-cli-full runs from <libdir>/rigwell, so it looks for the same data from there.
+file(RELATIVE_PATH RIGWELL_DATA_FROM_HELPER ${CMAKE_INSTALL_FULL_LIBDIR}/rigwell ${CMAKE_INSTALL_FULL_DATADIR})
+target_compile_definitions(rigwell_platform PRIVATE RIGWELL_DATA_FROM_BIN="${RIGWELL_DATA_FROM_BIN}"
+  RIGWELL_DATA_FROM_HELPER="${RIGWELL_DATA_FROM_HELPER}")
 
 foreach(program rigwell rigwell-cli rigwell-rxsim)
   if(TARGET ${program})

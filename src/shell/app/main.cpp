@@ -1,6 +1,7 @@
 #include "base/GuardedMain.h"
 #include "base/SettingsStore.h"
 #include "platform/DesktopTextViewer.h"
+#include "platform/IniSettingsReader.h"
 #include "platform/PosixFileSystem.h"
 #include "report/ReportOnlyRun.h"
 #include "shell/CommandLineFileReader.h"
@@ -58,14 +59,16 @@ int runRigwell(int argc, char** argv)
             warningBoxes.reset(make());
     }
 #endif
-    // None of the roads started here reads a setting; the desktop opens the user's settings itself.
+    // The start itself reads no setting; the desktop opens the user's settings itself.
     rigwell::InMemorySettingsStore settings;
     rigwell::Startup startup({warningBoxes ? *warningBoxes : dialogs, settings, std::cout, std::cerr, files,
                               RIGWELL_VERSION, warningBoxes == nullptr});
     rigwell::PosixFileSystem fileSystem;
     rigwell::DesktopTextViewer viewer;
     startup.setReportRunner([&](const rigwell::CommandLineOptions& options) {
-        auto antennas = rigwell::loadProgramAntennas(settings);
+        // The report names the antennas of the calibration files the user chose.
+        const rigwell::IniSettingsReader userSettings;
+        auto antennas = rigwell::loadProgramAntennas(userSettings);
         rigwell::ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder()};
         environment.antennas = antennas.get();
         return rigwell::runReportOnly(options.openFlow(), options.report(), environment);

@@ -1,6 +1,6 @@
 #include "platform/DesktopTextViewer.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/QtSettingsStore.h"
+#include "platform/IniSettingsReader.h"
 #include "report/ReportOnlyRun.h"
 #include "shell/HeadlessDialogs.h"
 #include "shell/ProgramAntennas.h"
@@ -21,7 +21,7 @@ int report(const std::vector<std::string>& args, CliStreams& io)
     HeadlessDialogs dialogs(io.err);
     PosixFileSystem fileSystem;
     DesktopTextViewer viewer;
-    QtSettingsStore settings;
+    const IniSettingsReader settings;
     auto antennas = loadProgramAntennas(settings);
     ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, io.err, executableFolder()};
     environment.antennas = antennas.get();
