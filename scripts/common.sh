@@ -13,6 +13,7 @@ RIGWELL_PACKAGES=(
   rtklib
   nlohmann-json3-dev
   dpkg-dev file
+  xvfb openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
 )
 
 rigwell_missing_packages() {

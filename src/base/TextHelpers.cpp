@@ -69,4 +69,21 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
+std::string oneLine(std::string_view text)
+{
+    std::string out;
+    bool blank = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank)
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace rigwell

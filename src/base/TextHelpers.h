@@ -21,4 +21,7 @@ bool isValidUtf8(std::string_view text);
 // none (or is empty).
 std::size_t utf8SequenceLength(std::string_view text);
 
+// A message on one line: every run of blanks and line breaks becomes one blank, none at either end.
+std::string oneLine(std::string_view text);
+
 }  // namespace rigwell

@@ -49,5 +49,17 @@ TEST(TextHelpers, Utf8ValidityFollowsTheEncodingRules)
         EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.what;
 }
 
+TEST(TextHelpers, OneLineJoinsLinesWithSingleBlanks)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Communications Error:\n\nData was corrupted.", "Communications Error: Data was corrupted."},
+        {"  a \n b\t\tc\n", "a b c"},
+        {"\n\n", ""},
+        {"plain", "plain"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(oneLine(text), expected) << text;
+}
+
 }  // namespace
 }  // namespace rigwell

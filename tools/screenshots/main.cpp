@@ -27,6 +27,7 @@
 #include "controls/RadioButton.h"
 #include "controls/TextField.h"
 #include "editor/CanDeviceDialog.h"
+#include "coordsys/CoordinateSettingsDialog.h"
 #include "editor/HeadingAdjustmentDialog.h"
 #include "editor/RadioDialog.h"
 #include "editor/RtcmCorrectionsDialog.h"
@@ -58,6 +59,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <functional>
 #include <iostream>
 #include <utility>
@@ -100,6 +102,30 @@ QString fileNameOf(const std::string& title)
         if (!c.isLetterOrNumber())
             c = QLatin1Char('-');
     return name;
+}
+
+// Adds each page the new file of the model offers and pictures it as "page-<title>", once per title.
+void addEveryOfferedPage(MainFrame& model, QWidget& view, std::set<QString>& pictured)
+{
+    ConfigurationFileWindow* window = model.configurationWindow();
+    std::vector<std::pair<RecordType, std::string>> offered;
+    for (const RecordPage* page : window->pagesOf(window->availableList()))
+        offered.emplace_back(page->recordType(), page->title());
+    for (const auto& [type, title] : offered) {
+        const QString name = QStringLiteral("page-") + fileNameOf(title);
+        if (pictured.count(name) != 0)
+            continue;
+        const auto available = window->pagesOf(window->availableList());
+        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
+            if (available[static_cast<std::size_t>(i)]->recordType() != type)
+                continue;
+            window->availableList().click(i);
+            window->add();
+            save(view, name);
+            pictured.insert(name);
+            break;
+        }
+    }
 }
 
 // The remote file dialog in each mode over rigwell-rxsim (beside this program) with a few stored
@@ -312,6 +338,10 @@ void saveOutputAndDevicePages(QtModalDialogs& modal)
     RecordCatalog::setInteger(FieldId::RadioTdmSlot, radio, 40);
     RadioDialog radioDialog(&dialogs, radio);
     shoot(radioDialog, "dialog-clarion-radio");
+    CoordinateSettings coordinateSettings;
+    coordinateSettings.fromCapabilities(*rules);
+    CoordinateSettingsDialog coordinateDialog(&dialogs, nullptr, 20, coordinateSettings);
+    shoot(coordinateDialog, "dialog-coordinate-settings");
     modal.onShown = nullptr;
 }
 
@@ -550,6 +580,7 @@ int main(int argc, char** argv)
     SerialPortDiscovery ports;
     PosixFileSystem disk;
     CommandLineOptions options;
+    options.internalOnly = true;  // so that every page kind the program has is offered and pictured
     QtModalDialogs modal;
     MainFrameServices services{dialogs, settings, posts, ports, clock, loop, disk, options};
     services.modalDialogs = &modal;
@@ -564,17 +595,29 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     save(frame, QStringLiteral("main-window"));
 
-    // The configuration file window of a new survey receiver file, on every page it offers.
-    model.newFile(8);
+    // The configuration file window of a new "Any Receiver" file, on every page it offers, each added
+    // to the file so that its controls show as a user works them: the pictures of the help pages.
+    // Kinds that "Any Receiver" does not offer are pictured for the first family that offers them.
+    model.newFile(0);
     CConfigurationFileWindow* view = frame.configurationWindowView();
-    ConfigurationFileWindow* window = model.configurationWindow();
     save(*view, QStringLiteral("configuration-window"));
-    for (ListBox* list : {&window->contentsList(), &window->availableList()}) {
-        const auto pages = window->pagesOf(*list);
-        for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
-            list->click(i);
-            save(*view, QStringLiteral("page-") + fileNameOf(pages[static_cast<std::size_t>(i)]->title()));
-        }
+    save(*view, QStringLiteral("page-file"));
+    std::set<QString> pictured;
+    addEveryOfferedPage(model, *view, pictured);
+    for (int family : {2, 5, 4, 1, 8, 9, 12, 13, 6, 10, 11, 52, 18, 17, 22, 23, 25, 15, 20, 45, 14}) {
+        HeadlessDialogs quiet(std::cerr);
+        InMemorySettingsStore store;
+        QtPostQueue queue;
+        SimulatedClock still;
+        ExchangeWaitLoop waitLoop(still);
+        SerialPortDiscovery none("/nonexistent/sys/class/tty");
+        PosixFileSystem files;
+        CommandLineOptions internal;
+        internal.internalOnly = true;
+        MainFrame other({quiet, store, queue, none, still, waitLoop, files, internal});
+        CMainFrame otherFrame(other, nullptr);
+        if (other.newFile(family))
+            addEveryOfferedPage(other, *otherFrame.configurationWindowView(), pictured);
     }
 
     // Tracking Settings, from a General Controls record of defaults.

@@ -323,6 +323,13 @@ QWidget* PanelView::makeWidget(Control& control)
                 if (!syncing_ && panel_ != nullptr && !selected.isEmpty())
                     model.click(list->row(selected.front()));
             });
+            // A list whose selection the model cleared may still hold Qt's current row (focus gives
+            // it one): a click on that row changes no current row, but it is a choice all the same.
+            connect(list, &QListWidget::itemClicked, this, [this, &model, list](QListWidgetItem* item) {
+                const int row = list->row(item);
+                if (!syncing_ && panel_ != nullptr && row >= 0 && model.selection() != row)
+                    model.click(row);
+            });
         }
         connect(list, &QListWidget::itemDoubleClicked, this, [this, &model, list](QListWidgetItem* item) {
             if (!syncing_ && panel_ != nullptr)

@@ -9,7 +9,8 @@
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
 #include "receivers/ReceiverIdentity.h"
-#include "shell/HeadlessDialogs.h"
+#include "shell/cli/SeveralPorts.h"
+#include "shell/cli/TerminalDialogs.h"
 #include "base/SettingsStore.h"
 
 #include <iostream>
@@ -19,30 +20,27 @@ namespace rigwell::cli {
 
 namespace {
 
-std::optional<std::string> portArgument(const std::vector<std::string>& args)
+std::optional<std::vector<std::string>> portArguments(const std::vector<std::string>& args)
 {
-    std::optional<std::string> port;
+    std::vector<std::string> ports;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--port" && i + 1 < args.size())
-            port = args[++i];
+            ports.push_back(args[++i]);
         else if (args[i].rfind("--port=", 0) == 0)
-            port = args[i].substr(7);
+            ports.push_back(args[i].substr(7));
         else
             return std::nullopt;
+        if (ports.back().empty())
+            return std::nullopt;
     }
-    return port && !port->empty() ? port : std::nullopt;
+    return ports.empty() ? std::nullopt : std::optional(ports);
 }
 
-int details(const std::vector<std::string>& args, CliStreams& io)
+ChildOutcome detailsOne(const std::string& port, CliStreams& io)
 {
-    const auto port = portArgument(args);
-    if (!port) {
-        io.err << "usage: rigwell-cli details --port PATH\n";
-        return 1;
-    }
     SerialPortDiscovery ports;
     SystemClock clock(SystemClock::speedFromEnvironment());
-    HeadlessDialogs dialogs(io.err);
+    TerminalDialogs dialogs(io, false);
     // The user's current port stays as it is: this command names its own.
     InMemorySettingsStore settings;
     PendingPostQueue posts;
@@ -50,7 +48,7 @@ int details(const std::vector<std::string>& args, CliStreams& io)
     ReceiverIdentity identity;
     Communications comm(ports, clock, dialogs, settings, posts, host, identity);
     PortEnumeration only;
-    only.extraPorts = {*port};
+    only.extraPorts = {port};
     only.includeSystemPorts = false;
     only.probeExtraPorts = false;  // a missing device is to be reported by name
     comm.link.enumeratePorts(only);
@@ -59,16 +57,31 @@ int details(const std::vector<std::string>& args, CliStreams& io)
     dialog.open();
     posts.runPending();
     if (dialog.state() != ReceiverDetails::State::Shown)
-        return 1;
+        return {1, dialogs.lastMessage().empty() ? "no details" : dialogs.lastMessage()};
     const ReceiverDetails::Values v = dialog.values();
     // Every value is the receiver's own text.
     for (const ReceiverDetails::Row& row : ReceiverDetails::kRows)
         if (row.value != nullptr)
             io.out << row.text << ' ' << terminalSafe(v.*row.value) << '\n';
-    return 0;
+    io.out.flush();
+    return {0, v.type + ", firmware " + v.firmware};
 }
 
-const CliRegistration registration({"details", "details --port PATH    connect to the receiver on PATH and show its details",
+int details(const std::vector<std::string>& args, CliStreams& io)
+{
+    const auto ports = portArguments(args);
+    if (!ports) {
+        io.err << "usage: rigwell-cli details --port PATH [--port PATH...]\n";
+        return 1;
+    }
+    if (const std::string twice = repeatedPort(*ports); !twice.empty()) {
+        io.err << twice << '\n';
+        return 1;
+    }
+    return runOnPorts(*ports, io, detailsOne);
+}
+
+const CliRegistration registration({"details", "details --port PATH [--port PATH...]    connect to each receiver and show its details",
                                     details});
 
 }  // namespace

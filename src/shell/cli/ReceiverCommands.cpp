@@ -3,6 +3,7 @@
 #include "shell/cli/CliCommand.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/ProgressLine.h"
+#include "shell/cli/SeveralPorts.h"
 #include "shell/cli/TerminalDialogs.h"
 
 #include "appfile/ApplicationFile.h"
@@ -38,7 +39,7 @@ namespace {
 
 struct ReceiverArguments {
     std::vector<std::string> positional;
-    std::string port;
+    std::vector<std::string> ports;
     std::optional<std::string> keyFile;
     bool yes = false;
     bool eraseRam = false;
@@ -63,8 +64,12 @@ std::optional<ReceiverArguments> parseArguments(const std::vector<std::string>& 
             return false;
         };
         std::string text;
-        if (value("--port", a.port))
+        if (value("--port", text)) {
+            if (text.empty())
+                return std::nullopt;
+            a.ports.push_back(text);
             continue;
+        }
         if (value("--key-file", text)) {
             a.keyFile = text;
             continue;
@@ -80,7 +85,7 @@ std::optional<ReceiverArguments> parseArguments(const std::vector<std::string>& 
         else
             a.positional.push_back(arg);
     }
-    if (a.port.empty())
+    if (a.ports.empty())
         return std::nullopt;
     return a;
 }
@@ -110,9 +115,9 @@ AuthenticationKeys loadKeys(const ReceiverArguments& a, CliStreams& io)
     return std::move(*r.keys);
 }
 
-// Everything a receiver command works with, on the one port of --port.
+// Everything a receiver command works with, on one port.
 struct ReceiverContext {
-    ReceiverContext(const ReceiverArguments& a, CliStreams& io)
+    ReceiverContext(const ReceiverArguments& a, const std::string& port, CliStreams& io)
         : dialogs(io, a.yes), host(clock), container(file, dialogs),
           stack({ports, clock, dialogs, settings, posts, host, identity, container, &digest, loadKeys(a, io)}),
           session(stack.session), directory(stack.directory),
@@ -120,7 +125,7 @@ struct ReceiverContext {
     {
         host.afterTick = [this](bool ended) { progressLine.update(ended); };
         PortEnumeration only;
-        only.extraPorts = {a.port};
+        only.extraPorts = {port};
         only.includeSystemPorts = false;
         only.probeExtraPorts = false;  // a missing device is reported by name when it is opened
         only.showLimitMessage = false;
@@ -128,6 +133,12 @@ struct ReceiverContext {
     }
 
     void run() { posts.runPending(); }
+
+    // The outcome for a summary: what was last shown, else the given text.
+    ChildOutcome outcome(bool ok, const std::string& quiet) const
+    {
+        return {ok ? 0 : 1, dialogs.lastMessage().empty() ? quiet : dialogs.lastMessage()};
+    }
 
     SerialPortDiscovery ports;
     SystemClock clock{SystemClock::speedFromEnvironment()};
@@ -181,15 +192,20 @@ int directoryCommand(const std::vector<std::string>& args, CliStreams& io)
 {
     const auto a = parseArguments(args, false);
     if (!a || !a->positional.empty())
-        return usage(io, "dir --port PATH");
-    ReceiverContext c(*a, io);
-    bool fetched = false;
-    auto dialog = openRemote(c, RemoteFileDialog::Mode::Get, fetched);
-    if (!dialog)
-        return 1;
-    for (const auto& line : dialog->lines())
-        io.out << safeListLine(line.text) << '\n';
-    return 0;
+        return usage(io, "dir --port PATH [--port PATH...]");
+    if (const std::string twice = repeatedPort(a->ports); !twice.empty())
+        return usage(io, "dir --port PATH [--port PATH...] (" + twice + ")");
+    return runOnPorts(a->ports, io, [&a](const std::string& port, CliStreams& own) -> ChildOutcome {
+        ReceiverContext c(*a, port, own);
+        bool fetched = false;
+        auto dialog = openRemote(c, RemoteFileDialog::Mode::Get, fetched);
+        if (!dialog)
+            return c.outcome(false, "no directory");
+        for (const auto& line : dialog->lines())
+            own.out << safeListLine(line.text) << '\n';
+        own.out.flush();
+        return {0, std::to_string(dialog->lines().size()) + " application files listed"};
+    });
 }
 
 // Runs the action of the mode on the named file.
@@ -215,9 +231,9 @@ int fileAction(ReceiverContext& c, RemoteFileDialog::Mode mode, const std::strin
 int getCommand(const std::vector<std::string>& args, CliStreams& io)
 {
     const auto a = parseArguments(args, false);
-    if (!a || a->positional.size() != 2)
+    if (!a || a->positional.size() != 2 || a->ports.size() != 1)
         return usage(io, "get --port PATH NAME OUT");
-    ReceiverContext c(*a, io);
+    ReceiverContext c(*a, a->ports.front(), io);
     bool fetched = false;
     if (fileAction(c, RemoteFileDialog::Mode::Get, a->positional[0], io, fetched) != 0 || !fetched)
         return 1;
@@ -239,9 +255,9 @@ int getCommand(const std::vector<std::string>& args, CliStreams& io)
 int activateCommand(const std::vector<std::string>& args, CliStreams& io)
 {
     const auto a = parseArguments(args, false);
-    if (!a || a->positional.size() != 1)
+    if (!a || a->positional.size() != 1 || a->ports.size() != 1)
         return usage(io, "activate --port PATH NAME");
-    ReceiverContext c(*a, io);
+    ReceiverContext c(*a, a->ports.front(), io);
     bool fetched = false;
     return fileAction(c, RemoteFileDialog::Mode::Activate, a->positional[0], io, fetched);
 }
@@ -249,37 +265,72 @@ int activateCommand(const std::vector<std::string>& args, CliStreams& io)
 int deleteCommand(const std::vector<std::string>& args, CliStreams& io)
 {
     const auto a = parseArguments(args, false);
-    if (!a || a->positional.size() != 1)
+    if (!a || a->positional.size() != 1 || a->ports.size() != 1)
         return usage(io, "delete --port PATH NAME [--yes]");
-    ReceiverContext c(*a, io);
+    ReceiverContext c(*a, a->ports.front(), io);
     bool fetched = false;
     return fileAction(c, RemoteFileDialog::Mode::Delete, a->positional[0], io, fetched);
+}
+
+ChildOutcome transmitOne(const ReceiverArguments& a, const std::string& port, CliStreams& io)
+{
+    ReceiverContext c(a, port, io);
+    const std::string& path = a.positional[0];
+    if (!c.container.readFile(path)) {
+        c.dialogs.inform("\"" + path + "\" is not a valid application file.", MessageIcon::Error);
+        return c.outcome(false, "");
+    }
+    TransmitOperation transmit(c.session, c.file, c.container, c.directory, c.dialogs);
+    if (transmit.startTransmission([] {}))
+        c.run();
+    return c.outcome(transmit.succeeded(), transmit.succeeded() ? "transmitted" : "not transmitted");
+}
+
+// With several ports the replace question cannot be asked per receiver on one terminal: it is asked
+// once, before any port is opened, for every receiver that turns out to hold the file's name.
+std::optional<bool> replaceOnAll(const ReceiverArguments& a, CliStreams& io)
+{
+    if (a.yes)
+        return true;
+    TerminalDialogs dialogs(io, false);
+    ApplicationFile file;
+    Container container(file, dialogs);
+    if (!container.readFile(a.positional[0])) {
+        dialogs.inform("\"" + a.positional[0] + "\" is not a valid application file.", MessageIcon::Error);
+        return std::nullopt;
+    }
+    if (!file.isPresent(recordtype::kFileStorage))
+        return false;
+    return dialogs.askYesNo("Replace the application file \"" + file.storedName() + "\" on each of the " +
+                                std::to_string(a.ports.size()) + " receivers that already holds one?",
+                            MessageIcon::Question);
 }
 
 int transmitCommand(const std::vector<std::string>& args, CliStreams& io)
 {
     const auto a = parseArguments(args, false);
     if (!a || a->positional.size() != 1)
-        return usage(io, "transmit --port PATH FILE [--yes]");
-    ReceiverContext c(*a, io);
-    const std::string& path = a->positional[0];
-    if (!c.container.readFile(path)) {
-        c.dialogs.inform("\"" + path + "\" is not a valid application file.", MessageIcon::Error);
+        return usage(io, "transmit --port PATH [--port PATH...] FILE [--yes]");
+    if (const std::string twice = repeatedPort(a->ports); !twice.empty())
+        return usage(io, "transmit --port PATH [--port PATH...] FILE [--yes] (" + twice + ")");
+    if (a->ports.size() == 1)
+        return transmitOne(*a, a->ports.front(), io).status;
+    const std::optional<bool> replace = replaceOnAll(*a, io);
+    if (!replace)
         return 1;
-    }
-    TransmitOperation transmit(c.session, c.file, c.container, c.directory, c.dialogs);
-    if (!transmit.startTransmission([] {}))
-        return 1;
-    c.run();
-    return transmit.succeeded() ? 0 : 1;
+    ReceiverArguments each = *a;
+    each.yes = *replace;
+    return runOnPorts(each.ports, io, [&each](const std::string& port, CliStreams& own) {
+        return transmitOne(each, port, own);
+    });
 }
 
 int resetCommand(const std::vector<std::string>& args, CliStreams& io)
 {
     const auto a = parseArguments(args, true);
-    if (!a || !a->positional.empty())
+    if (!a || !a->positional.empty() || a->ports.size() != 1)
         return usage(io, "reset --port PATH [--erase-ram] [--erase-files] [--yes]");
-    ReceiverContext c(*a, io);
+    ReceiverContext c(*a, a->ports.front(), io);
     ResetReceiverDialog dialog(c.session, c.dialogs, c.host);
     dialog.eraseRamBox().setChecked(a->eraseRam);
     dialog.eraseFilesBox().setChecked(a->eraseFiles);
@@ -288,12 +339,12 @@ int resetCommand(const std::vector<std::string>& args, CliStreams& io)
     return dialog.succeeded() ? 0 : 1;
 }
 
-const CliRegistration dirRegistration({"dir", "dir --port PATH    list the application files stored in the receiver (every receiver command takes --key-file PATH)",
+const CliRegistration dirRegistration({"dir", "dir --port PATH [--port PATH...]    list the application files stored in each receiver (every receiver command takes --key-file PATH)",
                                        directoryCommand});
 const CliRegistration getRegistration({"get", "get --port PATH NAME OUT    fetch the receiver's file NAME into OUT",
                                        getCommand});
 const CliRegistration transmitRegistration(
-    {"transmit", "transmit --port PATH FILE [--yes]    send FILE to the receiver (stored and/or applied as it says)",
+    {"transmit", "transmit --port PATH [--port PATH...] FILE [--yes]    send FILE to each receiver (stored and/or applied as it says)",
      transmitCommand});
 const CliRegistration activateRegistration(
     {"activate", "activate --port PATH NAME    make the receiver's file NAME the active one", activateCommand});

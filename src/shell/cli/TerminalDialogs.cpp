@@ -18,21 +18,29 @@ MessageAnswer TerminalDialogs::message(const MessageRequest& request)
     if (request.buttons != MessageButtons::YesNo && request.buttons != MessageButtons::YesNoCancel) {
         io_.err << '\n';
         io_.err.flush();
-        return request.defaultAnswer;
+        return remember(request.text, request.defaultAnswer, false);
     }
     if (assumeYes_) {
         io_.err << " yes\n";
-        return MessageAnswer::Yes;
+        return remember(request.text, MessageAnswer::Yes, true);
     }
     io_.err << " [y/N] ";
     io_.err.flush();
     std::string answer;
     if (!std::getline(io_.in, answer)) {
         io_.err << '\n';
-        return MessageAnswer::No;
+        return remember(request.text, MessageAnswer::No, true);
     }
     answer = lowerCase(answer);
-    return answer == "y" || answer == "yes" ? MessageAnswer::Yes : MessageAnswer::No;
+    return remember(request.text, answer == "y" || answer == "yes" ? MessageAnswer::Yes : MessageAnswer::No, true);
+}
+
+MessageAnswer TerminalDialogs::remember(const std::string& text, MessageAnswer answer, bool question)
+{
+    lastMessage_ = oneLine(text);
+    if (question)
+        lastMessage_ += answer == MessageAnswer::Yes ? " Yes" : " No";
+    return answer;
 }
 
 }  // namespace rigwell::cli

@@ -3,6 +3,8 @@
 #include "base/Dialogs.h"
 #include "shell/cli/CliCommand.h"
 
+#include <string>
+
 namespace rigwell::cli {
 
 // Dialogs of rigwell-cli. Messages go to standard error as "caption: text"; a Yes/No question is
@@ -17,9 +19,15 @@ public:
     std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<std::string> saveFile(const FileDialogRequest&) override { return std::nullopt; }
 
+    // The text of the last box on one line, a question followed by its answer ("... replace it? No").
+    const std::string& lastMessage() const { return lastMessage_; }
+
 private:
+    MessageAnswer remember(const std::string& text, MessageAnswer answer, bool question);
+
     CliStreams& io_;
     bool assumeYes_;
+    std::string lastMessage_;
 };
 
 }  // namespace rigwell::cli

@@ -351,6 +351,26 @@ private slots:
         QCOMPARE(shown, 1);
     }
 
+    // Adding the first Available page leaves the list with Qt's current row on the entry that moved
+    // up; clicking that entry must still show its page.
+    // Add disables itself, and the focus it held moves on to the Available list, which then holds
+    // Qt's current row on the entry that moved up; clicking that entry must still show its page.
+    void clickingTheEntryThatMovedUpAfterAddShowsItsPage()
+    {
+        Desktop d;
+        d.frame->newAction(8)->trigger();
+        QWidget* window = d.view()->windowView()->window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        d.click("available", QStringLiteral("General"));
+        d.button("add")->setFocus();
+        QTest::mouseClick(d.button("add"), Qt::LeftButton);
+        const QString first = d.items("available").front();
+        d.click("available", first);
+        QCOMPARE(d.label("pageTitle"), first);
+        QCOMPARE(d.label("position"), QStringLiteral("(not in file)"));
+    }
+
     void savesThroughTheSaveDialogAndOpensTheFileAgain()
     {
         Desktop d;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ChildRuns.h"
+#include "shell/cli/CliCommand.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rigwell::cli {
+
+// A receiver command on one port; its outcome in words ends up in the summary of a run on several.
+using PortTask = std::function<ChildOutcome(const std::string& port, CliStreams& io)>;
+
+// Runs the task on every port. One port: here, as it always was. Several: all at once, one child
+// process per port, so that the ports share nothing and a failure on one never stops the others.
+// Their messages come as they arrive on standard error, their output afterwards on standard output,
+// each line behind "PORT: ". Then one line per port, in the order given: the port, "ok" or
+// "failed", the outcome and the time it took, tab-separated. The status is 0 when all succeeded.
+int runOnPorts(const std::vector<std::string>& ports, CliStreams& io, const PortTask& task);
+
+// The usage error for a port named twice, or nothing when all differ.
+std::string repeatedPort(const std::vector<std::string>& ports);
+
+}  // namespace rigwell::cli
