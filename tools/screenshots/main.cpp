@@ -104,6 +104,20 @@ QString fileNameOf(const std::string& title)
     return name;
 }
 
+// Adds the first Available page of the type to the file, as Add does; nullptr when none is offered.
+RecordPage* addPage(ConfigurationFileWindow& window, RecordType type)
+{
+    const auto available = window.pagesOf(window.availableList());
+    for (std::size_t i = 0; i < available.size(); ++i) {
+        if (available[i]->recordType() == type) {
+            window.availableList().click(static_cast<int>(i));
+            window.add();
+            return window.currentPage();
+        }
+    }
+    return nullptr;
+}
+
 // Adds each page the new file of the model offers and pictures it as "page-<title>", once per title.
 void addEveryOfferedPage(MainFrame& model, QWidget& view, std::set<QString>& pictured)
 {
@@ -115,16 +129,10 @@ void addEveryOfferedPage(MainFrame& model, QWidget& view, std::set<QString>& pic
         const QString name = QStringLiteral("page-") + fileNameOf(title);
         if (pictured.count(name) != 0)
             continue;
-        const auto available = window->pagesOf(window->availableList());
-        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
-            if (available[static_cast<std::size_t>(i)]->recordType() != type)
-                continue;
-            window->availableList().click(i);
-            window->add();
-            save(view, name);
-            pictured.insert(name);
-            break;
-        }
+        if (addPage(*window, type) == nullptr)
+            continue;
+        save(view, name);
+        pictured.insert(name);
     }
 }
 
@@ -191,15 +199,8 @@ void saveGeneralPages()
         if (!model.newFile(deviceType))
             continue;
         ConfigurationFileWindow* window = model.configurationWindow();
-        const auto available = window->pagesOf(window->availableList());
-        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
-            if (available[static_cast<std::size_t>(i)]->recordType() == recordtype::kGeneralControls) {
-                window->availableList().click(i);
-                window->add();
-                save(*frame.configurationWindowView(), QStringLiteral("page-general-in-file-") + QString::fromLatin1(name));
-                break;
-            }
-        }
+        if (addPage(*window, recordtype::kGeneralControls) != nullptr)
+            save(*frame.configurationWindowView(), QStringLiteral("page-general-in-file-") + QString::fromLatin1(name));
     }
 }
 
@@ -232,13 +233,10 @@ void saveOptionPages()
             continue;
         ConfigurationFileWindow* window = model.configurationWindow();
         for (RecordType type : types) {
-            const auto available = window->pagesOf(window->availableList());
-            for (int i = 0; i < static_cast<int>(available.size()); ++i) {
-                RecordPage* page = available[static_cast<std::size_t>(i)];
-                if (page->recordType() != type)
+            {
+                RecordPage* page = addPage(*window, type);
+                if (page == nullptr)
                     continue;
-                window->availableList().click(i);
-                window->add();
                 if (type == recordtype::kSvEnable || type == recordtype::kGlonassSvEnable) {
                     auto& healthy = page->control<ListBox>("healthy");
                     for (int slot : {1, 4, 6})
@@ -250,7 +248,6 @@ void saveOptionPages()
                 }
                 save(*frame.configurationWindowView(),
                      QStringLiteral("page-") + fileNameOf(page->title()) + QStringLiteral("-") + QString::fromLatin1(name));
-                break;
             }
         }
     }
@@ -274,17 +271,7 @@ void saveOutputAndDevicePages(QtModalDialogs& modal)
     if (!model.newFile(0))
         return;
     ConfigurationFileWindow* window = model.configurationWindow();
-    auto add = [window](RecordType type) -> RecordPage* {
-        const auto available = window->pagesOf(window->availableList());
-        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
-            if (available[static_cast<std::size_t>(i)]->recordType() == type) {
-                window->availableList().click(i);
-                window->add();
-                return window->currentPage();
-            }
-        }
-        return nullptr;
-    };
+    auto add = [window](RecordType type) { return addPage(*window, type); };
     auto choose = [](RecordPage& page, const char* id, const char* text) {
         page.control<ChoiceList>(id).chooseText(text);
     };
@@ -366,17 +353,7 @@ void saveAntennaPages(QtModalDialogs& modal)
         if (!model.newFile(deviceType))
             return;
         ConfigurationFileWindow* window = model.configurationWindow();
-        auto add = [window](RecordType type) -> RecordPage* {
-            const auto available = window->pagesOf(window->availableList());
-            for (int i = 0; i < static_cast<int>(available.size()); ++i) {
-                if (available[static_cast<std::size_t>(i)]->recordType() == type) {
-                    window->availableList().click(i);
-                    window->add();
-                    return window->currentPage();
-                }
-            }
-            return nullptr;
-        };
+        auto add = [window](RecordType type) { return addPage(*window, type); };
         const QString suffix = deviceType == 0 ? QString() : QStringLiteral("-q50");
         if (RecordPage* antenna = add(recordtype::kAntenna)) {
             if (deviceType == 0) {
@@ -466,18 +443,13 @@ void saveSerialReferenceLoggingPages()
         if (!model.newFile(shot.deviceType))
             continue;
         ConfigurationFileWindow* window = model.configurationWindow();
-        const auto available = window->pagesOf(window->availableList());
-        for (int i = 0; i < static_cast<int>(available.size()); ++i) {
-            if (available[static_cast<std::size_t>(i)]->recordType() != shot.type)
-                continue;
-            window->availableList().click(i);
-            window->add();
-            if (shot.edit)
-                shot.edit(*window->currentPage());
-            QCoreApplication::processEvents();
-            save(*frame.configurationWindowView(), QString::fromLatin1(shot.name));
-            break;
-        }
+        RecordPage* page = addPage(*window, shot.type);
+        if (page == nullptr)
+            continue;
+        if (shot.edit)
+            shot.edit(*page);
+        QCoreApplication::processEvents();
+        save(*frame.configurationWindowView(), QString::fromLatin1(shot.name));
     }
 }
 
