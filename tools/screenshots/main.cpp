@@ -104,6 +104,22 @@ QString fileNameOf(const std::string& title)
     return name;
 }
 
+// What a main window needs around it for pictures: no serial ports, simulated time, a small database.
+struct PictureProgram {
+    explicit PictureProgram(Dialogs* chosen = nullptr) : dialogs(chosen ? *chosen : headless) { useSmallDatabase(settings); }
+    MainFrameServices services() { return {dialogs, settings, posts, ports, clock, loop, disk, options}; }
+
+    HeadlessDialogs headless{std::cerr};
+    Dialogs& dialogs;
+    InMemorySettingsStore settings;
+    QtPostQueue posts;
+    SimulatedClock clock;
+    ExchangeWaitLoop loop{clock};
+    SerialPortDiscovery ports{"/nonexistent/sys/class/tty"};
+    PosixFileSystem disk;
+    CommandLineOptions options;
+};
+
 // Adds the first Available page of the type to the file, as Add does; nullptr when none is offered.
 RecordPage* addPage(ConfigurationFileWindow& window, RecordType type)
 {
@@ -185,16 +201,8 @@ void saveGeneralPages()
 {
     const std::pair<int, const char*> families[] = {{0, "any-receiver"}, {6, "q-series"}, {45, "z7x"}};
     for (const auto& [deviceType, name] : families) {
-        HeadlessDialogs dialogs(std::cerr);
-        InMemorySettingsStore settings;
-        useSmallDatabase(settings);
-        QtPostQueue posts;
-        SimulatedClock clock;
-        ExchangeWaitLoop loop(clock);
-        SerialPortDiscovery ports("/nonexistent/sys/class/tty");
-        PosixFileSystem disk;
-        CommandLineOptions options;
-        MainFrame model({dialogs, settings, posts, ports, clock, loop, disk, options});
+        PictureProgram program;
+        MainFrame model(program.services());
         CMainFrame frame(model, nullptr);
         if (!model.newFile(deviceType))
             continue;
@@ -217,17 +225,9 @@ void saveOptionPages()
                                 recordtype::kRtkNetwork, recordtype::kReceiverMode, recordtype::kTestMode,
                                 recordtype::kPositionMode};
     for (const auto& [deviceType, name] : families) {
-        HeadlessDialogs dialogs(std::cerr);
-        InMemorySettingsStore settings;
-        useSmallDatabase(settings);
-        QtPostQueue posts;
-        SimulatedClock clock;
-        ExchangeWaitLoop loop(clock);
-        SerialPortDiscovery ports("/nonexistent/sys/class/tty");
-        PosixFileSystem disk;
-        CommandLineOptions options;
-        options.internalOnly = true;
-        MainFrame model({dialogs, settings, posts, ports, clock, loop, disk, options});
+        PictureProgram program;
+        program.options.internalOnly = true;
+        MainFrame model(program.services());
         CMainFrame frame(model, nullptr);
         if (!model.newFile(deviceType))
             continue;
@@ -257,16 +257,8 @@ void saveOptionPages()
 // option and settings dialogs.
 void saveOutputAndDevicePages(QtModalDialogs& modal)
 {
-    HeadlessDialogs dialogs(std::cerr);
-    InMemorySettingsStore settings;
-    useSmallDatabase(settings);
-    QtPostQueue posts;
-    SimulatedClock clock;
-    ExchangeWaitLoop loop(clock);
-    SerialPortDiscovery ports("/nonexistent/sys/class/tty");
-    PosixFileSystem disk;
-    CommandLineOptions options;
-    MainFrame model({dialogs, settings, posts, ports, clock, loop, disk, options});
+    PictureProgram program;
+    MainFrame model(program.services());
     CMainFrame frame(model, nullptr);
     if (!model.newFile(0))
         return;
@@ -310,24 +302,24 @@ void saveOutputAndDevicePages(QtModalDialogs& modal)
     };
     auto rules = makeCapabilities(0);
     std::uint8_t rt17 = 0x81;
-    Rt17FlagsDialog rt17Dialog(&dialogs, rt17, *rules);
+    Rt17FlagsDialog rt17Dialog(&program.dialogs, rt17, *rules);
     shoot(rt17Dialog, "dialog-real-time-17");
     std::uint8_t rtcm = 0x09;
-    RtcmCorrectionsDialog rtcmDialog(&dialogs, rtcm);
+    RtcmCorrectionsDialog rtcmDialog(&program.dialogs, rtcm);
     shoot(rtcmDialog, "dialog-rtcm-output");
-    HeadingAdjustmentDialog headingDialog(&dialogs, 12.5, 4);
+    HeadingAdjustmentDialog headingDialog(&program.dialogs, 12.5, 4);
     shoot(headingDialog, "dialog-nmea-heading-adjustment");
     DeviceControlImage can{9, 13, 7};
     CanDeviceDialog::putDefaults(can);
-    CanDeviceDialog canDialog(&dialogs, can, 10);
+    CanDeviceDialog canDialog(&program.dialogs, can, 10);
     shoot(canDialog, "dialog-can-device");
     DeviceControlImage radio{9, 13, 6, 0, 1, 0, 5, 6, 10, 11, 0, 20, 0, 0, 1};
     RecordCatalog::setInteger(FieldId::RadioTdmSlot, radio, 40);
-    RadioDialog radioDialog(&dialogs, radio);
+    RadioDialog radioDialog(&program.dialogs, radio);
     shoot(radioDialog, "dialog-clarion-radio");
     CoordinateSettings coordinateSettings;
     coordinateSettings.fromCapabilities(*rules);
-    CoordinateSettingsDialog coordinateDialog(&dialogs, nullptr, 20, coordinateSettings);
+    CoordinateSettingsDialog coordinateDialog(&program.dialogs, nullptr, 20, coordinateSettings);
     shoot(coordinateDialog, "dialog-coordinate-settings");
     modal.onShown = nullptr;
 }
@@ -336,17 +328,10 @@ void saveOutputAndDevicePages(QtModalDialogs& modal)
 // Model Calibration dialog of the chosen antenna.
 void saveAntennaPages(QtModalDialogs& modal)
 {
-    HeadlessDialogs dialogs(std::cerr);
-    InMemorySettingsStore settings;
-    auto antennas = loadProgramAntennas(settings);
-    QtPostQueue posts;
-    SimulatedClock clock;
-    ExchangeWaitLoop loop(clock);
-    SerialPortDiscovery ports("/nonexistent/sys/class/tty");
-    PosixFileSystem disk;
-    CommandLineOptions options;
+    PictureProgram program;
+    auto antennas = loadProgramAntennas(program.settings);
     for (int deviceType : {0, 11}) {
-        MainFrameServices services{dialogs, settings, posts, ports, clock, loop, disk, options};
+        MainFrameServices services = program.services();
         services.antennas = antennas.get();
         MainFrame model(services);
         CMainFrame frame(model, nullptr);
@@ -373,7 +358,7 @@ void saveAntennaPages(QtModalDialogs& modal)
             save(*frame.configurationWindowView(), QStringLiteral("page-antenna-model") + suffix);
             if (deviceType == 0) {
                 CustomAntennaModelImage copy = model35->record();
-                ModelCalibrationDialog calibration(&dialogs, copy, 0);
+                ModelCalibrationDialog calibration(&program.dialogs, copy, 0);
                 modal.onShown = [](QWidget& shown, PageDialog& running) {
                     shown.show();
                     save(shown, QStringLiteral("dialog-l1-model-calibration"));
@@ -429,16 +414,8 @@ void saveSerialReferenceLoggingPages()
         {12, recordtype::kDataLogging, "page-logging-second-rates", {}},
     };
     for (const Shot& shot : shots) {
-        HeadlessDialogs dialogs(std::cerr);
-        InMemorySettingsStore settings;
-        useSmallDatabase(settings);
-        QtPostQueue posts;
-        SimulatedClock clock;
-        ExchangeWaitLoop loop(clock);
-        SerialPortDiscovery ports("/nonexistent/sys/class/tty");
-        PosixFileSystem disk;
-        CommandLineOptions options;
-        MainFrame model({dialogs, settings, posts, ports, clock, loop, disk, options});
+        PictureProgram program;
+        MainFrame model(program.services());
         CMainFrame frame(model, nullptr);
         if (!model.newFile(shot.deviceType))
             continue;
@@ -492,15 +469,8 @@ void saveCoordinateSystemPages()
     };
     for (const Scene& scene : {Scene{"zone", false}, Scene{"scaled-site", false}, Scene{"embedded-subgrid", true}}) {
         ChosenFileDialogs dialogs;
-        InMemorySettingsStore settings;
-        useSmallDatabase(settings);
-        QtPostQueue posts;
-        SimulatedClock clock;
-        ExchangeWaitLoop loop(clock);
-        SerialPortDiscovery ports("/nonexistent/sys/class/tty");
-        PosixFileSystem disk;
-        CommandLineOptions options;
-        MainFrameServices services{dialogs, settings, posts, ports, clock, loop, disk, options};
+        PictureProgram program(&dialogs);
+        MainFrameServices services = program.services();
         services.selectionView = std::make_shared<PictureSelectionView>();
         MainFrame model(services);
         CMainFrame frame(model, nullptr);
