@@ -30,6 +30,7 @@ done
 # The programs' private parts: rigwell-cli's helper and, with the desktop built, the desktop library.
 [ -x "$prefix/lib/rigwell/rigwell-cli-full" ] || [ -n "$(find "$prefix" -path '*/rigwell/rigwell-cli-full')" ] ||
   fail "not installed: rigwell-cli-full"
+[ -n "$(find "$prefix" -path '*/rigwell/librigwell-digest.so')" ] || fail "not installed: librigwell-digest.so"
 if [ -e "$build/librigwell-desktop.so" ]; then
   [ -n "$(find "$prefix" -name librigwell-desktop.so)" ] || fail "not installed: librigwell-desktop.so"
 fi

@@ -16,7 +16,7 @@
 #include "comm/ResetReceiverDialog.h"
 #include "comm/ResetReceiverWaitLoop.h"
 #include "comm/TransmitOperation.h"
-#include "platform/OpenSslDigest.h"
+#include "platform/LoadedDigest.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/SerialPortDiscovery.h"
@@ -148,7 +148,7 @@ struct ReceiverContext {
     PendingPostQueue posts;
     ResetReceiverWaitLoop host;
     ReceiverIdentity identity;
-    OpenSslDigest digest;
+    LoadedDigest digest{std::cerr};
     ApplicationFile file;
     Container container;
     ReceiverStack stack;
