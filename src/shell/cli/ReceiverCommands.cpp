@@ -245,6 +245,10 @@ int getCommand(const std::vector<std::string>& args, CliStreams& io)
     if (!flows.checkVersion())
         return 1;
     const auto image = c.container.writeFileImage();
+    if (!image && c.container.refusedPayloadSize() != 0) {
+        io.err << "rigwell-cli: \"" << a->positional[1] << "\" is not written. " << Container::tooLargeText(c.container.refusedPayloadSize()) << '\n';
+        return 1;
+    }
     if (!image || !files.replaceFile(a->positional[1], *image)) {
         io.err << "rigwell-cli: cannot write \"" << a->positional[1] << "\"\n";
         return 1;
