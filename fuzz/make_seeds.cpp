@@ -1,12 +1,15 @@
 // Writes the seed corpus of every fuzz target, each made by the program's own writers:
 //   fuzz_make_seeds OUT_DIR SOURCE_DIR
 // gives OUT_DIR/<target>/<seed> for appfile, report, receive, identification, directory, cmdline,
-// keyfile, csib, dc and grid. The record sets are those behind examples/ and one with every record
-// type; the DC files and the geoid grid are the ones in examples/dc.
+// keyfile, csib, dc, grid and antenna. The record sets are those behind examples/ and one with every
+// record type; the DC files and the geoid grid are the ones in examples/dc; the antenna seeds are the
+// shipped catalogue, the antenna tests' texts and entries of the installed NGS file.
 #include "FuzzSupport.h"
 
+#include "../tests/antennalib/AntennaFixtures.h"
 #include "../tests/appfile/ExampleFiles.h"
 #include "appfile/ApplicationFile.h"
+#include "antennalib/files/CalibrationFileLibrary.h"
 #include "appfile/Container.h"
 #include "comm/Frame.h"
 #ifndef RIGWELL_FUZZ_NO_COMPONENTS
@@ -14,6 +17,7 @@
 #include "cscomponents/proj/DcToIRecord.h"
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +220,51 @@ void coordinateSeeds([[maybe_unused]] const fs::path& source)
 #endif
 }
 
+// The antenna target reads the text before a NUL as the catalogue and the rest as a calibration file.
+void antennaSeeds(const fs::path& source)
+{
+    using namespace std::string_literals;
+    const Bytes shipped = fileBytes(source / "share" / "antenna" / "catalogue.txt");
+    const std::string catalogue(shipped.begin(), shipped.end());
+    seed("antenna", "catalogue", catalogue);
+    seed("antenna", "test-catalogue", testing::kCatalogueText + testing::kBadCatalogueLines);
+    seed("antenna", "test-ngs", testing::kNgsText);
+    seed("antenna", "test-antex", testing::antexText());
+    seed("antenna", "test-antex-2.0", testing::antexText("2.0"));
+    seed("antenna", "test-catalogue-ngs", testing::kCatalogueText + "\0"s + testing::kNgsText);
+    seed("antenna", "test-catalogue-antex", testing::kCatalogueText + "\0"s + testing::antexText());
+
+    // Runs of a few entries of the installed NGS file, from its start (with the header) onwards.
+    const Bytes installed = fileBytes(CalibrationFileLibrary::kSystemNgsFile);
+    if (installed.empty())
+        return;
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::uint8_t byte : installed) {
+        line += static_cast<char>(byte);
+        if (byte == '\n')
+            lines.push_back(std::move(line)), line.clear();
+    }
+    std::vector<std::size_t> antennaLines;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].find_first_of(" \t+-0123456789\r\n") != 0 && lines[i + 1].find_first_not_of(" \t+-.0123456789\r\n") == std::string::npos)
+            antennaLines.push_back(i);
+    constexpr std::size_t kEntries = 6, kRuns = 5;
+    for (std::size_t run = 0; run < kRuns && !antennaLines.empty(); ++run) {
+        const std::size_t first = run == 0 ? 0 : antennaLines[run * (antennaLines.size() - 1) / (kRuns - 1)];
+        const auto firstEntry = std::lower_bound(antennaLines.begin(), antennaLines.end(), first);
+        const std::size_t end = std::distance(firstEntry, antennaLines.end()) > static_cast<std::ptrdiff_t>(kEntries)
+                                    ? *(firstEntry + kEntries)
+                                    : lines.size();
+        std::string text;
+        for (std::size_t i = first; i < end; ++i)
+            text += lines[i];
+        seed("antenna", "ngs_abs-" + std::to_string(run), text);
+        if (run == 0)
+            seed("antenna", "catalogue-ngs_abs", catalogue + "\0"s + text);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -238,5 +287,6 @@ int main(int argc, char** argv)
     commandLineSeeds();
     keyFileSeeds();
     coordinateSeeds(source);
+    antennaSeeds(source);
     return 0;
 }

@@ -45,6 +45,7 @@ mkdir -p "$build"
 
 case "$name" in
   appfile|report|receive|csib|grid) max_len=70000 ;;
+  antenna) max_len=16384 ;;  # the shipped catalogue with a few calibration entries behind it
   *) max_len=8192 ;;
 esac
 

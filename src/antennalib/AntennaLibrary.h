@@ -52,6 +52,10 @@ struct FrequencyCalibration {
     std::int16_t step = 5;
 };
 
+// The largest offset or correction a calibration holds, millimetres either way: the antenna pages
+// store tenths of a millimetre in 16 bits. The calibration readers leave out an antenna beyond it.
+inline constexpr double kMaxCalibrationMillimetres = 3276.7;
+
 struct CalibrationModel {
     bool dualFrequency = false;
     FrequencyCalibration l1;

@@ -206,3 +206,29 @@ TEST_F(CalibrationFileLibraryTest, SetOfAFileFromItsName)
 
 }  // namespace
 }  // namespace rigwell
+
+namespace rigwell {
+namespace {
+
+// A slant radius far beyond any antenna gives no height rather than an infinite one.
+TEST(CalibrationFileLibraryHeights, AHeightBeyondADoubleFails)
+{
+    std::vector<std::string> problems;
+    const auto catalogue = AntennaCatalogueFile::read("rigwell-antenna-catalogue 1\n"
+                                                      "method WIDE offset=0 slant=1e300 name=Wide\n"
+                                                      "own-antenna 5 VRDWIDE NONE methods=WIDE name=Wide\n",
+                                                      "cat", problems);
+    ASSERT_THAT(problems, ::testing::IsEmpty());
+    CalibrationFileLibrary library(catalogue, {});
+    AntennaRecord antenna;
+    antenna.typeId = 5;
+    MethodRecord method;
+    ASSERT_EQ(library.measurementMethod(antenna, 0, method), 0);
+    double height = 0;
+    EXPECT_NE(library.measuredHeight(1.5, height, method), 0);
+    EXPECT_NE(library.trueVerticalHeight(1e300, height, 5, 0), 0);
+    EXPECT_EQ(height, 0.0);
+}
+
+}  // namespace
+}  // namespace rigwell

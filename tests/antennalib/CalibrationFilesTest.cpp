@@ -167,3 +167,72 @@ TEST(CalibrationFiles, CutAnywhereTheReadersKeepTheirBounds)
 
 }  // namespace
 }  // namespace rigwell
+
+namespace rigwell {
+namespace {
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The pages store tenths of a millimetre in 16 bits: a value beyond that (or beyond a float) would
+// come out as another, so the antenna is left out with a problem and the next one is still read.
+TEST(CalibrationFiles, ValuesThePagesCannotHoldLeaveTheAntennaOut)
+{
+    struct Case {
+        std::string from, to;
+    };
+    const Case ngsCases[] = {
+        {"      74.5\n", "    3276.8\n"},                      // an offset
+        {"   0.0   0.2   0.1", "   0.0 -4000   0.1"},           // a correction
+        {"   0.0   0.2   0.1", "   0.0  1e39   0.1"},           // beyond a float
+    };
+    for (const Case& c : ngsCases) {
+        std::vector<std::string> problems;
+        const auto antennas = NgsCalibrationFile::read(replaced(testing::kNgsText, c.from, c.to), "t.pcv", problems);
+        ASSERT_THAT(antennas, SizeIs(1)) << c.to;
+        EXPECT_EQ(antennas[0].code, "TRM41249.00");
+        EXPECT_THAT(problems, ElementsAre(HasSubstr("t.pcv line 4:"), HasSubstr("t.pcv line 11:"))) << c.to;
+    }
+    std::vector<std::string> problems;
+    EXPECT_THAT(NgsCalibrationFile::read(replaced(testing::kNgsText, "      74.5\n", "    3276.7\n"), "t.pcv", problems),
+                SizeIs(2));  // the largest value that fits
+
+    const Case antexCases[] = {
+        {"     60.00", "   3300.00"},                  // an offset
+        {"    4.00    5.00", "    4.00 -5000.0"},      // a correction
+        // Zenith angles far below 0, one value for the one angle: elevations beyond an int.
+        {"     0.0  80.0  10.0", "   -3e38 -3e38   1.0"},
+    };
+    for (const Case& c : antexCases) {
+        std::string text = replaced(antexText(), c.from, c.to);
+        if (c.to.find("-3e38") != std::string::npos)
+            text = replaced(text, "   NOAZI    0.00    1.00", "   NOAZI    0.00\n   XXXXX    1.00");
+        std::vector<std::string> antexProblems;
+        EXPECT_THAT(AntexCalibrationFile::read(text, "t.atx", antexProblems), ::testing::IsEmpty()) << c.to;
+        EXPECT_THAT(antexProblems, ElementsAre(HasSubstr("line 4: antenna VRDTEST1"), HasSubstr("VRDTEST2"))) << c.to;
+    }
+
+    problems.clear();
+    const auto catalogue = AntennaCatalogueFile::read(
+        replaced(kCatalogueText, "offset=0.0560", "offset=3.3"), "cat", problems);
+    EXPECT_EQ(catalogue.method("QR"), nullptr);
+    EXPECT_THAT(problems, ::testing::Contains(HasSubstr("cat line 5: a method needs offset=METRES, at most 3.2767")));
+}
+
+// An antenna whose end is missing before the next one begins is left out with its line named, as
+// one at the end of the file is.
+TEST(AntexCalibrationFile, AnAntennaWithoutItsEndIsNamed)
+{
+    const std::string text = replaced(antexText(), std::string(60, ' ') + "END OF ANTENNA\n", "");
+    std::vector<std::string> problems;
+    EXPECT_THAT(AntexCalibrationFile::read(text, "t.atx", problems), ::testing::IsEmpty());
+    EXPECT_THAT(problems, ElementsAre(::testing::AllOf(HasSubstr("t.atx line 4: antenna VRDTEST1"), HasSubstr("does not end")),
+                                      HasSubstr("VRDTEST2")));
+}
+
+}  // namespace
+}  // namespace rigwell

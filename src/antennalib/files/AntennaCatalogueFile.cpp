@@ -3,6 +3,7 @@
 #include "antennalib/files/TextLines.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -103,9 +104,9 @@ AntennaCatalogueFile AntennaCatalogueFile::read(std::string_view text, const std
             catalogue.groups.push_back({w.plain[1], name.empty() ? w.plain[1] : name});
         } else if (kind == "method" && w.plain.size() == 2 && !named("name").empty()) {
             Method m{w.plain[1], named("name"), 0.0, 0.0};
-            if (!readNumber(named("offset"), m.verticalOffset) ||
+            if (!readNumber(named("offset"), m.verticalOffset) || std::fabs(m.verticalOffset) > Method::kMaxOffset ||
                 (!named("slant").empty() && (!readNumber(named("slant"), m.slantRadius) || m.slantRadius < 0))) {
-                problem("a method needs offset=METRES (and slant=METRES for a slant measurement)");
+                problem("a method needs offset=METRES, at most 3.2767 (and slant=METRES for a slant measurement)");
                 continue;
             }
             catalogue.methods.push_back(std::move(m));

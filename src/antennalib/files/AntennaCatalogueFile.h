@@ -18,6 +18,10 @@ struct AntennaCatalogueFile {
         std::string name;
     };
     struct Method {
+        // The largest vertical offset, metres either way: the pages store it in tenths of a
+        // millimetre in 16 bits. A method beyond it is a bad line.
+        static constexpr double kMaxOffset = 3.2767;
+
         std::string key;
         std::string name;
         double verticalOffset = 0.0;

@@ -2,6 +2,7 @@
 
 #include "antennalib/files/TextLines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -19,6 +20,12 @@ std::string label(const std::string& line)
 std::string field(const std::string& line, std::size_t start, std::size_t width)
 {
     return line.size() > start ? trimmed(line.substr(start, width)) : std::string();
+}
+
+bool withinCalibrationRange(const std::vector<float>& values)
+{
+    return std::all_of(values.begin(), values.end(),
+                       [](float value) { return std::fabs(value) <= kMaxCalibrationMillimetres; });
 }
 
 struct Frequency {
@@ -39,10 +46,12 @@ struct Antenna {
 // The corrections at each 5 degrees of elevation within the zenith range, upwards.
 std::optional<FrequencyCalibration> toCalibration(const Antenna& antenna, const Frequency& f)
 {
-    if (!f.offsets || f.offsets->size() != 3 || !f.noAzimuth)
+    if (!f.offsets || f.offsets->size() != 3 || !f.noAzimuth || !withinCalibrationRange(*f.offsets) ||
+        !withinCalibrationRange(*f.noAzimuth))
         return std::nullopt;
     const auto& values = *f.noAzimuth;
-    if (antenna.dzen <= 0 || antenna.zen2 < antenna.zen1)
+    // Zenith angles run from 0 (up) to 180 (down).
+    if (antenna.dzen <= 0 || antenna.zen1 < 0 || antenna.zen2 < antenna.zen1 || antenna.zen2 > 180)
         return std::nullopt;
     const auto expected = static_cast<std::size_t>(std::lround((antenna.zen2 - antenna.zen1) / antenna.dzen)) + 1;
     if (values.size() != expected)
@@ -59,7 +68,8 @@ std::optional<FrequencyCalibration> toCalibration(const Antenna& antenna, const 
     if (last < first)
         return std::nullopt;
     for (int e = first; e <= last; e += 5) {
-        const double position = ((90.0 - e) - antenna.zen1) / antenna.dzen;
+        // The rounding of first and last may put an elevation a hair outside the range.
+        const double position = std::max(0.0, ((90.0 - e) - antenna.zen1) / antenna.dzen);
         const auto below = static_cast<std::size_t>(std::floor(position + 1e-9));
         const double part = position - static_cast<double>(below);
         float value = values[std::min(below, values.size() - 1)];
@@ -107,6 +117,8 @@ std::vector<AntennaCalibration> AntexCalibrationFile::read(std::string_view text
             continue;
         }
         if (name == "START OF ANTENNA") {
+            if (antenna)
+                problem(antenna->line, "antenna " + antenna->type + " does not end");
             antenna = Antenna{};
             antenna->line = i;
             frequency = nullptr;

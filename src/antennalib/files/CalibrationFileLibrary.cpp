@@ -334,6 +334,9 @@ int CalibrationFileLibrary::trueVerticalHeight(double measured, double& trueVert
             return 1;
         vertical = std::sqrt(square);
     }
+    // A height beyond a double's range is no height.
+    if (!std::isfinite(vertical + method.verticalOffset))
+        return 1;
     trueVertical = vertical + method.verticalOffset;
     return 0;
 }
@@ -346,7 +349,10 @@ int CalibrationFileLibrary::measuredHeight(double trueVertical, double& measured
     if (method.slantRadius > 0) {
         if (vertical < 0)
             return 1;
-        measured = std::sqrt(vertical * vertical + method.slantRadius * method.slantRadius);
+        const double slant = std::sqrt(vertical * vertical + method.slantRadius * method.slantRadius);
+        if (!std::isfinite(slant))
+            return 1;
+        measured = slant;
     } else {
         measured = vertical;
     }

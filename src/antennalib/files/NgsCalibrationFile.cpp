@@ -2,6 +2,7 @@
 
 #include "antennalib/files/TextLines.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace rigwell {
@@ -29,6 +30,15 @@ void readAntennaLine(const std::string& line, AntennaCalibration& antenna)
         antenna.radome = "NONE";
     const std::size_t descriptionStart = radomeField ? 21 : 16;
     antenna.description = line.size() > descriptionStart ? trimmed(line.substr(descriptionStart, 40)) : std::string();
+}
+
+bool withinCalibrationRange(const std::vector<float> (&numbers)[6])
+{
+    for (const auto& line : numbers)
+        for (const float value : line)
+            if (std::fabs(value) > kMaxCalibrationMillimetres)
+                return false;
+    return true;
 }
 
 }  // namespace
@@ -101,6 +111,10 @@ std::vector<AntennaCalibration> NgsCalibrationFile::read(std::string_view text, 
             ok = readNumbers(lines[i + 1 + k], numbers[k]) && numbers[k].size() == counts[k];
         if (!ok) {
             fail("expected offsets and 19 corrections for L1 and L2");
+            continue;
+        }
+        if (!withinCalibrationRange(numbers)) {
+            fail("a value beyond the 3276.7 mm a calibration can hold");
             continue;
         }
         auto corrections = [&](std::size_t a) {

@@ -11,7 +11,8 @@ namespace rigwell {
 // An NGS absolute antenna calibration file (the ant_info layout of ngs_abs.pcv): a header, then
 // seven lines per antenna: the antenna line (code in columns 1-16, radome in
 // 17-20, description after), the L1 north, east and up offsets, the L1 corrections for 90 down to
-// 0 degrees elevation in two lines, and the same three lines for L2. Millimetres throughout.
+// 0 degrees elevation in two lines, and the same three lines for L2. Millimetres throughout; an
+// entry with a value beyond kMaxCalibrationMillimetres is malformed.
 struct NgsCalibrationFile {
     // The antennas of text. A malformed entry is left out with a problem naming its line; the
     // entries after it are still read. source names the file in the problems.

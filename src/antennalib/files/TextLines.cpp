@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace rigwell {
@@ -48,7 +49,8 @@ bool readNumbers(std::string_view text, std::vector<float>& numbers)
     std::string word;
     while (words >> word) {
         double value = 0;
-        if (!readNumber(word, value))
+        // A float holds the value: beyond its range the conversion has no result.
+        if (!readNumber(word, value) || std::fabs(value) > std::numeric_limits<float>::max())
             return false;
         numbers.push_back(static_cast<float>(value));
     }
