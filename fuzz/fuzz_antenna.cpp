@@ -127,8 +127,6 @@ AntennaCatalogueFile readCatalogue(std::string_view text)
     checkProblems(problems, text);
     for (const auto& g : catalogue.groups) {
         require(!g.prefix.empty() && !g.name.empty());
-        fromText(text, g.prefix);
-        fromText(text, g.name);
     }
     for (const auto& m : catalogue.methods) {
         require(!m.key.empty() && !m.name.empty());
@@ -139,8 +137,6 @@ AntennaCatalogueFile readCatalogue(std::string_view text)
     for (const auto& a : catalogue.antennas) {
         require(a.typeId >= 1 && a.typeId <= 32767 && ids.insert(a.typeId).second);
         require(!a.code.empty() && !a.radome.empty());
-        fromText(text, a.code);
-        fromText(text, a.name);
         for (const auto& key : a.methods)
             require(catalogue.method(key) != nullptr);
     }
