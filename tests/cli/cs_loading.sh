@@ -67,5 +67,14 @@ grep -q '^FILE CONTROL INFORMATION:' "$work/out" || fail "the rest of the report
 "$work/alone/bin/rigwell-cli" report "$work/plain.cfg" >"$work/out" 2>"$work/err" || fail "plain report without the library"
 [ -s "$work/err" ] && fail "the plain report without the library printed: $(cat "$work/err")"
 
+# A batch conversion that needs the components fails with the creation messages, after the reason.
+cp "$build/rigwell" "$work/alone/bin/"
+cp "$src/examples/dc/utm_site.dc" "$work/Utm.dc"
+printf '%s\n' /DCIn_BlobAndConfigOut "/dc=$work/Utm" >"$work/dc.args"
+"$work/alone/bin/rigwell" "/argsfile=$work/dc.args" >"$work/out" 2>"$work/err" && fail "DC in without the library succeeded"
+[ "$(grep -c 'components cannot be loaded' "$work/err")" = 1 ] || fail "DC in without the library: $(cat "$work/err")"
+grep -q 'Unknown Error accessing a Component - 80040154' "$work/err" || fail "DC in without the library: $(cat "$work/err")"
+[ -e "$work/Utm.cfg" ] && fail "DC in without the library wrote a file"
+
 [ $failures -eq 0 ] && echo "cs_loading: all passed"
 [ $failures -eq 0 ]
