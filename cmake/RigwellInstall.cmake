@@ -17,6 +17,7 @@ foreach(program rigwell rigwell-cli rigwell-rxsim)
 endforeach()
 # What the programs load or run only on the roads that need it (RIGWELL_LIBRARY_FROM_BIN).
 install(TARGETS rigwell-cli-full RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
+install(TARGETS rigwell-digest LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
 if(TARGET rigwell-desktop)
   install(TARGETS rigwell-desktop LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
 endif()

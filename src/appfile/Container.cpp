@@ -94,8 +94,38 @@ bool Container::lengthAcceptable(std::size_t length)
     return estimate <= static_cast<long long>(kAssemblyBufferSize);
 }
 
+namespace {
+
+// What writeFile accepts, for a payload of this size.
+bool writable(std::size_t payload)
+{
+    const std::size_t pages = std::max<std::size_t>(1, (payload + Container::kMaxPagePayload - 1) / Container::kMaxPagePayload);
+    return payload <= Container::kMaxWrittenPayload && pages <= Container::kMaxPages &&
+           Container::lengthAcceptable(payload + pages * kPageOverhead);
+}
+
+}  // namespace
+
+std::size_t Container::largestPayload()
+{
+    static const std::size_t largest = [] {
+        std::size_t size = kMaxWrittenPayload;
+        while (size > 0 && !writable(size))
+            --size;
+        return size;
+    }();
+    return largest;
+}
+
+std::string Container::tooLargeText(std::size_t payloadSize)
+{
+    return "The application file is too large to be saved: its records take " + std::to_string(payloadSize) +
+           " bytes, and an application file holds at most " + std::to_string(largestPayload()) + ".";
+}
+
 std::optional<std::vector<std::uint8_t>> Container::writeFile()
 {
+    refusedPayloadSize_ = 0;
     if (file_.isBusy())
         return std::nullopt;
     file_.setBusy(true);
@@ -110,15 +140,15 @@ std::optional<std::vector<std::uint8_t>> Container::writeFile()
     appendRecords(payload);
 
     const std::size_t pages = std::max<std::size_t>(1, (payload.size() + kMaxPagePayload - 1) / kMaxPagePayload);
-    const std::size_t length = payload.size() + pages * kPageOverhead;
-    if (payload.size() > kMaxWrittenPayload || pages > kMaxPages || !lengthAcceptable(length)) {
+    if (!writable(payload.size())) {
+        refusedPayloadSize_ = payload.size();
         file_.setBusy(false);
         return std::nullopt;
     }
 
     const std::uint8_t transaction = file_.takeTransactionNumber();
     std::vector<std::uint8_t> stream;
-    stream.reserve(length);
+    stream.reserve(payload.size() + pages * kPageOverhead);
     for (std::size_t p = 0; p < pages; ++p) {
         const std::size_t offset = p * kMaxPagePayload;
         const std::size_t n = std::min(kMaxPagePayload, payload.size() - offset);

@@ -44,6 +44,13 @@ public:
     std::optional<std::vector<std::uint8_t>> writeFile();
     // The file as it is stored on disk: L, little-endian, then the page stream.
     std::optional<std::vector<std::uint8_t>> writeFileImage();
+    // After a write that failed because the file would be larger than a reader takes: its payload
+    // size (File Control record included), for the message; 0 after any other write.
+    std::size_t refusedPayloadSize() const { return refusedPayloadSize_; }
+    // The message for such a write, naming the payload size and the largest one a file holds.
+    static std::string tooLargeText(std::size_t payloadSize);
+    // The largest payload a written file holds (the page stream must pass the reader's length check).
+    static std::size_t largestPayload();
 
     // --- Reading ------------------------------------------------------------------------------
     // takePage takes one checksum-correct 0x64 packet: transaction number, page index, last page
@@ -81,6 +88,7 @@ private:
     Dialogs& dialogs_;
     InternalOnlyQuery internalOnly_;
     bool mergeMode_ = false;
+    std::size_t refusedPayloadSize_ = 0;
 
     // The running parse.
     std::unique_ptr<ReceiverCapabilities> capabilities_;  // from the File Storage record on

@@ -224,9 +224,17 @@ bool FileFlows::save(bool forceDialog)
         fileName_ = withExtension(fileName_);
     }
 
+    // A failed save says why: the window stays as it is, and the user must know the file is not on disk.
     const auto image = container_.writeFileImage();
-    if (!image || !fileSystem_.replaceFile(path(), *image))
+    if (!image) {
+        if (const std::size_t size = container_.refusedPayloadSize(); size != 0)
+            dialogs_.inform(Container::tooLargeText(size), MessageIcon::Error);
         return false;
+    }
+    if (!fileSystem_.replaceFile(path(), *image)) {
+        dialogs_.inform("Unable to save " + quoted(path()) + ".", MessageIcon::Error);
+        return false;
+    }
 
     hasFileName_ = true;
     fileName_ = withExtension(fileName_);  // a name set without the dialog

@@ -35,6 +35,12 @@ public:
 
     // Replaces the file with these bytes as one step: on failure the file that was there is untouched.
     virtual bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) = 0;
+    // The same for a file the program makes again from what it holds each time it is asked for (a
+    // report): replaced in one step all the same, but without waiting until the disk holds it.
+    virtual bool replaceDerivedFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+    {
+        return replaceFile(path, bytes);
+    }
 
     // Removes the file; false when there was none or it could not be removed.
     virtual bool removeFile(const std::string& path) = 0;

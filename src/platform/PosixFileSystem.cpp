@@ -144,16 +144,22 @@ void removeStaleTemporaries(const std::string& target)
     ::closedir(dir);
 }
 
+// How a replaced file is flushed: to the disk before it gets its name (a rename that survives a
+// crash), or left to the kernel (still one step for every reader and against a killed program).
+enum class Flush { ToDisk, Kernel };
+
 // Writes, keeps the permissions of the file it replaces (a new one has those of 0666 and the
 // umask) and flushes; the descriptor is left open.
-bool fillTemporary(int fd, const std::vector<std::uint8_t>& bytes, const struct stat* old)
+bool fillTemporary(int fd, const std::vector<std::uint8_t>& bytes, const struct stat* old, Flush flush)
 {
     if (!writeAll(fd, bytes.data(), bytes.size()))
         return false;
     if (old != nullptr && ::fchmod(fd, old->st_mode & 07777) != 0)
         return false;
-    return ::fsync(fd) == 0;
+    return flush == Flush::Kernel || ::fsync(fd) == 0;
 }
+
+bool replaceAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, Flush flush);
 
 }  // namespace
 
@@ -201,6 +207,18 @@ std::optional<LocalDateTime> PosixFileSystem::creationStamp(const std::string& p
 
 bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
+    return replaceAtomically(path, bytes, Flush::ToDisk);
+}
+
+bool PosixFileSystem::replaceDerivedFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    return replaceAtomically(path, bytes, Flush::Kernel);
+}
+
+namespace {
+
+bool replaceAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, Flush flush)
+{
     const std::string target = resolvedTarget(path);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
@@ -211,7 +229,7 @@ bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<std
     // An unnamed file first: a save killed before the rename leaves nothing behind.
     FileDescriptor unnamed(::open(openableFolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (unnamed.get() >= 0) {
-        if (!fillTemporary(unnamed.get(), bytes, existed ? &old : nullptr))
+        if (!fillTemporary(unnamed.get(), bytes, existed ? &old : nullptr, flush))
             return false;
         const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
         bool ok = false;
@@ -232,7 +250,8 @@ bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<std
             }
         }
         if (ok) {
-            syncFolder(target);
+            if (flush == Flush::ToDisk)
+                syncFolder(target);
             return true;  // the bytes were flushed before the file got its name
         }
     }
@@ -250,16 +269,19 @@ bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<std
         return false;
     FileDescriptor fd(raw);
 
-    bool ok = fillTemporary(fd.get(), bytes, existed ? &old : nullptr);
+    bool ok = fillTemporary(fd.get(), bytes, existed ? &old : nullptr, flush);
     ok = fd.close() && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
-    syncFolder(target);
+    if (flush == Flush::ToDisk)
+        syncFolder(target);
     return true;
 }
+
+}  // namespace
 
 bool PosixFileSystem::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 

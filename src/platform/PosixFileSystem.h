@@ -15,6 +15,7 @@ public:
     std::string nonRegularKind(const std::string& path) const override;
     std::optional<LocalDateTime> creationStamp(const std::string& path) override;
     bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
+    bool replaceDerivedFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
     bool removeFile(const std::string& path) override;
     bool openToOthers(const std::string& path) override;
 };

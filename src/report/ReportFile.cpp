@@ -17,7 +17,7 @@ namespace {
 bool writeWhole(const std::string& path, const std::string& text, FileSystem* files)
 {
     if (files)
-        return files->replaceFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+        return files->replaceDerivedFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
     const std::string temporary = path + ".rigwell-tmp";
     std::error_code ignored;
     {

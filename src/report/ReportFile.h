@@ -21,7 +21,7 @@ public:
     // no file was written (the dialog was cancelled or the chosen file failed too). A path that names
     // applicationFile itself (an application file called "site.txt") counts as one that cannot be
     // written: the report never replaces the file it describes. With a file system the report is
-    // written through its replaceFile (in one step, never following a planted temporary file).
+    // written through its replaceDerivedFile (in one step, never following a planted temporary file).
     static std::optional<std::string> write(const std::string& text, const std::string& path,
                                             ReportFileLocation& location, Dialogs& dialogs,
                                             const std::string& programFolder,

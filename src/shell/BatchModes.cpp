@@ -165,14 +165,8 @@ private:
         return false;
     }
 
-    // The save flow fails without a word; office software reading standard error learns why here.
-    bool save()
-    {
-        if (window_->saveToPath(options_.cfgFile))
-            return true;
-        inform("Unable to save \"" + options_.cfgFile + "\".", MessageIcon::Error, kMainWindowTitle);
-        return false;
-    }
+    // The save flow says why it failed.
+    bool save() { return window_->saveToPath(options_.cfgFile); }
 
     bool blobsIn();
     bool embedGeoidSubgrid(CoordSys& system);

@@ -542,6 +542,40 @@ TEST_F(ContainerTest, AssemblyBufferRefusesTheByteThatWouldFillIt)
     }
 }
 
+// A receiver may send more records than a file on disk holds (the assembly buffer takes 31999 record
+// bytes, a written file at most 31928 bytes of payload): such a file is taken, but writing it is
+// refused with its size, so the caller can say the file is too large instead of failing to write.
+TEST_F(ContainerTest, TakenFileLargerThanAFileHoldsIsRefusedWithItsSize)
+{
+    EXPECT_EQ(Container::largestPayload(), 31928u);
+    const std::size_t largest = Container::largestPayload() - kFileControl.size();
+    for (std::size_t recordBytes : {largest, largest + 1, std::size_t{31997}, std::size_t{31999}}) {
+        Bytes payload = kFileControl;
+        for (std::size_t left = recordBytes; left > 0;) {
+            const std::size_t n = left > 250 || left < 3 ? std::min<std::size_t>(left, 200) : left;
+            Bytes r = rec(200, Bytes(n - 2, 0));
+            payload.insert(payload.end(), r.begin(), r.end());
+            left -= n;
+        }
+        ASSERT_EQ(payload.size(), kFileControl.size() + recordBytes);
+        ApplicationFile taken;
+        test::ScriptedDialogs quiet;
+        Container receiver(taken, quiet);
+        PageResult result = PageResult::MorePagesExpected;
+        for (const auto& p : pagesIn(test::pagesOf(payload))) {
+            const Bytes pp = test::pagePayload(p.transaction, p.index, p.last, p.data);
+            result = receiver.takePage(pp.data(), pp.size());
+        }
+        ASSERT_EQ(result, PageResult::Complete) << recordBytes;
+        const auto image = receiver.writeFileImage();
+        EXPECT_EQ(image.has_value(), recordBytes == largest) << recordBytes;
+        EXPECT_EQ(receiver.refusedPayloadSize(), recordBytes == largest ? 0 : payload.size()) << recordBytes;
+    }
+    EXPECT_EQ(Container::tooLargeText(32003),
+              "The application file is too large to be saved: its records take 32003 bytes, and an application file "
+              "holds at most 31928.");
+}
+
 TEST_F(ContainerTest, ReadFileChecksTheLengthAndTheLastPacket)
 {
     const Bytes payload = payloadOf(kFileControl, {rec(10, {1})});

@@ -264,12 +264,14 @@ TEST_F(FileFlowsTest, SaveAsksForANameThenWritesTheWholeFileAtomically)
     EXPECT_TRUE(reader.readImage(disk.files["/out/anyfile.cfg"]));
     EXPECT_EQ(other.storedName(), "anyrecv");
 
-    // With a name, no dialog; a failed write keeps the file modified.
+    // With a name, no dialog; a failed write keeps the file modified and says so.
     file.setModified(true);
     disk.failWrites = true;
+    dialogs.shown.clear();
     EXPECT_FALSE(flows.save(false));
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
     EXPECT_TRUE(file.isModified());
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Unable to save \"/out/anyfile.cfg\"."}));
 
     // A forced dialog that is cancelled saves nothing.
     disk.failWrites = false;
@@ -291,11 +293,18 @@ TEST_F(FileFlowsTest, SaveOfAFileTooLargeToReadBackFailsAndKeepsTheOldFile)
         ASSERT_TRUE(file.setPresence(type, 0, true));
     }
     host.calls.clear();
+    dialogs.shown.clear();
     EXPECT_FALSE(flows.save(false));
     EXPECT_EQ(disk.files["/d/big.cfg"], old);
     EXPECT_EQ(disk.files.size(), 1u);
     EXPECT_TRUE(file.isModified());
     EXPECT_EQ(host.calls, (std::vector<std::string>{"store"}));
+    // The user learns that nothing was saved, and why.
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(dialogs.shown[0].text.rfind("The application file is too large to be saved: its records take ", 0), 0u)
+        << dialogs.shown[0].text;
+    EXPECT_NE(dialogs.shown[0].text.find("holds at most 31928."), std::string::npos) << dialogs.shown[0].text;
 }
 
 TEST_F(FileFlowsTest, SaveChangesPrompt)
@@ -322,7 +331,11 @@ TEST_F(FileFlowsTest, SaveChangesPrompt)
         file.setModified(true);
         dialogs.answers = {c.answer};
         EXPECT_EQ(flows.promptSaveChanges(), c.expected);
-        ASSERT_EQ(dialogs.shown.size(), 1u);
+        // A Yes whose save fails says so after the question.
+        ASSERT_EQ(dialogs.shown.size(), c.failWrite ? 2u : 1u);
+        if (c.failWrite) {
+            EXPECT_EQ(dialogs.shown[1].text, "Unable to save \"/d/work.cfg\".");
+        }
         EXPECT_EQ(dialogs.shown[0].text, "Application file \"work.cfg\" has been modified.\n\nDo you want to save the changes?");
         EXPECT_EQ(dialogs.shown[0].buttons, MessageButtons::YesNoCancel);
         EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Question);

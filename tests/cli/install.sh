@@ -30,16 +30,21 @@ done
 # The programs' private parts: rigwell-cli's helper and, with the desktop built, the desktop library.
 [ -x "$prefix/lib/rigwell/rigwell-cli-full" ] || [ -n "$(find "$prefix" -path '*/rigwell/rigwell-cli-full')" ] ||
   fail "not installed: rigwell-cli-full"
+[ -n "$(find "$prefix" -path '*/rigwell/librigwell-digest.so')" ] || fail "not installed: librigwell-digest.so"
 if [ -e "$build/librigwell-desktop.so" ]; then
   [ -n "$(find "$prefix" -name librigwell-desktop.so)" ] || fail "not installed: librigwell-desktop.so"
 fi
 [ -n "$(find "$prefix" -path '*/rigwell/librigwell-cs.so')" ] || fail "not installed: librigwell-cs.so"
-# The headless roads link none of Qt, PROJ, OpenSSL or SQLite; rigwell-cli-full needs OpenSSL and Qt
-# Core (QSettings) for the receiver commands. Only the coordinate system components link PROJ (which
-# brings OpenSSL's crypto through its network access) and SQLite, and they are opened at run time.
-for program in bin/rigwell bin/rigwell-cli "$(cd "$prefix" && find . -path '*/rigwell/rigwell-cli-full' | head -n1)"; do
+# The headless roads link none of Qt, PROJ, OpenSSL or SQLite; rigwell-cli-full needs Qt Core
+# (QSettings) for the receiver commands. Only the coordinate system components link PROJ (which brings
+# OpenSSL's crypto through its network access) and SQLite, and they are opened at run time, as the
+# digest library (OpenSSL) is.
+for program in bin/rigwell bin/rigwell-cli $(cd "$prefix" && find . -path '*/rigwell/rigwell-cli-full' -o -path '*/rigwell/librigwell-desktop.so'); do
   pattern='lib(Qt6[A-Za-z]*|proj|crypto|sqlite3)\.so[.0-9]*'
-  case "$program" in *rigwell-cli-full) pattern='lib(proj|sqlite3)\.so[.0-9]*' ;; esac
+  case "$program" in
+    *rigwell-cli-full) pattern='lib(proj|crypto|sqlite3)\.so[.0-9]*' ;;  # Qt Core for QSettings
+    *librigwell-desktop.so) pattern='lib(proj|sqlite3)\.so[.0-9]*' ;;
+  esac
   heavy="$(ldd "$prefix/$program" | grep -oE "$pattern" | tr '\n' ' ')"
   [ -z "$heavy" ] || fail "$program links $heavy"
 done

@@ -66,6 +66,18 @@ has err 'Rigwell: Application file "anyrecv" was created using the Application F
 run "get v2 --yes" 0 get --port "$pty" anyrecv "$work/v2-got.cfg" --yes
 "$cli" export "$work/v2-got.cfg" | grep -q '"application file version": 3' || fail "get v2 --yes: not updated"
 
+# --- A fetched file larger than a file on disk holds is refused as too large, the old file kept ---
+startsim big --product=H10 --stored-padded=Big,31997 --stored-padded=Largest,31999 --stored-padded=Fits,31900
+echo "old" >"$work/big.cfg"
+for name in Big Largest; do
+    run "get $name" 1 get --port "$pty" "$name" "$work/big.cfg"
+    has err "rigwell-cli: \"$work/big.cfg\" is not written. The application file is too large to be saved: its records take" ||
+        fail "get $name: $(cat "$work/err")"
+    [ "$(cat "$work/big.cfg")" = old ] || fail "get $name: the old file was changed"
+done
+run "get Fits" 0 get --port "$pty" Fits "$work/fits.cfg"
+"$cli" dump "$work/fits.cfg" >/dev/null 2>&1 || fail "get Fits: the file does not read back"
+
 # --- Reset: no answer, completed by the timer ---
 startsim reset --product=H10 --stored=Job1
 run "reset declined" 1 reset --port "$pty" --erase-files

@@ -1,8 +1,11 @@
 #include "comm/AuthenticationResponse.h"
+#include "platform/LoadedDigest.h"
 #include "platform/OpenSslDigest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,32 @@ TEST(OpenSslDigest, ResponseIsHmacOfChallengeAndOneHandshakeByte)
     message.push_back(0x30);
     EXPECT_EQ(*authenticationResponse(digest, key, challenge, handshake, 22), *hmacMd5(digest, key, message));
     EXPECT_NE(*authenticationResponse(digest, key, challenge, handshake, 23), *hmacMd5(digest, key, message));
+}
+
+// The programs take the digest from the digest library, opened on the first digest: the same digest.
+TEST(LoadedDigest, GivesOpenSslsDigestFromTheLibrary)
+{
+    std::ostringstream diagnostics;
+    LoadedDigest loaded(diagnostics);
+    OpenSslDigest direct;
+    for (const std::string text : {"", "abc", "message digest"})
+        EXPECT_EQ(loaded.md5(bytes(text)), direct.md5(bytes(text))) << text;
+    EXPECT_TRUE(loaded.md5(bytes("abc")).has_value());
+    EXPECT_EQ(diagnostics.str(), "");
+}
+
+// Without the library every digest fails (so the authentication fails as for any failed digest)
+// and the reason is given once, not once per exchange.
+TEST(LoadedDigest, MissingLibraryFailsEveryDigestAndSaysWhyOnce)
+{
+    std::ostringstream diagnostics;
+    LoadedDigest loaded(diagnostics, "librigwell-no-such-digest.so");
+    EXPECT_FALSE(loaded.md5(bytes("abc")).has_value());
+    EXPECT_FALSE(loaded.md5(bytes("abc")).has_value());
+    const std::string said = diagnostics.str();
+    EXPECT_EQ(said.rfind("Rigwell: the MD5 digest cannot be loaded: librigwell-no-such-digest.so was not found", 0), 0u)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 }  // namespace

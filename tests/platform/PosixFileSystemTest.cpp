@@ -47,19 +47,25 @@ protected:
     }
 };
 
+// A saved file and a report (which is not flushed to the disk) are replaced in the same way.
 TEST_F(PosixFileSystemTest, ReplacesAFileAndKeepsItsPermissions)
 {
-    const fs::path target = dir / "a.cfg";
-    ASSERT_TRUE(disk.replaceFile(target, Bytes{1, 2, 3}));
-    EXPECT_EQ(contents(target), (Bytes{1, 2, 3}));
-    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    using Replace = bool (PosixFileSystem::*)(const std::string&, const std::vector<std::uint8_t>&);
+    for (Replace replace : {&PosixFileSystem::replaceFile, &PosixFileSystem::replaceDerivedFile}) {
+        const fs::path target = dir / "a.cfg";
+        fs::remove(target);
+        ASSERT_TRUE((disk.*replace)(target, Bytes{1, 2, 3}));
+        EXPECT_EQ(contents(target), (Bytes{1, 2, 3}));
+        ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
 
-    ASSERT_TRUE(disk.replaceFile(target, Bytes{4, 5}));
-    EXPECT_EQ(contents(target), (Bytes{4, 5}));
-    struct stat st {};
-    ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(entries(), 1u) << "no temporary file is left behind";
+        ASSERT_TRUE((disk.*replace)(target, Bytes{4, 5}));
+        EXPECT_EQ(contents(target), (Bytes{4, 5}));
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(entries(), 1u) << "no temporary file is left behind";
+        EXPECT_FALSE((disk.*replace)(dir / "no" / "such.txt", Bytes{1}));
+    }
 }
 
 TEST_F(PosixFileSystemTest, FailedSaveLeavesTheOldFileAndNoTemporary)

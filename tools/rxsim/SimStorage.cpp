@@ -62,6 +62,8 @@ public:
     std::string usage() const override
     {
         return "  --stored=NAME      a valid application file NAME in storage (repeatable)\n"
+               "  --stored-padded=NAME,BYTES  a file NAME whose records take BYTES bytes (padded with unknown\n"
+               "                     records; up to 31999, more than a file on disk holds)\n"
                "  --capacity=N       files that fit besides \"current\" and \"defaults\" (default 16)\n"
                "  --refuse-files     answer every file received with result 2 (file invalid)\n"
                "  --storage-full     answer every file to be stored with result 3 (storage full)\n"
@@ -80,6 +82,19 @@ public:
             if (name.empty() || name.size() > 8)
                 return false;
             extra_.push_back(name);
+        } else if (arg.rfind("--stored-padded=", 0) == 0) {
+            const std::string value = arg.substr(16);
+            const auto comma = value.find(',');
+            if (comma == std::string::npos || comma == 0 || comma > 8)
+                return false;
+            try {
+                const int bytes = std::stoi(value.substr(comma + 1));
+                if (bytes < 0 || bytes > 31999)
+                    return false;
+                padded_.emplace_back(value.substr(0, comma), static_cast<std::size_t>(bytes));
+            } catch (...) {
+                return false;
+            }
         } else if (arg.rfind("--capacity=", 0) == 0) {
             try {
                 capacity_ = std::stoi(arg.substr(11));
@@ -113,6 +128,8 @@ public:
             files_.push_back(make(name));
         for (const auto& name : extra_)
             files_.push_back(make(name));
+        for (const auto& [name, bytes] : padded_)
+            files_.push_back(makePadded(name, bytes));
         instance() = this;
     }
 
@@ -207,6 +224,46 @@ private:
         FileStorageImage image{};
         if (file.readFileStorage(image))
             std::copy(image.begin() + 10, image.begin() + 15, stored.stamp);
+        return stored;
+    }
+
+    // A file whose records (all but the File Control record) take recordBytes bytes: its File
+    // Storage record, then unknown records of type 200. Paged by hand, as a receiver would send
+    // it: the program's writer refuses what a file on disk cannot hold.
+    StoredFile makePadded(const std::string& name, std::size_t recordBytes)
+    {
+        StoredFile stored = make(name);
+        // The one page of the small file: 7 bytes of frame and page header, the data, checksum, ETX.
+        std::vector<std::uint8_t> payload(stored.stream.begin() + 7, stored.stream.end() - 2);
+        const std::size_t fileControl = 4;
+        std::size_t left = recordBytes > payload.size() - fileControl ? recordBytes - (payload.size() - fileControl) : 0;
+        while (left > 0) {
+            // Records of 3 to 250 bytes; the last two are split so that neither is shorter than 3.
+            std::size_t n = std::min<std::size_t>(left, 200);
+            if (left > 200 && left - 200 < 3)
+                n = left - 3;
+            if (n < 3)
+                break;
+            payload.push_back(200);
+            payload.push_back(static_cast<std::uint8_t>(n - 2));
+            payload.insert(payload.end(), n - 2, 0x55);
+            left -= n;
+        }
+        const std::size_t perPage = Container::kMaxPagePayload;
+        const std::size_t pages = (payload.size() + perPage - 1) / perPage;
+        stored.stream.clear();
+        for (std::size_t p = 0; p < pages; ++p) {
+            const std::size_t offset = p * perPage;
+            const std::size_t n = std::min(perPage, payload.size() - offset);
+            const std::size_t start = stored.stream.size();
+            for (std::uint8_t b : {std::uint8_t{0x02}, std::uint8_t{0x00}, std::uint8_t{0x64}, static_cast<std::uint8_t>(n + 3),
+                                   std::uint8_t{1}, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(pages - 1)})
+                stored.stream.push_back(b);
+            stored.stream.insert(stored.stream.end(), payload.begin() + static_cast<long>(offset),
+                                 payload.begin() + static_cast<long>(offset + n));
+            stored.stream.push_back(frame::checksum(stored.stream.data() + start + 1, stored.stream.size() - start - 1));
+            stored.stream.push_back(0x03);
+        }
         return stored;
     }
 
@@ -385,6 +442,7 @@ private:
     std::vector<std::uint8_t> incoming_;
     std::vector<StoredFile> files_;
     std::vector<std::string> extra_;
+    std::vector<std::pair<std::string, std::size_t>> padded_;
     std::uint16_t nextIndex_ = 1;
     std::uint8_t transaction_ = 0;
     int capacity_ = 16;

@@ -16,7 +16,7 @@
 #include "comm/ResetReceiverDialog.h"
 #include "comm/ResetReceiverWaitLoop.h"
 #include "comm/TransmitOperation.h"
-#include "platform/OpenSslDigest.h"
+#include "platform/LoadedDigest.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/SerialPortDiscovery.h"
@@ -148,7 +148,7 @@ struct ReceiverContext {
     PendingPostQueue posts;
     ResetReceiverWaitLoop host;
     ReceiverIdentity identity;
-    OpenSslDigest digest;
+    LoadedDigest digest{std::cerr};
     ApplicationFile file;
     Container container;
     ReceiverStack stack;
@@ -245,6 +245,10 @@ int getCommand(const std::vector<std::string>& args, CliStreams& io)
     if (!flows.checkVersion())
         return 1;
     const auto image = c.container.writeFileImage();
+    if (!image && c.container.refusedPayloadSize() != 0) {
+        io.err << "rigwell-cli: \"" << a->positional[1] << "\" is not written. " << Container::tooLargeText(c.container.refusedPayloadSize()) << '\n';
+        return 1;
+    }
     if (!image || !files.replaceFile(a->positional[1], *image)) {
         io.err << "rigwell-cli: cannot write \"" << a->positional[1] << "\"\n";
         return 1;

@@ -4,7 +4,7 @@
 #include "controls/qt/QtModalDialogs.h"
 #include "coordsys/qt/CSelectionWizard.h"
 #include "platform/DesktopTextViewer.h"
-#include "platform/OpenSslDigest.h"
+#include "platform/LoadedDigest.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
@@ -73,7 +73,7 @@ struct DesktopProgram::Parts {
     SerialPortDiscovery ports;
     PosixFileSystem fileSystem;
     DesktopTextViewer viewer;
-    OpenSslDigest digest;
+    LoadedDigest digest{std::cerr};
     std::unique_ptr<CalibrationFileLibrary> antennas = loadProgramAntennas(settings);
     HelpWindow help;
     QtModalDialogs modal;
