@@ -38,7 +38,7 @@ cs::IComponentLibrary* LazyComponentFactory::library()
         factory_ = library_->makeFactory(settings_);
     if (!factory_) {
         library_ = nullptr;
-        err_ << "The coordinate system components cannot be loaded: "
+        err_ << "Rigwell: the coordinate system components cannot be loaded: "
              << (module_->error().empty() ? "the library made no factory" : module_->error()) << '\n';
     }
     return library_;

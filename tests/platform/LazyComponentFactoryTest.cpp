@@ -72,7 +72,7 @@ TEST(LazyComponentFactory, WithoutTheLibraryEveryCreationFailsAndTheReasonIsGive
     std::shared_ptr<cs::ICsib> csib;
     EXPECT_EQ(factory.createAs(cs::kProgIdCsib, csib), cs::kClassNotRegistered);
     EXPECT_EQ(factory.library(), nullptr);
-    EXPECT_EQ(err.str(), "The coordinate system components cannot be loaded: librigwell-cs-missing.so was not found "
+    EXPECT_EQ(err.str(), "Rigwell: the coordinate system components cannot be loaded: librigwell-cs-missing.so was not found "
                          "beside the program nor in nowhere\n");
 }
 
