@@ -10,7 +10,7 @@
 #
 # Each figure is the median wall time of RUNS runs (default 200). The file (and the report file that
 # /reportonly writes beside it) is on a disk folder and then on /dev/shm: /reportonly replaces its
-# report file in one step (a temporary file renamed into place), without waiting for the disk.
+# report file in one step, without waiting until the disk holds it.
 set -u
 builds=("$(cd "$1" && pwd)")
 [ $# -ge 2 ] && [ -n "$2" ] && builds+=("$(cd "$2" && pwd)")
