@@ -1,8 +1,10 @@
 #include "antennalib/files/TextLines.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
+#include <system_error>
 
 namespace rigwell {
 
@@ -32,27 +34,51 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+// Numbers are read without the locale (a desktop that runs under a user's locale reads the same
+// files), and without the string streams that would make reading a calibration file slow.
 bool readNumber(std::string_view text, double& value)
 {
-    const std::string word = trimmed(text);
-    if (word.empty())
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
         return false;
-    char* end = nullptr;
-    value = std::strtod(word.c_str(), &end);
-    return end == word.c_str() + word.size() && std::isfinite(value);
+    std::string_view word = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (word.size() > 1 && word[0] == '+' && word[1] != '-')
+        word.remove_prefix(1);  // a plus sign is written at times; from_chars takes none
+    const char* const end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (error == std::errc::result_out_of_range && stop == end) {
+        // Beyond double's range: far too large is no number here, far too small reads as zero.
+        value = std::strtod(std::string(word).c_str(), nullptr);
+        return std::isfinite(value);
+    }
+    return error == std::errc() && stop == end && std::isfinite(value);
 }
 
 bool readNumbers(std::string_view text, std::vector<float>& numbers)
 {
-    std::istringstream words{std::string(text)};
-    std::string word;
-    while (words >> word) {
+    std::size_t at = 0;
+    while (true) {
+        while (at < text.size() && isBlank(text[at]))
+            ++at;
+        if (at == text.size())
+            return true;
+        const std::size_t start = at;
+        while (at < text.size() && !isBlank(text[at]))
+            ++at;
         double value = 0;
-        if (!readNumber(word, value))
+        if (!readNumber(text.substr(start, at - start), value))
             return false;
         numbers.push_back(static_cast<float>(value));
     }
-    return true;
 }
 
 }  // namespace rigwell
