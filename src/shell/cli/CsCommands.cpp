@@ -93,8 +93,7 @@ std::optional<double> number(const std::string& text)
 // " (it is a named pipe, not a regular file)" for what is no regular file; empty otherwise.
 std::string kindNote(const std::string& path)
 {
-    const std::string kind = nonRegularFileKind(path);
-    return kind.empty() ? std::string() : " (it is " + kind + ", not a regular file)";
+    return nonRegularFileNote(nonRegularFileKind(path));
 }
 
 constexpr std::size_t kMaxCsibSize = 32767;
