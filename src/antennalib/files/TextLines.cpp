@@ -1,6 +1,7 @@
 #include "antennalib/files/TextLines.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -36,9 +37,17 @@ std::string trimmed(std::string_view text)
 
 namespace {
 
+// Blank characters as isspace has them in the C locale, looked up rather than compared in turn.
+constexpr auto kBlank = [] {
+    std::array<bool, 256> blank{};
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        blank[c] = true;
+    return blank;
+}();
+
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return kBlank[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
