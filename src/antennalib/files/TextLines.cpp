@@ -40,8 +40,8 @@ namespace {
 // Blank characters as isspace has them in the C locale, looked up rather than compared in turn.
 constexpr auto kBlank = [] {
     std::array<bool, 256> blank{};
-    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
-        blank[c] = true;
+    for (char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        blank[static_cast<unsigned char>(c)] = true;
     return blank;
 }();
 
