@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +28,36 @@ TEST(TextLines, ReadNumberTakesOneWholeFiniteNumber)
         if (read && expected) {
             EXPECT_DOUBLE_EQ(value, *expected) << '"' << text << '"';
         }
+    }
+}
+
+// Plain decimals are read directly; every one must be the number from_chars reads, to the last bit.
+TEST(TextLines, PlainDecimalsReadAsFromCharsReadsThem)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = (next() % 2 ? "-" : "") + std::to_string(next() % 100000);
+        if (const unsigned decimals = next() % 8; decimals > 0) {
+            std::string fraction = std::to_string(next());
+            fraction.resize(decimals, '0');
+            text += "." + fraction;
+        }
+        if (next() % 10 == 0)
+            text = "." + std::to_string(next() % 1000);
+        double read = 0;
+        ASSERT_TRUE(readNumber(text, read)) << text;
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+    for (const std::string text : {"-0", "-0.0", "0.000000000000001", "999999999999999", "9999999999999999",
+                                   "1234567890.12345", "1.", "-.5"}) {
+        double read = 1;
+        double expected = 2;
+        ASSERT_TRUE(readNumber(text, read)) << text;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected)) << text;
     }
 }
 

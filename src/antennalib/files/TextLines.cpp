@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 namespace rigwell {
@@ -52,6 +54,40 @@ bool isBlank(char c)
 
 }  // namespace
 
+// The plain decimals the calibration files are made of ("-1.25", "12"), read directly: with at most
+// 15 digits the digits are an exact double and so is the power of ten, so the one division gives
+// the correctly rounded value, the same as from_chars. Anything else is left to from_chars.
+std::optional<double> plainDecimal(std::string_view word)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                              1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t at = 0;
+    const bool negative = !word.empty() && word[0] == '-';
+    if (negative)
+        ++at;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; at < word.size(); ++at) {
+        const char c = word[at];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += point ? 1 : 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
 // Numbers are read without the locale (a desktop that runs under a user's locale reads the same
 // files), and without the string streams that would make reading a calibration file slow.
 bool readNumber(std::string_view text, double& value)
@@ -62,6 +98,10 @@ bool readNumber(std::string_view text, double& value)
     std::string_view word = text.substr(first, text.find_last_not_of(" \t") - first + 1);
     if (word.size() > 1 && word[0] == '+' && word[1] != '-')
         word.remove_prefix(1);  // a plus sign is written at times; from_chars takes none
+    if (const auto plain = plainDecimal(word)) {
+        value = *plain;
+        return true;
+    }
     const char* const end = word.data() + word.size();
     const auto [stop, error] = std::from_chars(word.data(), end, value);
     if (error == std::errc::result_out_of_range && stop == end) {
