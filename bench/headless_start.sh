@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
 # The headless roads side by side with cat on the same application file (one without coordinate
 # system records): rigwell-cli report against cat, rigwell /reportonly /nonotepad against
-# rigwell-cli report, and whether either maps Qt Gui, Qt Widgets or X11.
+# rigwell-cli report, and whether either maps Qt Gui, Qt Widgets or X11, or the coordinate system
+# components (librigwell-cs, PROJ, SQLite). For a file with coordinate system records (records 15
+# and 39) it shows what the two reports map: the components are expected there, Qt's display
+# libraries are not.
 #
 #   bash bench/headless_start.sh BUILD_DIR [OTHER_BUILD_DIR] [RUNS]
 #
 # Each figure is the median wall time of RUNS runs (default 200). The file (and the report file that
 # /reportonly writes beside it) is on a disk folder and then on /dev/shm: /reportonly replaces its
-# report file durably (two fsync calls), which the disk makes the larger part of its time.
+# report file in one step, without waiting until the disk holds it.
 set -u
 builds=("$(cd "$1" && pwd)")
 [ $# -ge 2 ] && [ -n "$2" ] && builds+=("$(cd "$2" && pwd)")
 runs="${3:-200}"
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 file="$src/examples/rover-z6x.cfg"
+cs_file="$src/tests/shell/data/scaled-site.cfg"
 disk="$(mktemp -d "${TMPDIR:-/var/tmp}/rigwell-bench.XXXXXX")"
 shm=""
 [ -d /dev/shm ] && shm="$(mktemp -d /dev/shm/rigwell-bench.XXXXXX)"
 trap 'rm -rf "$disk" $shm' EXIT
 work="$disk"
-export XDG_CONFIG_HOME="$work/config"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"  # the database is seeded on first use
 unset DISPLAY WAYLAND_DISPLAY
 
 # medians_us: the median wall time, in microseconds, of each of three commands run in turn RUNS
@@ -40,9 +44,11 @@ print(" ".join(str(int(sorted(t)[len(t) // 2] * 1e6)) for t in times))
 EOF2
 }
 
-# maps COMMAND...: the Qt Gui, Qt Widgets and X11 libraries the program has mapped when it ends.
+# maps COMMAND...: the Qt Gui, Qt Widgets and X11 libraries and the coordinate system components
+# the program has loaded when it ends.
 maps() {
-    LD_DEBUG=libs "$@" 2>&1 >/dev/null | grep -oE 'calling init: [^ ]*(Qt6Gui|Qt6Widgets|libX11|libxcb)[^ ]*' |
+    LD_DEBUG=libs "$@" 2>&1 >/dev/null |
+        grep -oE 'calling init: [^ ]*(Qt6Gui|Qt6Widgets|libX11|libxcb|librigwell-cs|libproj|libsqlite3)[^ ]*' |
         sed 's/calling init: //' | xargs -r -n1 basename | sort -u | tr '\n' ' '
 }
 
@@ -62,4 +68,13 @@ for b in "${builds[@]}"; do
     printf '  rigwell /reportonly maps:         %s\n' "$(maps "$b/rigwell" /reportonly /nonotepad "/cfg=$work/file.cfg")"
     printf '  shared libraries of rigwell-cli:  %s\n' "$(ldd "$b/rigwell-cli" | wc -l)"
 done
+done
+
+cp "$cs_file" "$work/cs.cfg"
+echo "== a file with coordinate system records ($(basename "$cs_file"))"
+for b in "${builds[@]}"; do
+    "$b/rigwell-cli" report "$work/cs.cfg" >/dev/null 2>&1  # seeds the database of this run
+    echo "$b"
+    printf '  rigwell-cli report maps:          %s\n' "$(maps "$b/rigwell-cli" report "$work/cs.cfg")"
+    printf '  rigwell /reportonly maps:         %s\n' "$(maps "$b/rigwell" /reportonly /nonotepad "/cfg=$work/cs.cfg")"
 done

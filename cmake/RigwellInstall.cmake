@@ -21,6 +21,8 @@ install(TARGETS rigwell-digest LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwe
 if(TARGET rigwell-desktop)
   install(TARGETS rigwell-desktop LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
 endif()
+# The coordinate system components, the one part that links PROJ and SQLite.
+install(TARGETS rigwell-cs LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help)
 # The pictures of the help pages, taken at build time (tools/screenshots) when the desktop program is built.
 if(RIGWELL_BUILD_QT)

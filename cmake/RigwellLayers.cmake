@@ -17,7 +17,7 @@ set(RIGWELL_LAYERS
   "coordsys          : base controls appfile receivers report editor cscomponents"
   "antenna           : base controls appfile receivers report editor"
   "platform          : base appfile comm cscomponents"
-  "shell             : base controls receivers appfile cscomponents cscomponents/proj antennalib antennalib/files comm report editor coordsys antenna platform"
+  "shell             : base controls receivers appfile cscomponents antennalib antennalib/files comm report editor coordsys antenna platform"
 )
 
 # Subfolders that never belong to their parent's view: the Qt views (their own targets, for Qt

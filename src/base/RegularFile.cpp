@@ -4,6 +4,12 @@
 
 namespace rigwell {
 
+namespace {
+
+constexpr const char* kUnknownKind = "not a regular file";
+
+}  // namespace
+
 std::string nonRegularFileKind(const std::string& path)
 {
     namespace fs = std::filesystem;
@@ -14,9 +20,16 @@ std::string nonRegularFileKind(const std::string& path)
     case fs::file_type::socket: return "a socket";
     case fs::file_type::block:
     case fs::file_type::character: return "a device";
-    case fs::file_type::unknown: return "not a regular file";
+    case fs::file_type::unknown: return kUnknownKind;
     default: return {};  // regular, or nothing there (not_found, none)
     }
+}
+
+std::string nonRegularFileNote(const std::string& kind)
+{
+    if (kind.empty())
+        return {};
+    return kind == kUnknownKind ? " (it is " + kind + ")" : " (it is " + kind + ", not a regular file)";
 }
 
 }  // namespace rigwell

@@ -1,6 +1,7 @@
 #include "comm/KeyFile.h"
 
 #include "base/FileSystem.h"
+#include "base/RegularFile.h"
 #include "base/SettingsStore.h"
 
 #include <charconv>
@@ -122,9 +123,7 @@ KeyFileResult KeyFile::load(FileSystem& files, const std::string& path)
 {
     const auto bytes = files.readPrefix(path, kMaxFileSize + 1);
     if (!bytes) {
-        const std::string kind = files.nonRegularKind(path);
-        return {std::nullopt, "key file \"" + path + "\" cannot be read" +
-                                  (kind.empty() ? std::string() : " (it is " + kind + ", not a regular file)")};
+        return {std::nullopt, "key file \"" + path + "\" cannot be read" + nonRegularFileNote(files.nonRegularKind(path))};
     }
     if (bytes->size() > kMaxFileSize)
         return {std::nullopt, "key file \"" + path + "\" is too large"};

@@ -90,7 +90,6 @@ public:
     bool adjustGroundScale();
 
     // Facts of the analysis.
-    bool zoneFound() const { return zoneFound_; }
     std::int32_t projectionKind() const { return projectionKind_; }
     std::int32_t datumKind() const { return datumKind_; }
     const std::string& projectionName() const { return projectionName_; }

@@ -36,7 +36,6 @@ public:
     void setDatabase(std::shared_ptr<cs::IWorkAreaDatabase> database) { database_ = std::move(database); }
     const cs::RecordPtr& record() const { return record_; }
     const std::vector<std::uint8_t>& block() const { return block_; }
-    bool holdsBlock() const { return haveBlock_; }
     const CsibCheckFlags& flags() const { return flags_; }
     bool hasEmbeddedGrid() const { return embeddedGrid_; }
     bool isModified() const { return modified_; }

@@ -109,12 +109,10 @@ public:
     Button& addButton() { return *add_; }
     Button& removeButton() { return *remove_; }
     Button& transmitButton() { return *transmit_; }
-    Button& saveButton() { return *save_; }
     Button& closeButton() { return *close_; }
     Button& helpButton() { return *help_; }
     Label& pageTitleLabel() { return *pageTitle_; }
     Label& positionLabel() { return *position_; }
-    const ControlRect& pageArea() const { return pageArea_; }
 
     RecordPage* currentPage() const { return current_; }
     RecordPage* pageOf(const ListBox& list, int position) const;

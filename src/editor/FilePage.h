@@ -24,7 +24,6 @@ public:
 
     // The working values.
     const std::string& name() const { return nameText_; }
-    bool storedFlag() const { return storedFlag_; }
     const FileStorageImage& fileStorage() const { return storage_; }
 
     // "%B %d, %Y %I:%M%p" for a valid time, otherwise the invalid-date text.

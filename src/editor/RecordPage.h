@@ -61,7 +61,6 @@ public:
     // Initialises the panel as the window creates the page from its template: fills the lists,
     // places the rows by the capabilities, then refreshes. Runs once.
     void create();
-    bool isCreated() const { return created_; }
 
     std::uint16_t templateNumber() const { return templateNumber_; }
     // The help context of the page: 0x20000 plus the template number.
@@ -122,7 +121,6 @@ protected:
     void bindYesNo(RadioButton& yes, RadioButton& no, FieldId field, bool anyNonZero = false, After after = {});
     // The record image the bindings read and write (the page's copy; RecordPageOf sets it).
     void setBoundRecord(std::span<std::uint8_t> record) { bound_ = record; }
-    std::span<std::uint8_t> boundRecord() const { return bound_; }
 
 public:
     // The page's copy of its record, as the bindings see it (empty for a page without bindings).

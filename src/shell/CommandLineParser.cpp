@@ -215,9 +215,7 @@ bool CommandLineParser::readArgumentFile(const std::string& path, int depth, Com
 {
     const std::optional<std::string> text = files_.read(path);
     if (!text) {
-        const std::string kind = nonRegularFileKind(path);
-        warn("Unable to open file: \"" + path + "\"" +
-             (kind.empty() ? std::string() : " (it is " + kind + ", not a regular file)"));
+        warn("Unable to open file: \"" + path + "\"" + nonRegularFileNote(nonRegularFileKind(path)));
         return true;
     }
     std::size_t position = 0;

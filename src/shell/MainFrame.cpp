@@ -9,6 +9,7 @@
 #include "shell/ReceiverOperations.h"
 #include "shell/StandardPages.h"
 
+#include <iostream>
 #include <utility>
 
 namespace rigwell {
@@ -47,7 +48,7 @@ MainFrame::MainFrame(MainFrameServices services)
       receivers_({services_.ports, services_.clock, services_.dialogs, services_.settings, services_.posts,
                   services_.waitHost, identity_, container_, services_.digest}),
       comms_(receivers_.comm),
-      components_(services_.settings),
+      components_(services_.settings, std::cerr),
       coordinateSystems_{components_, coordinateSettings_, services_.fileSystem, services_.help, services_.selectionView},
       coordinateSystemReporter_(components_, services_.dialogs),
       pages_(standardPageRegistry(services_.antennas, &coordinateSystems_)),

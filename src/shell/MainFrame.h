@@ -8,13 +8,12 @@
 #include "coordsys/CoordinateSettings.h"
 #include "coordsys/CoordinateSystemReportText.h"
 #include "coordsys/CoordinateSystemServices.h"
-#include "cscomponents/proj/CsComponentFactory.h"
 #include "editor/PageRegistry.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/ContainerFileFlows.h"
 #include "editor/EditorOptions.h"
 #include "editor/OpenMode.h"
-#include "editor/PageRegistry.h"
+#include "platform/LazyComponentFactory.h"
 #include "receivers/ReceiverIdentity.h"
 #include "shell/MainMenu.h"
 
@@ -168,9 +167,9 @@ private:
     Communications& comms_;
     // Outlives the configuration file window, which transmits through it.
     std::unique_ptr<ReceiverOperations> operations_;
-    // The coordinate system components and the program's coordinate settings, before the pages
-    // that use them.
-    cs::CsComponentFactory components_;
+    // The coordinate system components (loaded when a page or the report first needs one) and the
+    // program's coordinate settings, before the pages that use them.
+    LazyComponentFactory components_;
     CoordinateSettings coordinateSettings_;
     CoordinateSystemServices coordinateSystems_;
     ComponentCoordinateSystemReporter coordinateSystemReporter_;

@@ -180,7 +180,7 @@ TEST_F(CalibrationFileLibraryTest, FilesThatCannotBeReadLeaveTheCatalogueAntenna
     auto library = load({path("missing.pcv"), path("adir"), path("ours.atx")});
     EXPECT_THAT(library->problems(),
                 ElementsAre("cannot read the calibration file " + path("missing.pcv"),
-                            "cannot read the calibration file " + path("adir"),
+                            "cannot read the calibration file " + path("adir") + " (it is a folder, not a regular file)",
                             path("ours.atx") + ": an ANTEX file must name its calibration set (SET=PATH)"));
     EXPECT_THAT(antennas(*library, ""),
                 ElementsAre("Veradyn H-series integrated antenna=97", "Veradyn Q40 integrated antenna=121"));

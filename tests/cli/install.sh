@@ -34,16 +34,20 @@ done
 if [ -e "$build/librigwell-desktop.so" ]; then
   [ -n "$(find "$prefix" -name librigwell-desktop.so)" ] || fail "not installed: librigwell-desktop.so"
 fi
-# The headless roads load none of Qt, PROJ, OpenSSL or SQLite, except that rigwell's batch
-# conversions and the coordinate system sections of its report need the coordinate system
-# components (PROJ, which brings OpenSSL's crypto through its network access, and SQLite).
-for program in rigwell rigwell-cli; do
+[ -n "$(find "$prefix" -path '*/rigwell/librigwell-cs.so')" ] || fail "not installed: librigwell-cs.so"
+# The headless roads link none of Qt, PROJ, OpenSSL or SQLite; rigwell-cli-full needs Qt Core
+# (QSettings) for the receiver commands. Only the coordinate system components link PROJ (which brings
+# OpenSSL's crypto through its network access) and SQLite, and they are opened at run time, as the
+# digest library (OpenSSL) is.
+for program in bin/rigwell bin/rigwell-cli $(cd "$prefix" && find . -path '*/rigwell/rigwell-cli-full' -o -path '*/rigwell/librigwell-desktop.so'); do
   pattern='lib(Qt6[A-Za-z]*|proj|crypto|sqlite3)\.so[.0-9]*'
-  [ "$program" = rigwell ] && pattern='libQt6[A-Za-z]*\.so[.0-9]*'
-  heavy="$(ldd "$prefix/bin/$program" | grep -oE "$pattern" | tr '\n' ' ')"
+  case "$program" in
+    *rigwell-cli-full) pattern='lib(proj|crypto|sqlite3)\.so[.0-9]*' ;;  # Qt Core for QSettings
+    *librigwell-desktop.so) pattern='lib(proj|sqlite3)\.so[.0-9]*' ;;
+  esac
+  heavy="$(ldd "$prefix/$program" | grep -oE "$pattern" | tr '\n' ' ')"
   [ -z "$heavy" ] || fail "$program links $heavy"
 done
-
 # The installed programs run from the prefix, away from the build tree, and find their files there.
 cd "$work"
 version="$(grep -m1 -oE 'project\(Rigwell VERSION [0-9.]+' "$src/CMakeLists.txt" | awk '{print $3}')"
@@ -62,6 +66,16 @@ grep -qxF "help pages: $prefix/share/rigwell/help" "$work/paths" || fail "help p
 grep -qxF "icon: $prefix/share/icons/hicolor/scalable/apps/rigwell.svg" "$work/paths" || fail "icon not found in the prefix: $(cat "$work/paths")"
 grep -qxF "antenna catalogue: $prefix/share/rigwell/antenna/catalogue.txt" "$work/paths" ||
   fail "antenna catalogue not found in the prefix: $(cat "$work/paths")"
+# The coordinate system components are found in <libdir>/rigwell by the helper and by rigwell.
+"$prefix/bin/rigwell-cli" cs csib --dc "$src/examples/dc/utm_site.dc" "$work/utm.blb" >"$work/cs" 2>&1 ||
+  fail "installed rigwell-cli cs csib: $(cat "$work/cs")"
+"$prefix/bin/rigwell-cli" cs show "$work/utm.blb" >"$work/cs" 2>&1 || fail "installed rigwell-cli cs show: $(cat "$work/cs")"
+grep -q '^CSIB Version: 1.00' "$work/cs" || fail "installed rigwell-cli cs show: $(cat "$work/cs")"
+cp "$src/tests/shell/data/scaled-site.cfg" "$work/site.cfg"
+XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" "$prefix/bin/rigwell" /reportonly /nonotepad "/cfg=$work/site.cfg" \
+  >/dev/null 2>"$work/err" || fail "installed rigwell /reportonly: $(cat "$work/err")"
+[ "$(grep -c 'COORDINATE SYSTEM INFORMATION:' "$work/site.txt" 2>/dev/null)" = 2 ] ||
+  fail "the installed /reportonly has no coordinate system sections: $(cat "$work/err")"
 XDG_CONFIG_HOME="$work/config" "$prefix/bin/rigwell-cli" antenna show 97 >"$work/antenna" 2>&1 ||
   fail "installed rigwell-cli antenna show 97: $(cat "$work/antenna")"
 

@@ -46,6 +46,20 @@ if [ -x "$rigwell" ]; then
     "$rigwell" "/argsfile=$fifo" /reportonly "/cfg=$work/missing.cfg" /nonotepad
   refused "rigwell /reportonly (application file)" "$pipe" "$rigwell" /reportonly "/cfg=$fifo" /nonotepad
 fi
+# A calibration file that is no regular file is left out with its reason; the library goes on.
+printf '[Antenna]\nCalibration%%20Files=%s:%s\n' "$fifo" /dev/zero >"$work/antenna.ini"
+mkdir -p "$XDG_CONFIG_HOME/Veradyn" && cp "$work/antenna.ini" "$XDG_CONFIG_HOME/Veradyn/Rigwell.ini"
+timeout 10 "$cli" antenna list >"$work/out" 2>"$work/err" </dev/null
+[ $? -eq 124 ] && fail "antenna list (calibration files): still waiting after 10 s"
+grep -qF "cannot read the calibration file $fifo (it is a $pipe)" "$work/err" ||
+  fail "antenna list (named pipe): $(cat "$work/err")"
+grep -qF "cannot read the calibration file /dev/zero (it is a device, not a regular file)" "$work/err" ||
+  fail "antenna list (device): $(cat "$work/err")"
+grep -q 'Veradyn' "$work/out" || fail "antenna list: the catalogue's own antennas are missing: $(cat "$work/out")"
+timeout 10 "$cli" report "$src/examples/rover-z6x.cfg" >"$work/out" 2>"$work/err" </dev/null ||
+  fail "report with such calibration files: status $?: $(cat "$work/err")"
+rm "$XDG_CONFIG_HOME/Veradyn/Rigwell.ini"
+
 # A socket and a device are refused the same way; /dev/zero would otherwise be read without end.
 python3 -c "import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])" "$work/socket.cfg"
 refused "dump (socket)" 'socket, not a regular file' "$cli" dump "$work/socket.cfg"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <map>
 #include <set>
-#include <sstream>
+#include <string_view>
 
 namespace rigwell {
 
@@ -47,14 +47,15 @@ Words words(const std::string& line)
     return w;
 }
 
-std::vector<std::string> commaList(const std::string& text)
+std::vector<std::string> commaList(std::string_view text)
 {
     std::vector<std::string> items;
-    std::istringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ','))
-        if (!item.empty())
-            items.push_back(item);
+    while (!text.empty()) {
+        const std::size_t comma = std::min(text.find(','), text.size());
+        if (comma > 0)
+            items.emplace_back(text.substr(0, comma));
+        text.remove_prefix(std::min(comma + 1, text.size()));
+    }
     return items;
 }
 

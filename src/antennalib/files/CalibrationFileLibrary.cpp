@@ -2,6 +2,7 @@
 
 #include "antennalib/files/AntexCalibrationFile.h"
 #include "antennalib/files/NgsCalibrationFile.h"
+#include "base/RegularFile.h"
 #include "base/TextHelpers.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::int32_t kUnlistedIds = 12000;
 
+// A named pipe or a device is never opened: reading it would wait for a writer or never end.
 std::optional<std::string> readWholeFile(const std::string& path)
 {
     std::error_code error;
@@ -79,7 +81,8 @@ std::unique_ptr<CalibrationFileLibrary> CalibrationFileLibrary::load(const Anten
     if (auto text = readWholeFile(sources.catalogue))
         catalogue = AntennaCatalogueFile::read(*text, sources.catalogue, problems);
     else
-        problems.push_back("cannot read the antenna catalogue " + sources.catalogue);
+        problems.push_back("cannot read the antenna catalogue " + sources.catalogue +
+                           nonRegularFileNote(nonRegularFileKind(sources.catalogue)));
 
     std::map<std::string, std::vector<AntennaCalibration>> calibrations;
     for (const std::string& entry : sources.calibrationFiles) {
@@ -91,7 +94,7 @@ std::unique_ptr<CalibrationFileLibrary> CalibrationFileLibrary::load(const Anten
         }
         auto text = readWholeFile(path);
         if (!text) {
-            problems.push_back("cannot read the calibration file " + path);
+            problems.push_back("cannot read the calibration file " + path + nonRegularFileNote(nonRegularFileKind(path)));
             continue;
         }
         const bool antex = AntexCalibrationFile::recognises(*text);

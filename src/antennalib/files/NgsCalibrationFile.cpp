@@ -107,8 +107,10 @@ std::vector<AntennaCalibration> NgsCalibrationFile::read(std::string_view text, 
         std::vector<float> numbers[6];
         const std::size_t counts[6] = {3, 10, 9, 3, 10, 9};
         bool ok = !antenna.code.empty();
-        for (std::size_t k = 0; ok && k < 6; ++k)
+        for (std::size_t k = 0; ok && k < 6; ++k) {
+            numbers[k].reserve(counts[k]);
             ok = readNumbers(lines[i + 1 + k], numbers[k]) && numbers[k].size() == counts[k];
+        }
         if (!ok) {
             fail("expected offsets and 19 corrections for L1 and L2");
             continue;

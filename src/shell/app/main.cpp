@@ -1,9 +1,9 @@
 #include "base/GuardedMain.h"
 #include "coordsys/CoordinateSystemReportText.h"
-#include "cscomponents/proj/CsComponentFactory.h"
 #include "base/SettingsStore.h"
 #include "platform/DesktopTextViewer.h"
 #include "platform/IniSettingsReader.h"
+#include "platform/LazyComponentFactory.h"
 #include "platform/PosixFileSystem.h"
 #include "report/ReportOnlyRun.h"
 #include "shell/BatchModes.h"
@@ -69,9 +69,10 @@ int runRigwell(int argc, char** argv)
     rigwell::PosixFileSystem fileSystem;
     rigwell::DesktopTextViewer viewer;
     // The report names the antennas of the calibration files the user chose, and the batch
-    // conversions and the report use the user's coordinate system database.
+    // conversions and the report use the user's coordinate system database. The components (PROJ
+    // and SQLite) are loaded only when a file holds a coordinate system or a batch mode needs one.
     const rigwell::IniSettingsReader userSettings;
-    rigwell::cs::CsComponentFactory components(userSettings);
+    rigwell::LazyComponentFactory components(userSettings, std::cerr);
     rigwell::ComponentCoordinateSystemReporter coordinateSystems(components, dialogs);
     startup.setReportRunner([&](const rigwell::CommandLineOptions& options) {
         auto antennas = rigwell::loadProgramAntennas(userSettings);

@@ -14,8 +14,7 @@
 #include "cscomponents/IZone.h"
 #include "cscomponents/KindCodes.h"
 #include "cscomponents/ProgIds.h"
-#include "cscomponents/proj/CsComponentFactory.h"
-#include "cscomponents/proj/DatabaseSeeder.h"
+#include "platform/LazyComponentFactory.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
 #include "shell/TerminalText.h"
@@ -53,10 +52,13 @@ std::string hex(HResult code)
 
 // The components with the program's settings ("Coordinate Systems"/"Database" and "Geoid Folder"),
 // so that scripts see the database and geoid grids the desktop program uses; paths default to the
-// user's data folder.
+// user's data folder. The component library is loaded on the first component; why it cannot be
+// goes to err.
 struct Components {
+    explicit Components(std::ostream& err) : factory(settings, err) {}
+
     const QtSettingsStore settings;
-    CsComponentFactory factory{settings};
+    LazyComponentFactory factory;
 
     std::shared_ptr<IWorkAreaDatabase> openDatabase(std::ostream& err)
     {
@@ -91,8 +93,7 @@ std::optional<double> number(const std::string& text)
 // " (it is a named pipe, not a regular file)" for what is no regular file; empty otherwise.
 std::string kindNote(const std::string& path)
 {
-    const std::string kind = nonRegularFileKind(path);
-    return kind.empty() ? std::string() : " (it is " + kind + ", not a regular file)";
+    return nonRegularFileNote(nonRegularFileKind(path));
 }
 
 constexpr std::size_t kMaxCsibSize = 32767;
@@ -138,7 +139,7 @@ RecordPtr readCsib(Components& c, const std::string& path, CliStreams& io)
 
 int groups(const std::vector<std::string>& args, CliStreams& io)
 {
-    Components c;
+    Components c(io.err);
     if (args.size() != 1) {
         io.err << "Usage: rigwell-cli cs groups\n";
         return 1;
@@ -153,7 +154,7 @@ int groups(const std::vector<std::string>& args, CliStreams& io)
 
 int zones(const std::vector<std::string>& args, CliStreams& io)
 {
-    Components c;
+    Components c(io.err);
     if (args.size() != 2) {
         io.err << "Usage: rigwell-cli cs zones GROUP\n";
         return 1;
@@ -173,7 +174,7 @@ int zones(const std::vector<std::string>& args, CliStreams& io)
 
 int search(const std::vector<std::string>& args, CliStreams& io)
 {
-    Components c;
+    Components c(io.err);
     if (args.size() != 2) {
         io.err << "Usage: rigwell-cli cs search TEXT\n";
         return 1;
@@ -198,12 +199,18 @@ int seed(const std::vector<std::string>& args, CliStreams& io)
         io.err << "Usage: rigwell-cli cs seed OUT.db\n";
         return 1;
     }
-    auto outcome = DatabaseSeeder::createSeeded(args[1]);
+    Components c(io.err);
+    cs::IComponentLibrary* library = c.factory.library();
+    if (library == nullptr) {
+        io.err << "rigwell-cli cs seed: the coordinate system components are not available\n";
+        return 1;
+    }
+    const auto outcome = library->createSeededDatabase(args[1]);
     if (!outcome.ok) {
         io.err << "rigwell-cli cs seed: " << outcome.error << '\n';
         return 1;
     }
-    io.out << outcome.summary() << "log: " << args[1] << ".seeding.log\n";
+    io.out << outcome.summary << "log: " << args[1] << ".seeding.log\n";
     return 0;
 }
 
@@ -235,7 +242,7 @@ RecordPtr withSubgrid(Components& c, std::shared_ptr<IWorkAreaDatabase> database
 
 int csib(const std::vector<std::string>& args, CliStreams& io)
 {
-    Components c;
+    Components c(io.err);
     std::vector<std::string> rest(args.begin() + 1, args.end());
     double version = 1.0;
     for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -353,7 +360,7 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
 
 int show(const std::vector<std::string>& args, CliStreams& io)
 {
-    Components c;
+    Components c(io.err);
     if (args.size() != 2) {
         io.err << "Usage: rigwell-cli cs show FILE.blb\n";
         return 1;
@@ -415,7 +422,7 @@ int show(const std::vector<std::string>& args, CliStreams& io)
 
 int transform(std::vector<std::string> args, CliStreams& io)
 {
-    Components c;
+    Components c(io.err);
     // --wgs84: the position is on WGS 84 (as a receiver measures it), so the datum's shift applies.
     auto wgs84 = std::find(args.begin(), args.end(), "--wgs84");
     std::int32_t fromKind = kGeodeticCoordinates;
@@ -485,7 +492,7 @@ int subgrid(const std::vector<std::string>& args, CliStreams& io)
         }
         *limits[i] = *v;
     }
-    Components c;
+    Components c(io.err);
     const std::string& model = args[2];
     std::string name = model.substr(model.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));

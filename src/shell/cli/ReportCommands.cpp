@@ -1,6 +1,8 @@
+#include "coordsys/CoordinateSystemReportText.h"
 #include "platform/DesktopTextViewer.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/IniSettingsReader.h"
+#include "platform/LazyComponentFactory.h"
 #include "report/ReportOnlyRun.h"
 #include "shell/HeadlessDialogs.h"
 #include "shell/ProgramAntennas.h"
@@ -23,8 +25,13 @@ int report(const std::vector<std::string>& args, CliStreams& io)
     DesktopTextViewer viewer;
     const IniSettingsReader settings;
     auto antennas = loadProgramAntennas(settings);
+    // The coordinate system sections as /reportonly writes them; the components (PROJ and SQLite)
+    // are loaded only when the file holds a coordinate system record.
+    LazyComponentFactory components(settings, io.err);
+    ComponentCoordinateSystemReporter coordinateSystems(components, dialogs);
     ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, io.err, executableFolder()};
     environment.antennas = antennas.get();
+    environment.coordinateSystems = &coordinateSystems;
     std::vector<std::string> lines;
     if (!reportLines(args[0], environment, lines))
         return 1;
