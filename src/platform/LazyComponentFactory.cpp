@@ -2,7 +2,6 @@
 
 #include "cscomponents/CsResultCodes.h"
 
-#include <cstring>
 #include <ostream>
 #include <utility>
 
@@ -29,11 +28,8 @@ cs::IComponentLibrary* LazyComponentFactory::library()
         return library_;
     tried_ = true;
     module_.emplace(location_.fileName, location_.folderFromProgram);
-    if (void* address = module_->entry(RIGWELL_CS_LIBRARY_ENTRY)) {
-        RigwellComponentLibraryEntry entry = nullptr;
-        std::memcpy(&entry, &address, sizeof entry);
+    if (auto entry = module_->entryAs<RigwellComponentLibraryEntry>(RIGWELL_CS_LIBRARY_ENTRY))
         library_ = entry();
-    }
     if (library_ != nullptr)
         factory_ = library_->makeFactory(settings_);
     if (!factory_) {

@@ -2,7 +2,6 @@
 
 #include "platform/digest/DigestEntry.h"
 
-#include <cstring>
 #include <ostream>
 
 namespace rigwell {
@@ -18,9 +17,8 @@ std::optional<ResponseDigest::Md5> LoadedDigest::md5(std::span<const std::uint8_
 {
     if (!library_) {
         library_.emplace(fileName_, RIGWELL_LIBRARY_FROM_BIN);
-        if (void* address = library_->entry(RIGWELL_DIGEST_MD5_ENTRY))
-            std::memcpy(&entry_, &address, sizeof entry_);
-        else
+        entry_ = library_->entryAs<Entry>(RIGWELL_DIGEST_MD5_ENTRY);
+        if (entry_ == nullptr)
             diagnostics_ << "Rigwell: the MD5 digest cannot be loaded: " << library_->error() << '\n';
     }
     if (entry_ == nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 
 namespace rigwell {
@@ -17,6 +18,15 @@ public:
     const std::string& error() const { return error_; }
     // The address of an entry point; nullptr when there is none (error() says why).
     void* entry(const char* name);
+    // The same as the function type the entry point has.
+    template <typename Function>
+    Function entryAs(const char* name)
+    {
+        Function function = nullptr;
+        if (void* address = entry(name))
+            std::memcpy(&function, &address, sizeof function);  // object to function pointer, as dlsym's users must
+        return function;
+    }
 
 private:
     void* handle_ = nullptr;

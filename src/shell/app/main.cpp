@@ -16,7 +16,6 @@
 #include "platform/RuntimeLibrary.h"
 #include "shell/app/DesktopEntry.h"
 
-#include <cstring>
 #include <optional>
 #endif
 
@@ -27,18 +26,6 @@
 #include <vector>
 
 namespace {
-
-#ifdef RIGWELL_HAVE_QT
-// An entry point of the desktop library, as the function type it has.
-template <typename Function>
-Function desktopEntry(rigwell::RuntimeLibrary& library, const char* name)
-{
-    Function function = nullptr;
-    if (void* address = library.entry(name))
-        std::memcpy(&function, &address, sizeof function);
-    return function;
-}
-#endif
 
 int runRigwell(int argc, char** argv)
 {
@@ -58,7 +45,7 @@ int runRigwell(int argc, char** argv)
         return *desktop;
     };
     if (rigwell::Startup::hasDisplay([](const char* name) { return std::getenv(name); })) {
-        if (auto make = desktopEntry<RigwellMakeWarningBoxes>(desktopLibrary(), RIGWELL_DESKTOP_WARNING_BOXES_ENTRY))
+        if (auto make = desktopLibrary().entryAs<RigwellMakeWarningBoxes>(RIGWELL_DESKTOP_WARNING_BOXES_ENTRY))
             warningBoxes.reset(make());
     }
 #endif
@@ -88,7 +75,7 @@ int runRigwell(int argc, char** argv)
 #ifdef RIGWELL_HAVE_QT
     // Only the desktop road makes a QApplication: the report and batch modes run without a display.
     startup.setDesktopRunner([&](const rigwell::CommandLineOptions& options) {
-        auto run = desktopEntry<RigwellRunDesktop>(desktopLibrary(), RIGWELL_DESKTOP_RUN_ENTRY);
+        auto run = desktopLibrary().entryAs<RigwellRunDesktop>(RIGWELL_DESKTOP_RUN_ENTRY);
         if (!run) {
             std::cerr << "Rigwell: the desktop cannot be started: " << desktopLibrary().error() << '\n';
             return 1;
