@@ -72,7 +72,9 @@ public:
                "  --switch-port      applying a file with a Serial Port record moves the receiver to other\n"
                "                     port settings: it answers nothing more until the next break\n"
                "  --invalid-pages    send fetched files as pages out of sequence\n"
-               "  --bad-directory    send the directory with an entry count of 0\n";
+               "  --bad-directory    send the directory with an entry count of 0\n"
+               "  --empty-directory=ack|result  answer the directory request with a bare ACK or a result 1, no pages\n"
+               "  --empty-get=ack|result  answer every get request with a bare ACK or a result 1, no pages\n";
     }
 
     bool takeOption(const std::string& arg) override
@@ -115,6 +117,10 @@ public:
             invalidPages_ = true;
         } else if (arg == "--bad-directory") {
             badDirectory_ = true;
+        } else if (arg.rfind("--empty-directory=", 0) == 0) {
+            return emptyAnswer(arg.substr(18), emptyDirectory_);
+        } else if (arg.rfind("--empty-get=", 0) == 0) {
+            return emptyAnswer(arg.substr(12), emptyGet_);
         } else {
             return false;
         }
@@ -178,7 +184,8 @@ public:
             return true;
         }
         if (type == packet::kDirectoryRequest) {
-            directory(rx);
+            if (!answerEmpty(rx, emptyDirectory_))
+                directory(rx);
             return true;
         }
         StoredFile* file = find(payload);
@@ -187,12 +194,14 @@ public:
             result(rx, 2);
             return true;
         }
-        if (type == packet::kGetFile)
-            send(rx, *file);
-        else if (type == packet::kActivateFile)
+        if (type == packet::kGetFile) {
+            if (!answerEmpty(rx, emptyGet_))
+                send(rx, *file);
+        } else if (type == packet::kActivateFile) {
             activate(rx, *file);
-        else
+        } else {
             remove(rx, file->index);
+        }
         return true;
     }
 
@@ -209,6 +218,29 @@ public:
     }
 
 private:
+    enum class Empty { No, Ack, Result };
+
+    static bool emptyAnswer(const std::string& value, Empty& to)
+    {
+        if (value != "ack" && value != "result")
+            return false;
+        to = value == "ack" ? Empty::Ack : Empty::Result;
+        return true;
+    }
+
+    // A request acknowledged without the pages it asks for; true when answered so.
+    bool answerEmpty(SimReceiver& rx, Empty how)
+    {
+        if (how == Empty::No)
+            return false;
+        rx.log("   (acknowledged without pages)");
+        if (how == Empty::Ack)
+            answerByte(rx, kAck);
+        else
+            result(rx, 1);
+        return true;
+    }
+
     static bool isProtected(const std::string& name) { return name == "current" || name == "defaults"; }
 
     StoredFile make(const std::string& name)
@@ -453,6 +485,8 @@ private:
     bool switchPort_ = false;
     bool invalidPages_ = false;
     bool badDirectory_ = false;
+    Empty emptyDirectory_ = Empty::No;
+    Empty emptyGet_ = Empty::No;
     bool switched_ = false;
 };
 
