@@ -74,6 +74,7 @@ public:
                "  --invalid-pages    send fetched files as pages out of sequence\n"
                "  --bad-directory    send the directory with an entry count of 0\n"
                "  --empty-directory=ack|result  answer the directory request with a bare ACK or a result 1, no pages\n"
+               "  --cut-off-files    send fetched files with a last record that claims more than they hold\n"
                "  --empty-get=ack|result  answer every get request with a bare ACK or a result 1, no pages\n";
     }
 
@@ -115,6 +116,8 @@ public:
             switchPort_ = true;
         } else if (arg == "--invalid-pages") {
             invalidPages_ = true;
+        } else if (arg == "--cut-off-files") {
+            cutOff_ = true;
         } else if (arg == "--bad-directory") {
             badDirectory_ = true;
         } else if (arg.rfind("--empty-directory=", 0) == 0) {
@@ -441,6 +444,13 @@ private:
             first[first.size() - 2] = Frame::checksum(first.data() + 1, first.size() - 3);
             frames.resize(1);
         }
+        if (cutOff_ && !frames.empty()) {
+            // A record header claiming 56 bytes behind the last record, and none of its bytes.
+            auto& last = frames.back();
+            last.insert(last.end() - 2, {6, 56});
+            last[3] = static_cast<std::uint8_t>(last[3] + 2);
+            last[last.size() - 2] = Frame::checksum(last.data() + 1, last.size() - 3);
+        }
         for (const auto& f : frames) {
             const std::vector<std::uint8_t> payload(f.begin() + 4, f.end() - 2);
             rx.after(rx.behaviour().replyDelayMs, [&rx, payload] { rx.sendFrame(packet::kApplicationFilePage, payload); });
@@ -485,6 +495,7 @@ private:
     bool switchPort_ = false;
     bool invalidPages_ = false;
     bool badDirectory_ = false;
+    bool cutOff_ = false;
     Empty emptyDirectory_ = Empty::No;
     Empty emptyGet_ = Empty::No;
     bool switched_ = false;
