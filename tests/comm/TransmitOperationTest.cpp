@@ -226,6 +226,14 @@ TEST_F(TransmitTest, DirectoryFailures)
     rx.answers[packet::kDirectoryRequest] = {kNak};  // 25, and no handshake to repeat
     ASSERT_TRUE(send());
     EXPECT_EQ(texts(), (std::vector<std::string>{"Communications Error:\n\nCouldn't get receiver directory to test duplication."}));
+
+    // Acknowledged without a directory: the duplicate test has nothing to test against.
+    for (const auto& answer : {std::vector<std::uint8_t>{kAck}, ScriptedStorageReceiver::frame(packet::kFileResult, {0, 1})}) {
+        dialogs.shown.clear();
+        rx.answers[packet::kDirectoryRequest] = answer;
+        ASSERT_TRUE(send());
+        EXPECT_EQ(texts(), (std::vector<std::string>{kEmptyError}));
+    }
     EXPECT_EQ(rx.count(packet::kApplicationFilePage), 0);
 }
 
