@@ -15,6 +15,7 @@
 #include "editor/RecordPage.h"
 #include "editor/WindowTransmitter.h"
 #include "receivers/DeviceTypes.h"
+#include "base/SettingsEntries.h"
 
 #include <algorithm>
 
@@ -88,7 +89,7 @@ ConfigurationFileWindow::~ConfigurationFileWindow()
     pages_.clear();
     hidden_.clear();
     if (opened_)
-        services_.settings.writeString("Dirs", "App Files", location_.directory);
+        setting::kAppFilesFolder.setValue(services_.settings, location_.directory);
 }
 
 void ConfigurationFileWindow::layOut()
@@ -125,7 +126,7 @@ void ConfigurationFileWindow::layOut()
 
 std::string ConfigurationFileWindow::startDirectory() const
 {
-    std::string folder = services_.settings.string("Dirs", "App Files");
+    std::string folder = setting::kAppFilesFolder.value(services_.settings);
     if (!folder.empty())
         return folder;
     const std::string& exe = services_.executablePath;

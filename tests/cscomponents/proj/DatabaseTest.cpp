@@ -12,6 +12,7 @@
 #include "cscomponents/proj/SqliteStatement.h"
 #include "cscomponents/proj/WorkAreaDatabase.h"
 #include "cscomponents/proj/ZoneRecord.h"
+#include "base/SettingsEntries.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -254,8 +255,8 @@ TEST(CsdRegistry, PathsComeFromSettingsWithDefaultsInTheDataFolder)
     CsdRegistry registry(settings);
     EXPECT_EQ(registry.geoidGridFolder(), CsdRegistry::userDataFolder() + "/geoids");
     std::string path = copyOfSeededDatabase("current.db");
-    settings.writeString(CsdRegistry::kSection, CsdRegistry::kDatabaseValue, path);
-    settings.writeString(CsdRegistry::kSection, CsdRegistry::kGeoidFolderValue, "/srv/geoids");
+    setting::kCoordinateSystemDatabase.setValue(settings, path);
+    setting::kGeoidFolder.setValue(settings, "/srv/geoids");
     auto current = registry.currentDatabasePath();
     EXPECT_EQ(current.code, kOk);
     EXPECT_EQ(current.value, path);
