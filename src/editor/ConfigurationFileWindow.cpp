@@ -509,9 +509,7 @@ bool ConfigurationFileWindow::save(bool forceDialog)
 
 bool ConfigurationFileWindow::saveToPath(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    location_.directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    location_.fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    location_.takePath(path);
     location_.hasFileName = true;
     storeCurrentPage();
     if (!services_.flows.save(location_, false))
@@ -546,7 +544,7 @@ bool ConfigurationFileWindow::close(bool flag)
     storeCurrentPage();
     if (services_.file.isModified()) {
         promptOpen_ = true;
-        bool mayClose = services_.flows.promptToSave(location_);
+        const bool mayClose = services_.flows.promptSaveChanges(location_) == FileFlows::PromptAnswer::GoOn;
         promptOpen_ = false;
         if (!mayClose)
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appfile/ApplicationFile.h"
+#include "appfile/FileFlows.h"
 #include "controls/Button.h"
 #include "controls/ControlPanel.h"
 #include "controls/GroupFrame.h"
@@ -9,7 +10,6 @@
 #include "editor/OpenMode.h"
 #include "editor/PageCounters.h"
 #include "editor/PageHost.h"
-#include "editor/WindowFileFlows.h"
 #include "receivers/ReceiverCapabilities.h"
 
 #include <cstdint>
@@ -38,7 +38,7 @@ struct ConfigurationWindowServices {
     Dialogs& dialogs;
     SettingsStore& settings;
     PostQueue& posts;
-    WindowFileFlows& flows;
+    FileFlows& flows;  // open, version check, save and prompt, on the window's location
     const PageRegistry* pages = nullptr;       // the page-kind table; nullptr: no pages
     HelpViewer* help = nullptr;                // none: the Help button does nothing
     WindowTransmitter* transmitter = nullptr;  // none: Transmit only stores the page

@@ -210,7 +210,8 @@ int rewrite(const std::vector<std::string>& args, CliStreams& io)
     }
     Session session(io, assumeYes);
     session.options.inputFile = paths[0];
-    if (!session.flows.open())
+    FileLocation location;
+    if (!session.flows.open(location))
         return 1;
     const auto image = session.container.writeFileImage();
     if (!image) {
