@@ -114,7 +114,8 @@ private:
         CoordinateSystemPage* page = coordinateSystemPage();
         if (page == nullptr || page->importDcFile(options_.dcFile) != 1)
             return false;
-        page->store();
+        if (!page->store())
+            return false;
         if (options_.dcIn) {
             if (settings_.geoidGridsSupported())
                 inform("Applying a geoid grid to a DC file is not implemented yet.");

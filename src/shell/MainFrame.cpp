@@ -163,7 +163,8 @@ void MainFrame::report()
 {
     if (!window_ || services_.textViewer == nullptr)
         return;
-    window_->storeCurrentPage();
+    if (!window_->storeCurrentPage())
+        return;
     // The report goes beside the window's file; a folder chosen in the report's Save dialog is the
     // report's own and leaves the window's location alone.
     FileLocation location = window_->location();

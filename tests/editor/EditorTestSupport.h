@@ -235,7 +235,7 @@ protected:
     void addOutputRecord(int index, std::uint8_t messageType)
     {
         OutputMessageImage image{7, 8, messageType};
-        file.writeOutputMessage(index, image);
+        file.writeRecord(recordtype::kOutputMessage, index, image);
         file.setPresence(recordtype::kOutputMessage, index, true);
     }
 
