@@ -52,10 +52,31 @@ struct Vocabulary {
     static Vocabulary of(TextTable t, Form f = Form::Table) { return {f, t, {}, 0}; }
 };
 
-Vocabulary vocabularyOf(const FieldInfo& f, std::span<const std::uint8_t> image, int deviceType)
+using AntennaMethods = ApplicationFileText::AntennaMethods;
+
+// The measurement method is a position in the antenna's method list; 255 is true vertical height.
+Vocabulary measurementMethods(std::span<const std::uint8_t> image, const AntennaMethods& antennaMethods)
+{
+    std::vector<std::string> names;
+    if (antennaMethods && image.size() > 13) {
+        if (auto known = antennaMethods(static_cast<int>(RecordCatalog::integer(FieldId::AntennaType, image)), image[12]))
+            names = std::move(*known);
+    }
+    auto name = [names = std::move(names)](int code) -> std::string {
+        if (code == 255)
+            return RecordCatalog::valueText(TextTable::AntennaMeasurementMethod, code);
+        return code >= 0 && static_cast<std::size_t>(code) < names.size() ? names[static_cast<std::size_t>(code)] : std::string();
+    };
+    return {Vocabulary::Form::Names, {}, std::move(name), 255};
+}
+
+Vocabulary vocabularyOf(const FieldInfo& f, std::span<const std::uint8_t> image, int deviceType,
+                        const AntennaMethods& antennaMethods = {})
 {
     const int messageType = image.size() > 2 ? image[2] : 0;
     switch (f.id) {
+    case FieldId::AntennaMeasurementMethod:
+        return measurementMethods(image, antennaMethods);
     case FieldId::GeneralTrackingType:
         return Vocabulary::of(perSignalTracking(deviceType) ? TextTable::GpsL2TrackingType : TextTable::TrackingType);
     case FieldId::SerialPortPort:
@@ -228,7 +249,8 @@ std::string recordLabel(const std::string& name, std::optional<int> instance, co
 
 class Exporter {
 public:
-    explicit Exporter(const ApplicationFile& file) : file_(file)
+    Exporter(const ApplicationFile& file, const AntennaMethods& antennaMethods)
+        : file_(file), antennaMethods_(antennaMethods)
     {
         FileControlImage fc{};
         if (file_.readFileControl(fc))
@@ -308,7 +330,7 @@ private:
         }
         default: break;
         }
-        const Vocabulary v = vocabularyOf(f, image, deviceType_);
+        const Vocabulary v = vocabularyOf(f, image, deviceType_, antennaMethods_);
         if (f.count == 1)
             return element(v, RecordCatalog::integer(f.id, image));
         TextNode list = TextNode::array();
@@ -395,6 +417,7 @@ private:
     }
 
     const ApplicationFile& file_;
+    const AntennaMethods& antennaMethods_;
     int deviceType_ = 0;
     TextNode* records_ = nullptr;
 };
@@ -471,7 +494,10 @@ private:
 
 class Importer {
 public:
-    Importer(ApplicationFile& file, const InternalOnlyQuery& internalOnly) : file_(file), internalOnly_(internalOnly) {}
+    Importer(ApplicationFile& file, const InternalOnlyQuery& internalOnly, const AntennaMethods& antennaMethods)
+        : file_(file), internalOnly_(internalOnly), antennaMethods_(antennaMethods)
+    {
+    }
 
     ApplicationFileText::ImportReport run(const TextNode& doc)
     {
@@ -502,6 +528,12 @@ private:
         file_.restorePresence();
         if (!fileControlFirst(*records))
             return;
+        // The reader asks the device type's rules only from the File Storage record on, which the
+        // writer puts first; a file without one keeps every record.
+        filtered_ = std::any_of(records->items.begin() + 1, records->items.end(), [](const TextNode& r) {
+            const TextNode* type = r.find("type");
+            return type != nullptr && type->isInteger() && type->integer == rt::kFileStorage;
+        });
         rules_ = makeCapabilities(static_cast<DeviceType>(deviceType_), internalOnly_);
         ImportRules rules(*rules_);
         rulesView_ = &rules;
@@ -582,6 +614,21 @@ private:
         return std::nullopt;
     }
 
+    // A Custom Antenna Model record keeps the length it was read with (at most 195); the pages make
+    // only models of one, two or three blocks.
+    std::optional<int> modelLength(Context& c, const TextNode& r)
+    {
+        const TextNode* n = r.find("length");
+        if (n == nullptr || !n->isInteger() || n->integer < 0 || n->integer > 195) {
+            error(c, "\"length\" must be a number from 0 to 195");
+            return std::nullopt;
+        }
+        if (n->integer != 107 && n->integer != 151 && n->integer != 195)
+            warning(c, "\"length\" " + std::to_string(n->integer) +
+                           " is not that of a model of one, two or three blocks (107, 151 or 195); it is kept as it is");
+        return static_cast<int>(n->integer);
+    }
+
     void record(const TextNode& r, std::size_t position, int& unknownIndex)
     {
         Context c;
@@ -593,13 +640,17 @@ private:
         }
         c.type = static_cast<RecordType>(typeNode->integer);
         const RecordInfo* info = RecordCatalog::record(c.type);
+        const TextNode* name = r.find("record");
+        if (info == nullptr || (name != nullptr && name->isString() && name->string == kUnknownRecord)) {
+            // Types 58 and 59 in a file's record area are unknown records like any other.
+            if (info == nullptr || c.type == rt::kRecordCountQuery || c.type == rt::kFileControl) {
+                unknown(c, r, unknownIndex++);
+                return;
+            }
+        }
         if (c.type == rt::kRecordCountQuery || c.type == rt::kFileControl) {
             error(c, "type " + std::to_string(c.type) + (c.type == rt::kFileControl ? " may appear only once, first"
                                                                                      : " is not a record type"));
-            return;
-        }
-        if (info == nullptr) {
-            unknown(c, r, unknownIndex++);
             return;
         }
         c.label = info->name;
@@ -621,8 +672,9 @@ private:
         }
         if (!rulesView_->record(c.type)) {
             // The reader drops only Custom Antenna Model records; other records stay without a page.
-            if (c.type == rt::kCustomAntennaModel) {
-                error(c, "is not allowed in a file for device type " + std::to_string(deviceType_));
+            if (c.type == rt::kCustomAntennaModel && filtered_) {
+                error(c, "is not allowed in a file for device type " + std::to_string(deviceType_) +
+                             " with a File Storage record");
                 return;
             }
             warning(c, "has no page for device type " + std::to_string(deviceType_) + "; it is kept as it is");
@@ -638,8 +690,7 @@ private:
             error(c, "has no parts");
             return;
         }
-        std::optional<int> length = c.type == rt::kCustomAntennaModel ? lengthOf(c, r, {107, 151, 195})
-                                                                          : lengthOf(c, r, {info->lengthByte});
+        std::optional<int> length = c.type == rt::kCustomAntennaModel ? modelLength(c, r) : lengthOf(c, r, {info->lengthByte});
         if (!length)
             return;
         c.image.assign(info->imageSize, 0);
@@ -785,11 +836,12 @@ private:
             return std::nullopt;
         }
         if (v.form == Vocabulary::Form::Table) {
+            // The reader keeps a code the catalog does not define (the report calls it an error).
             const ValueTexts& t = RecordCatalog::texts(v.table);
-            if (t.other == nullptr && !listed(t, static_cast<int>(n.integer))) {
-                fieldError(c, f, "cannot be " + renderText(n) + "; allowed values: " + quotedList(allowedWords(v)));
-                return std::nullopt;
-            }
+            if (t.other == nullptr && !listed(t, static_cast<int>(n.integer)))
+                warning(c, "field \"" + std::string(f.name) + "\" " + renderText(n) +
+                               " is not a defined value; it is kept as it is (defined values: " +
+                               quotedList(allowedWords(v)) + ")");
         }
         return n.integer;
     }
@@ -827,7 +879,7 @@ private:
             }
             return RecordCatalog::setReal(f.id, c.image, v);
         }
-        const Vocabulary v = vocabularyOf(f, c.image, deviceType_ < 0 ? 0 : deviceType_);
+        const Vocabulary v = vocabularyOf(f, c.image, deviceType_ < 0 ? 0 : deviceType_, antennaMethods_);
         if (f.count == 1) {
             auto value = element(c, f, v, n);
             return value && RecordCatalog::setInteger(f.id, c.image, *value);
@@ -919,7 +971,7 @@ private:
     void refuse(Context& c, FieldId id, int element, const std::function<bool(int)>& allowed, bool hard = false)
     {
         const FieldInfo& f = RecordCatalog::field(id);
-        const Vocabulary v = vocabularyOf(f, c.image, deviceType_);
+        const Vocabulary v = vocabularyOf(f, c.image, deviceType_, antennaMethods_);
         const int value = static_cast<int>(RecordCatalog::integer(id, c.image, element));
         std::string shown = wordOf(v, value);
         shown = shown.empty() || codeOf(v, shown) != value ? std::to_string(value) : '"' + shown + '"';
@@ -952,8 +1004,10 @@ private:
             break;
         case rt::kSerialPort: {
             const int port = at(FieldId::SerialPortPort);
-            if (!rules.serialPort(port)) {
-                refuse(c, FieldId::SerialPortPort, 0, [&](int v) { return v < 4 && rules.serialPort(v); }, true);
+            if (!rules.serialPort(port) || port >= ApplicationFile::kSerialPortInstances) {
+                // The reader drops a port number of 4 or more, and one the rules refuse after a File Storage record.
+                refuse(c, FieldId::SerialPortPort, 0, [&](int v) { return v < 4 && rules.serialPort(v); },
+                       filtered_ || port >= ApplicationFile::kSerialPortInstances);
                 break;
             }
             if (!rules.baudRate(at(FieldId::SerialPortBaudRate), port))
@@ -1006,7 +1060,8 @@ private:
         case rt::kDeviceControl: {
             const int device = at(FieldId::DeviceControlDevice);
             if (!rules.device(device)) {
-                refuse(c, FieldId::DeviceControlDevice, 0, [&](int v) { return (v <= 7 || v == 10) && rules.device(v); }, true);
+                refuse(c, FieldId::DeviceControlDevice, 0, [&](int v) { return (v <= 7 || v == 10) && rules.device(v); },
+                       filtered_);
                 break;
             }
             if (device == 0 && !rules.powerState(at(FieldId::DeviceControlState)))
@@ -1021,12 +1076,14 @@ private:
 
     ApplicationFile& file_;
     const InternalOnlyQuery& internalOnly_;
+    const AntennaMethods& antennaMethods_;
     std::vector<std::string> errors_;
     std::vector<std::string> warnings_;
     int deviceType_ = 0;
     std::unique_ptr<ReceiverCapabilities> rules_;
     const ImportRules* rulesView_ = nullptr;
     std::set<std::tuple<int, int, std::string>> seen_;
+    bool filtered_ = false;  // the text has a File Storage record
 };
 
 // --- Differences -------------------------------------------------------------------------------
@@ -1090,15 +1147,16 @@ std::string ApplicationFileText::fieldWords(const FieldInfo& field, std::span<co
     return wordOf(vocabularyOf(field, image, deviceType), static_cast<int>(RecordCatalog::integer(field.id, image, element)));
 }
 
-TextNode ApplicationFileText::exportFile(const ApplicationFile& file)
+TextNode ApplicationFileText::exportFile(const ApplicationFile& file, const AntennaMethods& antennaMethods)
 {
-    return Exporter(file).document();
+    return Exporter(file, antennaMethods).document();
 }
 
 ApplicationFileText::ImportReport ApplicationFileText::importFile(const TextNode& document, ApplicationFile& file,
-                                                                 const InternalOnlyQuery& internalOnly)
+                                                                 const InternalOnlyQuery& internalOnly,
+                                                                 const AntennaMethods& antennaMethods)
 {
-    return Importer(file, internalOnly).run(document);
+    return Importer(file, internalOnly, antennaMethods).run(document);
 }
 
 std::vector<std::string> ApplicationFileText::differences(const TextNode& before, const TextNode& after)
