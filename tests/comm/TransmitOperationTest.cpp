@@ -196,6 +196,20 @@ TEST_F(TransmitTest, OutcomesInWords)
     }
 }
 
+// After a silent receiver that may have taken the file's new port settings, the ENQ probe waits
+// 500 ms for an answer, not the 2500 ms of a request.
+TEST_F(TransmitTest, TheProbeWaitsHalfASecond)
+{
+    rx.fileAnswer = {};
+    rx.answerEnq = false;
+    applyAtOnceWithSerialPort();
+    ASSERT_TRUE(send());
+    ASSERT_EQ(rx.enqs, 1);
+    const std::int64_t waited = clock.nowMs() - rx.lastEnqAt;
+    EXPECT_GE(waited, 500);
+    EXPECT_LT(waited, 1000);
+}
+
 TEST_F(TransmitTest, DirectoryFailures)
 {
     storeAs("Job1");
