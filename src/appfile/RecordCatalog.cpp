@@ -666,6 +666,16 @@ bool RecordCatalog::isKnownInFile(RecordType type)
 
 const FieldInfo& RecordCatalog::field(FieldId id) { return kFields[static_cast<std::size_t>(id)]; }
 
+RecordHeader RecordCatalog::header(std::span<const std::uint8_t> record)
+{
+    RecordHeader result;
+    if (!record.empty())
+        result.type = record.front();
+    if (record.size() >= 2)
+        result.length = record[1];
+    return result;
+}
+
 std::vector<const FieldInfo*> RecordCatalog::fields(RecordType type)
 {
     std::vector<const FieldInfo*> result;

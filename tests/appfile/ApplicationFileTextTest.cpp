@@ -225,6 +225,25 @@ INSTANTIATE_TEST_SUITE_P(Table, ImportRefusalTest, testing::ValuesIn(kRefusals),
                              return name;
                          });
 
+// Device type 5 offers 57600 baud on its second port only: each record is checked on its own port.
+TEST(ApplicationFileTextTest, ABaudRateIsCheckedOnTheRecordsOwnPort)
+{
+    TextNode doc = exported(test::fillEveryRecordType);
+    setDeviceType(doc, 5);
+    fieldOf(doc, 2, "baud rate", 0, "primary") = TextNode::ofString("57600");
+    fieldOf(doc, 2, "baud rate", 1, "primary") = TextNode::ofString("57600");
+    ApplicationFile file(fixedTime);
+    const auto report = ApplicationFileText::importFile(doc, file);
+    std::string all;
+    for (const auto& w : report.warnings)
+        all += w + '\n';
+    EXPECT_NE(all.find("Serial Port record, instance 0 (primary): field \"baud rate\" \"57600\" is not offered for "
+                       "device type 5"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("instance 1 (primary): field \"baud rate\""), std::string::npos) << all;
+}
+
 TEST(ApplicationFileTextTest, ValuesThePagesDoNotOfferAreWrittenWithAWarning)
 {
     TextNode doc = exported(test::fillEveryRecordType);
