@@ -645,8 +645,13 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
             SqliteStatement& z = insert.zone;
             z.bind(1, zoneName).bind(2, "EPSG:" + code).bind(3, c.area).bind(4, c.code).bind(5, c.projection->kind);
             z.bind(6, c.regionKnown ? 1 : 0);
+            // Stored longitudes are within -180 to 180: a region across the antimeridian has its
+            // minimum longitude east of its maximum.
+            auto region = c.region;
+            while (region[3] > 180.0)
+                region[3] -= 360.0;
             for (int i = 0; i < 4; ++i)
-                z.bind(7 + i, c.regionKnown ? c.region[static_cast<std::size_t>(i)] : -1.0);
+                z.bind(7 + i, c.regionKnown ? region[static_cast<std::size_t>(i)] : -1.0);
             z.bind(11, c.name).bind(12, unitName).bind(13, unitFactor);
             ok = ok && z.bind(14, group).bind(15, g.name).bind(16, shift->transformation).run();
             if (!ok || sqlite3_changes(db) > 0)

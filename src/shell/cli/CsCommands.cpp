@@ -134,7 +134,9 @@ RecordPtr readCsib(Components& c, const std::string& path, CliStreams& io)
     if (succeeded(r))
         r = csib->read(*bytes, record);
     if (failed(r) || !record) {
-        io.err << "rigwell-cli cs: " << path << " is not a CSIB this program reads (" << hex(r) << ")\n";
+        std::string why = csib ? csib->readProblem() : std::string();
+        io.err << "rigwell-cli cs: " << path << " is not a CSIB this program reads (" << hex(r)
+               << (why.empty() ? "" : ": " + terminalSafe(why, false)) << ")\n";
         return nullptr;
     }
     return record;
