@@ -40,19 +40,14 @@ std::string tableSummary(const std::string& path)
     return summary;
 }
 
-// ctest's fixture runs this with RIGWELL_CS_RESEED=1 before the other tests; run otherwise it only
-// makes sure that the shared database is there, so that it never pulls it from under a reader.
+// The database the build seeded is the one the tests read: whole, and of the current layout.
 TEST(SeededDatabase, IsFresh)
 {
-    const char* reseed = std::getenv("RIGWELL_CS_RESEED");
-    if (!reseed || std::string(reseed) != "1") {
-        EXPECT_TRUE(std::filesystem::exists(seededDatabase()));
-        return;
-    }
-    std::filesystem::remove(test::seededDatabasePath());
-    auto outcome = DatabaseSeeder::createSeeded(test::seededDatabasePath());
-    ASSERT_TRUE(outcome.ok) << outcome.error;
-    EXPECT_GT(outcome.zonesAdded, 3000);
+    ASSERT_TRUE(std::filesystem::exists(seededDatabase()));
+    EXPECT_FALSE(DatabaseSeeder::needsSeeding(seededDatabase()));
+    WorkAreaDatabase db;
+    ASSERT_EQ(db.open(seededDatabase()), kOk);
+    EXPECT_GT(db.zoneGroups().size(), 100u);
 }
 
 TEST(WorkAreaDatabase, SeedingMakesEveryUtmZoneSelectable)
@@ -243,6 +238,37 @@ TEST(CsdRegistry, AnEmptyOrOlderDatabaseIsSeededAgain)
     }
     SqliteConnection c;
     ASSERT_TRUE(c.open(older, false, false));
+    SqliteStatement kept(c.get(), "SELECT name FROM sites");
+    ASSERT_TRUE(kept.step());
+    EXPECT_EQ(kept.text(0), "Kept");
+}
+
+// First use copies the shipped database and its log; a database in use is never replaced.
+TEST(CsdRegistry, FirstUseCopiesTheShippedDatabase)
+{
+    InMemorySettingsStore settings;
+    CsdRegistry registry(settings);
+    const std::string path = (testFolder() / "first" / "coordsys.db").string();
+    settings.writeString(CsdRegistry::kSection, CsdRegistry::kDatabaseValue, path);
+    ASSERT_FALSE(CsdRegistry::shippedDatabase().empty());
+    auto current = registry.currentDatabasePath();
+    ASSERT_EQ(current.code, kOk);
+    EXPECT_EQ(std::filesystem::file_size(path), std::filesystem::file_size(CsdRegistry::shippedDatabase()));
+    EXPECT_TRUE(std::filesystem::exists(path + ".seeding.log"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    WorkAreaDatabase db;
+    ASSERT_EQ(db.open(path), kOk);
+    EXPECT_EQ(db.zones("UTM North (WGS 84)").size(), 60u);
+
+    // A site added is kept by the next use.
+    {
+        SqliteConnection c;
+        ASSERT_TRUE(c.open(path, true, false));
+        ASSERT_TRUE(c.exec("INSERT INTO sites(name, short_name, csib) VALUES('Kept', 'K', x'00')"));
+    }
+    ASSERT_EQ(registry.currentDatabasePath().code, kOk);
+    SqliteConnection c;
+    ASSERT_TRUE(c.open(path, false, false));
     SqliteStatement kept(c.get(), "SELECT name FROM sites");
     ASSERT_TRUE(kept.step());
     EXPECT_EQ(kept.text(0), "Kept");
