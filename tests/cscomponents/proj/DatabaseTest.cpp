@@ -50,6 +50,25 @@ TEST(SeededDatabase, IsFresh)
     EXPECT_GT(db.zoneGroups().size(), 100u);
 }
 
+// One zone per EPSG system, whatever its usages, with longitudes within -180 to 180 (a region
+// across the antimeridian, Fiji's, has its minimum east of its maximum); the log states the coverage.
+TEST(SeededDatabase, HoldsEachSystemOnceWithinTheAntimeridian)
+{
+    SqliteConnection db;
+    ASSERT_TRUE(db.open(seededDatabase(), false, false));
+    SqliteStatement twice(db.get(), "SELECT code FROM zones WHERE code > 0 GROUP BY code HAVING count(*) > 1");
+    EXPECT_FALSE(twice.step()) << "EPSG:" << twice.integer(0) << " is listed twice";
+    SqliteStatement beyond(db.get(), "SELECT code FROM zones WHERE region_set = 1 AND (abs(min_lon) > 180 OR"
+                                     " abs(max_lon) > 180)");
+    EXPECT_FALSE(beyond.step()) << "EPSG:" << beyond.integer(0);
+    SqliteStatement fiji(db.get(), "SELECT min_lon > max_lon FROM zones WHERE code = 3460");
+    ASSERT_TRUE(fiji.step());
+    EXPECT_EQ(fiji.integer(0), 1);
+    std::ifstream log(seededDatabase() + ".seeding.log");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("coverage: "), std::string::npos);
+}
+
 TEST(WorkAreaDatabase, SeedingMakesEveryUtmZoneSelectable)
 {
     WorkAreaDatabase db;
