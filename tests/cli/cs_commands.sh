@@ -148,6 +148,8 @@ expect 0 '^Largest interpolation error: 0\.[0-9]{4} m$' "$cli" cs subgrid --geoi
 expect 0 '^Nodes: [0-9]+ x [0-9]+ \((10[0-2][0-9]|9[0-9][0-9]) bytes\)$' "$cli" cs subgrid --geoid /usr/share/proj/egm96_15.gtx --area 52 53 13 14 "$work/berlin.sgd"
 [ "$(stat -c %s "$work/berlin.sgd")" -le 1026 ] || fail "the subgrid is larger than 1026 bytes"
 expect 0 '^Geoid: egm96_15' bash -c "'$cli' cs csib --dc '$dc/utm_site.dc' '$work/e.blb' --version 10.5 --subgrid '$work/berlin.sgd' && '$cli' cs show '$work/e.blb'"
+expect 0 '^Embedded Geoid Grid Extents$' "$cli" cs show "$work/e.blb"
+expect 0 '^Maximum Longitude:  14°00'"'"'00\.0000"East$' "$cli" cs show "$work/e.blb"
 # EGM96 puts the geoid about 39 m above the ellipsoid at Berlin.
 expect 0 '^Height: 6[01]\.[0-9]{3}$' "$cli" cs transform "$work/e.blb" 52.5 13.4 100
 expect 1 'crosses the antimeridian' "$cli" cs subgrid --geoid egm96_15.gtx --area -20 -15 175 -178 "$work/x.sgd"
