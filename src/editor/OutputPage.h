@@ -55,6 +55,7 @@ private:
 
     void fillMessageTypes();
     void buildPortList();
+    void showPort();
     void layout();
     void enableByFrequency();
     void fillSubtypes();
