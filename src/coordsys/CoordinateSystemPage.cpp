@@ -455,8 +455,10 @@ void CoordinateSystemPage::geoidGridAction()
 {
     if (loaded_.hasEmbeddedGrid())
         loaded_.clearGeoidGrid(true);
-    else
-        loaded_.applyGeoidGrid(services_.settings);
+    else {
+        HostModalDialogs preview(host());
+        loaded_.applyGeoidGrid(services_.settings, &preview);
+    }
     afterChange();
     refresh();
 }
