@@ -206,6 +206,10 @@ bool FileFlows::save(FileLocation& location, bool forceDialog)
             dialogs_.inform(Container::tooLargeText(size), MessageIcon::Error);
         return false;
     }
+    // A file the user has protected is replaced only when the user says so, as editors do.
+    if (fileSystem_.writeProtected(target.path()) &&
+        !dialogs_.askYesNo(kReadOnlyQuestion, MessageIcon::Warning, kMainWindowTitle, MessageAnswer::No))
+        return false;
     if (!fileSystem_.replaceFile(target.path(), *image)) {
         dialogs_.inform("Unable to save " + quoted(target.path()) + ".", MessageIcon::Error);
         return false;

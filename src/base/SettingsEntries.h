@@ -49,6 +49,8 @@ inline constexpr IntegerSetting kCurrentPort{"Ports", "Current", 0};
 inline constexpr TextSetting kCurrentPortPath{"Ports", "CurrentPath"};
 // Further devices to list, separated by ';' (the receiver simulator's pseudo-terminals).
 inline constexpr TextSetting kExtraPorts{"Ports", "Extra"};
+// The network ports last used, separated by ';', the latest first.
+inline constexpr TextSetting kNetworkPorts{"Ports", "Network"};
 // The authentication key file.
 inline constexpr TextSetting kKeyFile{"Authentication", "Key File"};
 // The coordinate system database and the folder of geoid grids; empty: in the user's data folder.
