@@ -1,4 +1,7 @@
+#include "RandomApplicationFiles.h"
 #include "ReportTestSupport.h"
+
+#include "appfile/Container.h"
 
 #include "receivers/DeviceTypes.h"
 
@@ -15,6 +18,17 @@ namespace {
 // text afresh (check the difference before committing it).
 class RandomReportsTest : public ReportTest {
 protected:
+    static void checkGolden(const std::string& name, const std::string& text)
+    {
+        const std::string golden = std::string(RIGWELL_SOURCE_DIR) + "/tests/report/data/" + name;
+        if (std::getenv("RIGWELL_UPDATE_GOLDEN") != nullptr)
+            std::ofstream(golden, std::ios::binary) << text;
+        std::ifstream in(golden, std::ios::binary);
+        const std::string expected{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(text == expected) << "the reports differ from " << golden
+                                      << "; run with RIGWELL_UPDATE_GOLDEN=1 after checking the difference";
+    }
+
     std::mt19937 random{20240305};
 
     int next(int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); }
@@ -127,13 +141,29 @@ TEST_F(RandomReportsTest, EveryDeviceTypeGivesTheCheckedInReport)
         }
     }
 
-    const std::string golden = std::string(RIGWELL_SOURCE_DIR) + "/tests/report/data/random-reports.txt";
-    if (std::getenv("RIGWELL_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(golden, std::ios::binary) << text;
-    std::ifstream in(golden, std::ios::binary);
-    const std::string expected{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_TRUE(text == expected) << "the reports differ from " << golden
-                                  << "; run with RIGWELL_UPDATE_GOLDEN=1 after checking the difference";
+    checkGolden("random-reports.txt", text);
+}
+
+// The random files of the text form's round trip, read as the open flow reads them, and reported.
+TEST_F(RandomReportsTest, TheTextFormsRandomFilesGiveTheCheckedInReport)
+{
+    location.directory = "/data/";
+    location.fileName = "random.cfg";
+    std::string text;
+    for (std::uint32_t seed = 0; seed < 60; ++seed) {
+        ApplicationFile randomFile{fixedNow};
+        Container reader(randomFile, dialogs);
+        ASSERT_TRUE(reader.readImage(RandomApplicationFiles(seed).file())) << "seed " << seed;
+        dialogs.shown.clear();
+        text += "=== seed " + std::to_string(seed) + "\n";
+        ReportServices services{dialogs, viewer, &coordinateSystems, antennas.get(), files};
+        ApplicationFileReport report(randomFile, location, services, settings);
+        for (const auto& line : report.compose().lines())
+            text += line + "\n";
+        for (const auto& shown : dialogs.shown)
+            text += "(dialog) " + shown.text + "\n";
+    }
+    checkGolden("text-form-random-reports.txt", text);
 }
 
 }  // namespace
