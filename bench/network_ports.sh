@@ -6,6 +6,8 @@
 #  - raw TCP (ser2net in front of the pseudo-terminal, the receiver answering requests only) against
 #    the request-first ladder's described waits: the line time of what the receiver sends, with no
 #    break, plus the program's own time as the pseudo-terminal run shows it (measured less expected).
+#    ser2net runs without its character delay, which otherwise holds back every answer by up to
+#    20 ms to gather it into fewer packets.
 #
 #   bash bench/network_ports.sh BUILD_DIR [ROUNDS] [PORT_RANGE]
 #
@@ -62,14 +64,16 @@ start_sim() {
     [ -n "$path" ] || { echo "the simulator did not start: $(cat "$work/$name.log")" >&2; exit 1; }
 }
 
-# expected_ms LOG FROM_LINE BAUD: line time of what the simulator sent after line FROM_LINE, plus
-# 1350 ms per break (the answer to a break travels during the 1000 ms of quiet after it).
+# expected_ms LOG FROM_LINE BAUD [raw]: line time of what the simulator sent after line FROM_LINE,
+# plus 1350 ms per break (the answer to a break travels during the 1000 ms of quiet after it). Raw:
+# no break counts (the receiver sees ser2net's flush when it opens the device as one, and ignores
+# it) and everything travels at the server's rate, the identification too.
 expected_ms() {
-    tail -n +"$(($2 + 1))" "$1" | awk -v baud="$3" '
-        /<- break$/ { fixed += 1350; afterBreak = 1; next }
+    tail -n +"$(($2 + 1))" "$1" | awk -v baud="$3" -v raw="${4:-}" '
+        /<- break$/ { if (raw == "") { fixed += 1350; afterBreak = 1 }; next }
         / -> [0-9A-F][0-9A-F] \[/ {
             n = $0; sub(/.* -> [0-9A-F][0-9A-F] \[/, "", n); sub(/\].*/, "", n)
-            rate = ($0 ~ / -> 6E /) ? 9600 : baud
+            rate = ($0 ~ / -> 6E /) && raw == "" ? 9600 : baud
             if (!($0 ~ / -> 6E / && afterBreak))
                 line += (n + 6) * 10 * 1000 / rate
         }
@@ -78,9 +82,9 @@ expected_ms() {
         END { printf "%d\n", fixed + line }'
 }
 
-# measure NAME PORT BAUD COMMAND: "measured expected" in ms, the best of the rounds.
+# measure NAME PORT BAUD COMMAND [raw]: "measured expected" in ms, the best of the rounds.
 measure() {
-    local name="$1" port="$2" baud="$3" cmd="$4" best_m="" best_e=""
+    local name="$1" port="$2" baud="$3" cmd="$4" raw="${5:-}" best_m="" best_e=""
     local args
     case "$cmd" in
     details) args=(details --port "$port") ;;
@@ -96,7 +100,7 @@ measure() {
         t1="$(now_ms)"
         sleep 0.3
         m=$((t1 - t0))
-        e="$(expected_ms "$work/$name.log" "$from" "$baud")"
+        e="$(expected_ms "$work/$name.log" "$from" "$baud" $raw)"
         if [ -z "$best_m" ] || [ "$m" -lt "$best_m" ]; then best_m="$m"; best_e="$e"; fi
     done
     echo "$best_m $best_e"
@@ -114,6 +118,8 @@ for baud in 9600 115200; do
 connection: &raw
   accepter: tcp,127.0.0.1,$raw_port
   connector: serialdev,$raw_pty,${baud}n81,local
+  options:
+    chardelay: false
 YAML
     ser2net -n -u -c "$work/ser2net-$baud.yaml" -P "$work/ser2net-$baud.pid" >"$work/ser2net.log" 2>&1 &
     pids+=($!)
@@ -121,7 +127,7 @@ YAML
     for cmd in details dir get transmit; do
         read -r pm pe <<<"$(measure pty "$pty" "$baud" "$cmd")"
         read -r rm _ <<<"$(measure rfc "$rfc" "$baud" "$cmd")"
-        read -r tm te <<<"$(measure raw "tcp://127.0.0.1:$raw_port" "$baud" "$cmd")"
+        read -r tm te <<<"$(measure raw "tcp://127.0.0.1:$raw_port" "$baud" "$cmd" raw)"
         own=$((pm - pe))
         [ "$own" -lt 0 ] && own=0
         printf '%-9s %-7s | %9d %9d | %9d %7s | %9d %9d %7s\n' "$cmd" "$baud" "$pm" "$pe" "$rm" \

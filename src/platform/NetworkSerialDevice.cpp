@@ -117,6 +117,7 @@ int connectOne(const addrinfo& a, SteadyClock::time_point deadline, int& error)
     }
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
     return fd;
 }
 
@@ -221,6 +222,10 @@ void NetworkSerialDevice::pump()
                 lose(std::string("broke the connection (") + std::strerror(errno) + ")");
             return;
         }
+        // Acknowledged at once: a server that sends small pieces with Nagle's algorithm on waits
+        // for each acknowledgement, and a delayed one costs 40 ms every time.
+        const int on = 1;
+        setsockopt(fd_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
         const auto n = static_cast<std::size_t>(got);
         if (!rfc2217()) {
             input_.insert(input_.end(), buffer, buffer + n);

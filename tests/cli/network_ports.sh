@@ -60,6 +60,7 @@ done
 
 # Mixed kinds in one command, each with its own summary line.
 startsim local --product=H10
+localpty="$pty"
 run "mixed" 0 details --port "$pty" --port "rfc2217://127.0.0.1:$rfc"
 grep -qP "^\Q$pty\E\tok\t" "$work/out" || fail "mixed: $(cat "$work/out")"
 grep -qP "^rfc2217://127\.0\.0\.1:$rfc\tok\t" "$work/out" || fail "mixed: $(cat "$work/out")"
@@ -106,6 +107,44 @@ sims+=($!)
 wait_listening "$closer" || fail "closer did not listen"
 run "server closes" 1 details --port "tcp://127.0.0.1:$closer"
 has err "The server of tcp://127.0.0.1:$closer closed the connection." "server closes"
+
+# A server whose backlog is full drops the connection request: the connect gives up at its time-out.
+take_port full
+python3 - "$full" >"$work/full.out" <<'PY' &
+import socket, sys, time
+p = int(sys.argv[1])
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", p))
+s.listen(0)
+fillers = []
+for _ in range(3):
+    c = socket.socket()
+    c.setblocking(False)
+    try:
+        c.connect(("127.0.0.1", p))
+    except BlockingIOError:
+        pass
+    fillers.append(c)
+print("ready", flush=True)
+time.sleep(60)
+PY
+sims+=($!)
+for _ in $(seq 100); do [ -s "$work/full.out" ] && break; sleep 0.1; done
+start=$(date +%s%N)
+run "time-out" 1 details --port "tcp://127.0.0.1:$full"
+took=$((($(date +%s%N) - start) / 1000000))
+has err "Could not open tcp://127.0.0.1:$full: 127.0.0.1 did not answer within 2.5 seconds." "time-out"
+[ "$took" -lt 6000 ] || fail "time-out: took $took ms"
+
+# rigwell-cli ports lists what the Port menu would: the remembered network ports and those named.
+mkdir -p "$XDG_CONFIG_HOME/Veradyn"
+printf '[Ports]\nNetwork="tcp://gnss-server:4001;rfc2217://[::1]:2000"\n' >"$XDG_CONFIG_HOME/Veradyn/Rigwell.ini"
+run ports 0 ports --port "$localpty"
+grep -qxF "$(printf '%s\t%s\tserial' "${localpty#/dev/}" "$localpty")" "$work/out" || fail "ports: no $localpty: $(cat "$work/out")"
+grep -qxF "$(printf 'tcp://gnss-server:4001\ttcp://gnss-server:4001\tnetwork (TCP)')" "$work/out" || fail "ports: $(cat "$work/out")"
+grep -qxF "$(printf 'rfc2217://[::1]:2000\trfc2217://[::1]:2000\tnetwork (RFC 2217)')" "$work/out" || fail "ports: $(cat "$work/out")"
+grep -q '^Current' "$XDG_CONFIG_HOME/Veradyn/Rigwell.ini" && fail "ports: wrote the user's settings"
 
 [ "$failures" -eq 0 ] && echo "network_ports: all passed"
 exit $((failures > 0))
