@@ -30,23 +30,10 @@ command -v ser2net >/dev/null || { echo "ser2net is not installed" >&2; exit 1; 
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-free_port() {
-    python3 - "${range%-*}" "${range#*-}" <<'PY'
-import random, socket, sys
-ports = list(range(int(sys.argv[1]), int(sys.argv[2]) + 1))
-random.shuffle(ports)
-for p in ports:
-    s = socket.socket()
-    try:
-        s.bind(("127.0.0.1", p))
-    except OSError:
-        continue
-    finally:
-        s.close()
-    print(p)
-    break
-PY
-}
+# The tests' helpers: free loopback ports of the range.
+export RIGWELL_TEST_PORTS="$range"
+source "$src/tests/cli/lib/netports.sh"
+free_port() { freeport; }
 
 # start_sim NAME BAUD OPTIONS...: a paced H10 with one stored file; its path in $path.
 start_sim() {

@@ -146,5 +146,18 @@ grep -qxF "$(printf 'tcp://gnss-server:4001\ttcp://gnss-server:4001\tnetwork (TC
 grep -qxF "$(printf 'rfc2217://[::1]:2000\trfc2217://[::1]:2000\tnetwork (RFC 2217)')" "$work/out" || fail "ports: $(cat "$work/out")"
 grep -q '^Current' "$XDG_CONFIG_HOME/Veradyn/Rigwell.ini" && fail "ports: wrote the user's settings"
 
+# A device the user may not open names its group, as the user nobody sees it (run as root only).
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && getent group dialout >/dev/null; then
+    device="$work/ttyUSB9"
+    : >"$device"
+    chgrp dialout "$device"
+    chmod 660 "$device"
+    chmod 755 "$work"
+    mkdir -m 777 "$work/nobody"
+    XDG_CONFIG_HOME="$work/nobody" HOME="$work/nobody" setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        "$cli" details --port "$device" </dev/null >"$work/out" 2>"$work/err"
+    has err "You may not open $device: it belongs to the group dialout. Add yourself with \`sudo adduser \$USER dialout\` and log in again." permission
+fi
+
 [ "$failures" -eq 0 ] && echo "network_ports: all passed"
 exit $((failures > 0))
