@@ -77,6 +77,13 @@ held="$(sed -n 's/^rxsim: <- break held \([0-9]*\) ms$/\1/p' "$work/own.log" | h
 # The program's clock runs five times faster here: 350 ms of its time are 70 ms.
 [ -n "$held" ] && [ "$held" -ge 60 ] || fail "listener: break held '$held' ms: $(cat "$work/own.log")"
 grep -q '^rxsim: <- set baud rate 9600$' "$work/own.log" || fail "listener: no line settings: $(cat "$work/own.log")"
+# A whole file through it, both ways.
+echo y >"$work/in"
+run "listener transmit" 0 transmit --port "$pty" "$work/survey.cfg"
+has err 'Application file successfully transmitted to receiver.' "listener transmit"
+: >"$work/in"
+run "listener get" 0 get --port "$pty" Survey "$work/again.cfg"
+cmp -s "$work/survey.cfg" "$work/again.cfg" || fail "listener get: the file came back changed"
 
 # What the network answers, in words.
 take_port nobody
