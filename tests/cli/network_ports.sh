@@ -65,6 +65,14 @@ run "mixed" 0 details --port "$pty" --port "rfc2217://127.0.0.1:$rfc"
 grep -qP "^\Q$pty\E\tok\t" "$work/out" || fail "mixed: $(cat "$work/out")"
 grep -qP "^rfc2217://127\.0\.0\.1:$rfc\tok\t" "$work/out" || fail "mixed: $(cat "$work/out")"
 
+# IPv6: ser2net on ::1 in front of the same receiver.
+if grep -q ' lo$' /proc/net/if_inet6 2>/dev/null; then
+    take_port v6
+    start_ser2net "$localpty" "$v6" "$(freeport)" ::1
+    run "ipv6" 0 details --port "rfc2217://[::1]:$v6"
+    has out 'Type: H10' ipv6
+fi
+
 # The simulator's own server carries the break with its hold time: the receiver answers the first
 # break, as on a serial line, after a hold of at least 350 ms.
 take_port own
