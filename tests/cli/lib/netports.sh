@@ -4,6 +4,17 @@ range="${RIGWELL_TEST_PORTS:-40000-40999}"
 port_first="${range%-*}"
 port_last="${range#*-}"
 taken_ports=()
+# ser2net runs under timeout, which passes a TERM on: these end before the simulators' clean-up.
+servers=()
+netports_cleanup() {
+    local p
+    for p in "${servers[@]}"; do
+        kill "$p" 2>/dev/null
+        wait "$p" 2>/dev/null
+    done
+    cleanup
+}
+trap netports_cleanup EXIT
 
 # freeport: prints a TCP port of the range that nothing listens on 127.0.0.1 and this test has not
 # handed out yet.
@@ -68,7 +79,8 @@ connection: &raw
   options:
     kickolduser: true
 YAML
-    ser2net -n -u -c "$config" -P "$work/ser2net-$rfc.pid" >"$work/ser2net-$rfc.log" 2>&1 &
-    sims+=($!)
+    # Ends by itself, like the simulators, should the test be killed before its clean-up.
+    timeout "${rxsim_lifetime:-60}" ser2net -n -u -c "$config" -P "$work/ser2net-$rfc.pid" >"$work/ser2net-$rfc.log" 2>&1 &
+    servers+=($!)
     wait_listening "$rfc" && wait_listening "$raw" || fail "ser2net did not listen: $(cat "$work/ser2net-$rfc.log")"
 }
