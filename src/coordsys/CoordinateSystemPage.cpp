@@ -69,7 +69,7 @@ CoordinateSystemPage::CoordinateSystemPage(PageHost& host, const PageKind& kind,
     saveGeoidGrid_ = &button("saveGeoidGrid", "Save Geoid Grid", 1, top + 36);
     saveSite_ = &button("saveSite", "S&ave Site", 0, top + 54);
     version_ = &panel().add<Label>("csibVersion", "", ControlRect{108, top + 57, 92, 8});
-    area_ = &panel().add<PictureBox>("areaOfUse", ControlRect{141, 4, 59, top - 8});
+    area_ = &panel().add<PictureBox>("areaOfUse", ControlRect{141, 4, 57, top - 8});
 
     select_->onClicked = [this] { select(); };
     import_->onClicked = [this] { importFromDc(); };
