@@ -34,7 +34,8 @@ FileDialogRequest gridFileDialog(bool save)
 
 bool hasGeoidGridSignature(std::span<const std::uint8_t> grid)
 {
-    return grid.size() >= 16 && std::memcmp(grid.data() + 2, kGridSignature, sizeof kGridSignature) == 0;
+    constexpr std::size_t kHeaderSize = 80;
+    return grid.size() >= kHeaderSize && std::memcmp(grid.data() + 2, kGridSignature, sizeof kGridSignature) == 0;
 }
 
 std::string geoidGridName(std::span<const std::uint8_t> grid)

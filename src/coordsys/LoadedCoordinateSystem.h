@@ -101,7 +101,9 @@ private:
     CsibVersionField versionField_{1.0, false};
 };
 
-// The geoid grid file checks: at most this many bytes, and the signature at bytes 2 to 15.
+// The geoid grid file checks: at most this many bytes, the signature at bytes 2 to 15 and a whole
+// header after it (the name and the four extents, up to byte 79): a file cut within its extents
+// would embed an area no reader can take.
 inline constexpr std::size_t kMaxGeoidGridFileSize = 1026;
 bool hasGeoidGridSignature(std::span<const std::uint8_t> grid);
 // Bytes 16 to 47, up to the first zero byte.

@@ -165,6 +165,8 @@ grep -q '<g id="area" class="area" data-values="-9,49.75 2.01,49.75 2.01,61.01 -
     fail "cs show --picture: the area is not the bounding box: $(grep -o '<g id="area"[^>]*' "$work/bng.svg")"
 grep -q '<g id="central meridian" class="reference" data-values="-2,' "$work/bng.svg" || fail "no central meridian"
 expect 0 '^Geoid: egm96_15' bash -c "'$cli' cs csib --dc '$dc/utm_site.dc' '$work/e.blb' --version 10.5 --subgrid '$work/berlin.sgd' && '$cli' cs show '$work/e.blb'"
+expect 0 '^Embedded Geoid Grid Extents$' "$cli" cs show "$work/e.blb"
+expect 0 '^Maximum Longitude:  14°00'"'"'00\.0000"East$' "$cli" cs show "$work/e.blb"
 # EGM96 puts the geoid about 39 m above the ellipsoid at Berlin.
 expect 0 '^Height: 6[01]\.[0-9]{3}$' "$cli" cs transform "$work/e.blb" 52.5 13.4 100
 expect 1 'crosses the antimeridian' "$cli" cs subgrid --geoid egm96_15.gtx --area -20 -15 175 -178 "$work/x.sgd"

@@ -1,11 +1,14 @@
 #include "controls/qt/PicturePainter.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QSaveFile>
 
 #include <cmath>
+#include <memory>
 
 namespace rigwell {
 
@@ -261,6 +264,22 @@ void PictureView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setFont(font());
     paintPicture(painter, picture_, rect(), palette());
+}
+
+bool savePictureImage(const Picture& picture, const char* path, QSize size)
+{
+    // Text needs a GUI application; an off-screen one needs no display.
+    std::unique_ptr<QGuiApplication> application;
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 3;
+        static char name[] = "rigwell-cli", option[] = "-platform", platform[] = "offscreen";
+        static char* argv[] = {name, option, platform, nullptr};
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    const QImage image = pictureImage(picture, size);
+    // Written beside the target and renamed over it, so that a failed write leaves the old file.
+    QSaveFile file(QString::fromLocal8Bit(path));
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }
 
 }  // namespace rigwell

@@ -1,5 +1,6 @@
 #include "base/RegularFile.h"
 #include "coordsys/CoordSys.h"
+#include "coordsys/CoordinateSystemReportText.h"
 #include "coordsys/CsibVersionField.h"
 #include "coordsys/GeoidSubgridMaker.h"
 #include "coordsys/GeoidSubgridPicture.h"
@@ -141,7 +142,9 @@ RecordPtr readCsib(Components& c, const std::string& path, CliStreams& io)
     if (succeeded(r))
         r = csib->read(*bytes, record);
     if (failed(r) || !record) {
-        io.err << "rigwell-cli cs: " << path << " is not a CSIB this program reads (" << hex(r) << ")\n";
+        std::string why = csib ? csib->readProblem() : std::string();
+        io.err << "rigwell-cli cs: " << path << " is not a CSIB this program reads (" << hex(r)
+               << (why.empty() ? "" : ": " + terminalSafe(why, false)) << ")\n";
         return nullptr;
     }
     return record;
@@ -396,47 +399,29 @@ int show(std::vector<std::string> args, CliStreams& io)
     RecordPtr record = readCsib(c, args[1], io);
     if (!record)
         return 1;
-    auto formatter = [&](const char* progId) {
-        std::shared_ptr<IValueFormatter> f;
-        c.factory.createAs(progId, f);
-        return f;
-    };
-    auto angle = formatter(kProgIdAngleFormatter);
-    auto latitude = formatter(kProgIdLatitudeFormatter);
-    auto longitude = formatter(kProgIdLongitudeFormatter);
-    auto integer = formatter(kProgIdIntegerFormatter);
-    auto length = formatter(kProgIdLengthFormatter);
-    auto real = formatter(kProgIdRealFormatter);
-    std::shared_ptr<ICoordinateSystemReport> report;
-    if (!angle || !latitude || !longitude || !integer || !length || !real ||
-        failed(c.factory.createAs(kProgIdReport, report))) {
+    // The report's own text: the component's, then the extents of an embedded subgrid.
+    std::string text = reportComponentText(c.factory, record);
+    if (text.starts_with("Error: Failed to load")) {
         io.err << "rigwell-cli cs: the report component is not available\n";
         return 1;
     }
-    std::string warning;
-    if (failed(angle->setLocale(IValueFormatter::kUserDefaultLocale)))
-        warning = "Warning: Data in this report was formatted without regard for regional settings.\n";
-    else
-        for (const auto& f : {latitude, longitude, integer, length, real})
-            f->setLocale(IValueFormatter::kUserDefaultLocale);
-    bool ok = succeeded(angle->setOptions({1, -1, 2})) && succeeded(angle->setPrecision(6, 6)) &&
-              succeeded(latitude->setOptions({-1})) && succeeded(latitude->setHemisphereWords("North", "South")) &&
-              succeeded(latitude->setPrecision(5, 5)) && succeeded(longitude->setOptions({-1})) &&
-              succeeded(longitude->setHemisphereWords("East", "West")) && succeeded(longitude->setPrecision(5, 5)) &&
-              succeeded(length->setPrecision(3, 3)) && succeeded(real->setPrecision(10, 10));
-    ok = ok && succeeded(report->setFormatters({angle, latitude, longitude, length, integer, length, real, length, length,
-                                               length})) &&
-         succeeded(report->setRecord(record));
-    auto text = ok ? report->text(3, 0, "\n") : CsResult<std::string>{kFail, {}};
-    if (!text.ok() || text.value.empty()) {
+    if (text.empty()) {
         io.err << "Error occurred, unable to load report!\n";
         return 1;
     }
+    std::shared_ptr<IWorkAreaDatabase> unopened;
+    c.factory.createAs(kProgIdWorkAreaDatabase, unopened);
+    TerminalDialogs dialogs(io, false);
+    text += "\r\n" + embeddedGeoidGridExtentsText(c.factory, dialogs, record, unopened);
+    std::string lines;
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n'))
+            lines += text[at];
     // Read again for the version field: the file may have gone or grown past the limit since.
     const auto bytes = readFile(args[1]);
     const auto [version, littleEndian] =
         bytes && bytes->size() <= kMaxCsibSize ? readCsibVersionField(*bytes) : CsibVersionField{};
-    io.out << terminalSafe(text.value, true) << warning << '\n';  // names the CSIB brought
+    io.out << terminalSafe(lines, true);  // names the CSIB brought
     if (version == 0.0) {
         io.out << "CSIB Version INVALID. All CSIB information above is suspect. GPS receiver may not use this CSIB.\n";
     } else {
