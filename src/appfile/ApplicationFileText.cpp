@@ -1,5 +1,7 @@
 #include "appfile/ApplicationFileText.h"
 
+#include "receivers/MessageType.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -85,12 +87,12 @@ Vocabulary vocabularyOf(const FieldInfo& f, std::span<const std::uint8_t> image,
                 [deviceType, messageType](int p) { return RecordCatalog::portName(deviceType, messageType, p); }, 5};
     case FieldId::OutputMessageOption:
         switch (messageType) {
-        case 1:
-        case 2: return Vocabulary::of(TextTable::CmrFormat);
-        case 3: return Vocabulary::of(TextTable::RtcmOptionBits, Vocabulary::Form::Bits);
-        case 4: return Vocabulary::of(TextTable::Rt17OptionBits, Vocabulary::Form::Bits);
-        case 10: return Vocabulary::of(TextTable::GsofMessage);
-        case 36: return Vocabulary::of(TextTable::CanMessage);
+        case messagetype::kRFile:
+        case messagetype::kCmr: return Vocabulary::of(TextTable::CmrFormat);
+        case messagetype::kRtcm: return Vocabulary::of(TextTable::RtcmOptionBits, Vocabulary::Form::Bits);
+        case messagetype::kRt17: return Vocabulary::of(TextTable::Rt17OptionBits, Vocabulary::Form::Bits);
+        case messagetype::kGsof: return Vocabulary::of(TextTable::GsofMessage);
+        case messagetype::kCan: return Vocabulary::of(TextTable::CanMessage);
         default: return {};
         }
     case FieldId::DeviceControlState:
@@ -463,49 +465,60 @@ public:
     explicit ImportRules(const ReceiverCapabilities& rules) : rules_(rules) {}
 
     bool record(int type) const { return type == rt::kFileControl || rules_.allowsRecord(type); }
-    bool serialPort(int port) const { return rules_.allows(2, 0, port, -1, -1); }
+    bool serialPort(int port) const { return rules_.serialPortOffered(port); }
     // Baud codes outside the offered list (3 and the codes above 100) are not asked about.
-    bool baudRate(int code, int port) const { return !offeredBaud(code) || rules_.allows(2, 1, code, 0, port); }
-    bool ctsFlowControl(int port) const { return rules_.allows(2, 3, 1, 0, port); }
-    bool measurementRateShown() const { return rules_.allows(1, 1, -1, -1, -1); }
-    bool measurementRate(int code) const { return code > 2 || rules_.allows(1, 1, code, -1, -1); }
-    bool loggingRate(int kind, int code) const { return code < 1 || code > 12 || rules_.allows(5, kind, code, -1, -1); }
-    bool gpsSlot(int slot) const { return rules_.allows(6, 0, slot, -1, -1); }
-    bool glonassSlot(int slot) const { return rules_.allows(55, 0, slot, -1, -1); }
+    bool baudRate(int code, int port) const { return !offeredBaud(code) || rules_.baudRateOffered(code, port); }
+    bool ctsFlowControl(int port) const { return rules_.ctsOffered(port); }
+    bool measurementRateShown() const { return rules_.generalRowShown(GeneralRow::MeasurementRate); }
+    bool measurementRate(int code) const { return code > 2 || rules_.measurementRateOffered(code); }
+    bool loggingRate(LoggingRates rates, int code) const
+    {
+        return code < 1 || code > 12 || rules_.loggingRateOffered(rates, code);
+    }
+    bool gpsSlot(int slot) const { return rules_.svSlotListed(rt::kSvEnable, slot); }
+    bool glonassSlot(int slot) const { return rules_.svSlotListed(rt::kGlonassSvEnable, slot); }
     // The question's message type: NMEA sentences are offered under the one NMEA entry.
     static int listedType(int messageType)
     {
+        using namespace messagetype;
         if (RecordCatalog::isNmeaMessage(messageType))
-            return 254;
+            return kNmea;
         switch (messageType) {
-        case 0: case 2: case 3: case 4: case 10: case 11: case 30: case 36: case 255: return messageType;
-        default: return -2;  // not offered by the Output page: no question
+        case kAllPortsOff: case kCmr: case kRtcm: case kRt17: case kGsof: case kPps: case kControls: case kCan:
+        case kPortOff: return messageType;
+        default: return kNotListed;
         }
     }
     bool messageType(int type) const
     {
         const int listed = listedType(type);
-        if (listed == 0 || listed == 255 || listed == -2)
+        if (listed == messagetype::kAllPortsOff || listed == messagetype::kPortOff || listed == kNotListed)
             return true;
-        return rules_.allows(7, 0, listed == 254 ? type : listed, -1, -1) && (listed != 254 || rules_.allows(7, 0, 254, -1, -1));
+        if (listed == messagetype::kNmea)
+            return rules_.outputMessageOffered(type) && rules_.outputMessageOffered(messagetype::kNmea);
+        return rules_.outputMessageOffered(listed);
     }
     bool outputPort(int port, int type) const
     {
         const int listed = listedType(type);
-        return listed == -2 || rules_.allows(7, 1, port, listed, -1);
+        return listed == kNotListed || rules_.outputPortAllowed(port, listed);
     }
     bool outputFrequency(int code, int subtype, int type) const
     {
         const int listed = listedType(type);
-        if (listed == -2 || listed == 0 || listed == 255 || !offeredFrequency(code))
+        if (listed == kNotListed || listed == messagetype::kAllPortsOff || listed == messagetype::kPortOff ||
+            !offeredFrequency(code))
             return true;
-        return rules_.allows(7, 2, code, subtype, listed);
+        return rules_.outputFrequencyOffered(code, subtype, listed);
     }
-    bool cmrFormat(int format) const { return !rules_.allows(7, 4, -1, 0, 2) || rules_.allows(7, 4, format, 0, 2); }
-    bool gsofMessage(int subtype) const { return subtype > 39 || rules_.allows(7, 5, subtype, -1, -1); }
-    bool bandwidthLimit() const { return rules_.allows(7, 6, -1, -1, -1); }
-    bool device(int device) const { return (device > 7 && device != 10) || rules_.allows(9, 0, device, -1, -1); }
-    bool powerState(int state) const { return (state != 1 && state != 2) || rules_.allows(9, 1, state, 0, 0); }
+    bool cmrFormat(int format) const { return !rules_.cmrSubtypesShown() || rules_.cmrSubtypeOffered(format); }
+    bool gsofMessage(int subtype) const { return subtype > 39 || rules_.gsofSubtypeOffered(subtype); }
+    bool bandwidthLimit() const { return rules_.bandwidthLimitOffered(); }
+    bool device(int device) const { return (device > 7 && device != 10) || rules_.deviceOffered(device); }
+    bool powerState(int state) const { return (state != 1 && state != 2) || rules_.powerStateOffered(state); }
+
+    // A message type the Output page does not offer: no question is asked about it.
+    static constexpr int kNotListed = -2;
 
 private:
     static bool offeredBaud(int code) { return code <= 10 && code != 3; }
@@ -1137,10 +1150,12 @@ private:
             break;
         }
         case rt::kDataLogging:
-            for (const auto& [id, kind] : std::initializer_list<std::pair<FieldId, int>>{
-                     {FieldId::LoggingMeasurementRate, 1}, {FieldId::LoggingPositionRate, 2},
-                     {FieldId::LoggingSecondMeasurementRate, 1}, {FieldId::LoggingSecondPositionRate, 2}}) {
-                const int k = kind;
+            for (const auto& [id, kind] : std::initializer_list<std::pair<FieldId, LoggingRates>>{
+                     {FieldId::LoggingMeasurementRate, LoggingRates::Measurement},
+                     {FieldId::LoggingPositionRate, LoggingRates::Position},
+                     {FieldId::LoggingSecondMeasurementRate, LoggingRates::Measurement},
+                     {FieldId::LoggingSecondPositionRate, LoggingRates::Position}}) {
+                const LoggingRates k = kind;
                 if (!rules.loggingRate(k, at(id)))
                     refuse(c, id, 0, [&](int v) { return v <= 12 && rules.loggingRate(k, v); });
             }
@@ -1160,7 +1175,7 @@ private:
             const int option = at(FieldId::OutputMessageOption);
             if (!rules.messageType(type)) {
                 refuse(c, FieldId::OutputMessageType, 0,
-                       [&](int v) { return ImportRules::listedType(v) != -2 && rules.messageType(v); });
+                       [&](int v) { return ImportRules::listedType(v) != ImportRules::kNotListed && rules.messageType(v); });
                 break;
             }
             if (!rules.outputPort(at(FieldId::OutputMessagePort), type))

@@ -44,6 +44,23 @@ struct Session {
     FileFlows flows;
 };
 
+// Takes --force off the arguments; true when it was there.
+bool takeForce(std::vector<std::string>& args)
+{
+    const auto before = args.size();
+    std::erase(args, std::string("--force"));
+    return args.size() != before;
+}
+
+// A file the user has write-protected is not replaced unless --force says so.
+bool mayReplace(FileSystem& disk, const std::string& path, bool force, CliStreams& io)
+{
+    if (force || !disk.writeProtected(path))
+        return true;
+    io.err << "rigwell-cli: \"" << path << "\" is read-only; it is not replaced (--force replaces it)\n";
+    return false;
+}
+
 std::string formatReal(double value, bool single)
 {
     char text[64];
@@ -189,8 +206,9 @@ int dump(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
-int rewrite(const std::vector<std::string>& args, CliStreams& io)
+int rewrite(std::vector<std::string> args, CliStreams& io)
 {
+    const bool force = takeForce(args);
     std::vector<std::string> paths;
     bool assumeYes = false;
     for (const auto& a : args) {
@@ -200,7 +218,7 @@ int rewrite(const std::vector<std::string>& args, CliStreams& io)
             paths.push_back(a);
     }
     if (paths.size() != 2) {
-        io.err << "Usage: rigwell-cli rewrite [--yes] IN OUT\n";
+        io.err << "Usage: rigwell-cli rewrite [--yes] [--force] IN OUT\n";
         return 1;
     }
     // An empty IN would fall through to the Open dialog, which a terminal cannot show.
@@ -219,6 +237,8 @@ int rewrite(const std::vector<std::string>& args, CliStreams& io)
         io.err << "rigwell-cli: \"" << paths[0] << "\" is too large to be written as an application file\n";
         return 1;
     }
+    if (!mayReplace(session.disk, paths[1], force, io))
+        return 1;
     if (!session.disk.replaceFile(paths[1], *image)) {
         io.err << "rigwell-cli: unable to write \"" << paths[1] << "\"\n";
         return 1;
@@ -270,10 +290,11 @@ std::optional<TextNode> textFormOf(const std::string& path, CliStreams& io, Ante
     return ApplicationFileText::exportFile(session.file, methods.query());
 }
 
-int exportText(const std::vector<std::string>& args, CliStreams& io)
+int exportText(std::vector<std::string> args, CliStreams& io)
 {
+    const bool force = takeForce(args);
     if (args.empty() || args.size() > 2) {
-        io.err << "Usage: rigwell-cli export FILE.cfg [OUT.json]\n";
+        io.err << "Usage: rigwell-cli export [--force] FILE.cfg [OUT.json]\n";
         return 1;
     }
     AntennaMethodNames methods;
@@ -287,6 +308,8 @@ int exportText(const std::vector<std::string>& args, CliStreams& io)
         return io.out ? 0 : 1;
     }
     PosixFileSystem disk;
+    if (!mayReplace(disk, args[1], force, io))
+        return 1;
     if (!disk.replaceFile(args[1], std::vector<std::uint8_t>(json.begin(), json.end()))) {
         io.err << "rigwell-cli: unable to write \"" << args[1] << "\"\n";
         return 1;
@@ -294,8 +317,9 @@ int exportText(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
-int importText(const std::vector<std::string>& args, CliStreams& io)
+int importText(std::vector<std::string> args, CliStreams& io)
 {
+    const bool force = takeForce(args);
     std::vector<std::string> paths;
     bool internalOnly = false;
     for (const auto& a : args) {
@@ -305,7 +329,7 @@ int importText(const std::vector<std::string>& args, CliStreams& io)
             paths.push_back(a);
     }
     if (paths.size() != 2) {
-        io.err << "Usage: rigwell-cli import [--internal-only] FILE.json OUT.cfg\n";
+        io.err << "Usage: rigwell-cli import [--internal-only] [--force] FILE.json OUT.cfg\n";
         return 1;
     }
     constexpr std::size_t kLargestText = 16u << 20;  // far above the text of the largest application file
@@ -346,6 +370,8 @@ int importText(const std::vector<std::string>& args, CliStreams& io)
         io.err << "rigwell-cli: \"" << paths[0] << "\" is too large to be written as an application file\n";
         return 1;
     }
+    if (!mayReplace(disk, paths[1], force, io))
+        return 1;
     if (!disk.replaceFile(paths[1], *image)) {
         io.err << "rigwell-cli: unable to write \"" << paths[1] << "\"\n";
         return 1;
@@ -376,12 +402,12 @@ int diffFiles(const std::vector<std::string>& args, CliStreams& io)
 
 const CliRegistration kDump({"dump", "dump FILE                 print every record of an application file", dump});
 const CliRegistration kRewrite(
-    {"rewrite", "rewrite [--yes] IN OUT    open IN as the editor does and write it to OUT", rewrite});
+    {"rewrite", "rewrite [--yes] [--force] IN OUT    open IN as the editor does and write it to OUT", rewrite});
 const CliRegistration kExport(
-    {"export", "export FILE.cfg [OUT.json]    write every record of FILE as JSON (to standard output without OUT)",
+    {"export", "export [--force] FILE.cfg [OUT.json]    write every record of FILE as JSON (to standard output without OUT)",
      exportText});
 const CliRegistration kImport({"import",
-                               "import [--internal-only] FILE.json OUT.cfg    check the JSON text of an application file "
+                               "import [--internal-only] [--force] FILE.json OUT.cfg    check the JSON text of an application file "
                                "and write the file",
                                importText});
 const CliRegistration kDiff(
