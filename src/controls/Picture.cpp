@@ -38,6 +38,13 @@ std::vector<double> niceTicks(double low, double high, int count)
 
 std::string tickText(const PictureAxis& axis, double value)
 {
+    if (axis.wrapsAround) {
+        value = std::fmod(value, 360.0);
+        if (value > 180.0)
+            value -= 360.0;
+        else if (value <= -180.0)
+            value += 360.0;
+    }
     char text[32];
     std::snprintf(text, sizeof text, "%g", std::abs(value) < 1e-9 ? 0.0 : value);
     return text + axis.tickSuffix;
@@ -82,7 +89,7 @@ PictureLayout layoutPicture(const Picture& picture, double canvasWidth, double c
     for (double t : picture.y.ticks)
         widest = std::max(widest, tickText(picture.y, t).size());
     const double gap = lineHeight * 0.4;
-    const double left = (picture.y.title.empty() ? 0.0 : lineHeight + gap) + static_cast<double>(widest) * characterWidth + gap * 2;
+    const double left = (picture.y.title.empty() || picture.compact ? 0.0 : lineHeight + gap) + static_cast<double>(widest) * characterWidth + gap * 2;
     double right = gap * 2 + characterWidth;
     if (picture.heat) {
         std::size_t heatWidest = 0;
@@ -90,8 +97,8 @@ PictureLayout layoutPicture(const Picture& picture, double canvasWidth, double c
             heatWidest = std::max(heatWidest, tickText(PictureAxis{}, t).size());
         right += lineHeight + gap + static_cast<double>(heatWidest) * characterWidth;
     }
-    const double top = (picture.title.empty() ? 0.0 : lineHeight) + gap * 2;
-    const double bottom = lineHeight * (1.0 + (picture.x.title.empty() ? 0.0 : 1.0) +
+    const double top = (picture.title.empty() || picture.compact ? 0.0 : lineHeight) + gap * 2;
+    const double bottom = lineHeight * (1.0 + (picture.x.title.empty() || picture.compact ? 0.0 : 1.0) +
                                         (picture.legend.empty() ? 0.0 : 1.0)) +
                           gap * 3;
     layout.left = left;
@@ -103,13 +110,13 @@ PictureLayout layoutPicture(const Picture& picture, double canvasWidth, double c
         const double ys = std::abs(picture.y.to - picture.y.from);
         if (xs > 0.0 && ys > 0.0) {
             const double scale = std::min(layout.width / xs, layout.height / ys);
+            // Centred across; at the top, so that the tick texts and the legend stay under it.
             layout.left += (layout.width - xs * scale) / 2.0;
-            layout.top += (layout.height - ys * scale) / 2.0;
             layout.width = xs * scale;
             layout.height = ys * scale;
         }
     }
-    layout.legendTop = canvasHeight - gap - (picture.legend.empty() ? 0.0 : lineHeight);
+    layout.legendTop = layout.top + layout.height + bottom - gap - lineHeight;
     layout.heatLeft = layout.left + layout.width + gap * 2;
     return layout;
 }

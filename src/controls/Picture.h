@@ -60,6 +60,8 @@ struct PictureAxis {
     double to = 1.0;
     std::vector<double> ticks;
     std::string tickSuffix;  // after each tick's number ("°")
+    // Longitudes: the axis may run past 180 degrees, and its ticks read as -180 to 180.
+    bool wrapsAround = false;
 };
 
 struct LegendEntry {
@@ -79,6 +81,9 @@ struct Picture {
     PictureAxis y;
     // A map: one unit of x is as long as one unit of y.
     bool equalScale = false;
+    // For a small place on a page: the title and the axis titles are not drawn (they still name the
+    // picture for screen readers).
+    bool compact = false;
     std::vector<PictureShape> shapes;
     std::vector<LegendEntry> legend;
     // Cells are coloured from the low to the high end of the heat scale, shown as a bar with its title.
@@ -116,6 +121,9 @@ struct PictureLayout {
 
     double px(double x) const;
     double py(double y) const;
+    // The height the picture uses, from the top to below the legend: a map narrower than the canvas
+    // leaves room below that a file need not keep.
+    double usedHeight() const { return legendTop + lineHeight * 1.4; }
 };
 
 // lineHeight: the text's line height in pixels; characterWidth: an average character's width.

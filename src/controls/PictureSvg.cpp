@@ -96,8 +96,10 @@ std::string markAt(Mark mark, double x, double y, const std::string& ink)
         return formatText("<circle cx=\"%s\" cy=\"%s\" r=\"%g\" fill=\"#ffffff\" stroke=\"%s\" stroke-width=\"1.5\"/>",
                           number(x), number(y), r, ink);
     case Mark::Cross:
-        return formatText("<path d=\"M%s %sl10 10m0 -10l-10 10\" stroke=\"%s\" stroke-width=\"2.5\"/>", number(x - 5),
-                          number(y - 5), ink);
+        return formatText("<path d=\"M%s %sl10 10m0 -10l-10 10\" stroke=\"#ffffff\" stroke-width=\"6\" "
+                          "stroke-linecap=\"round\"/><path d=\"M%s %sl10 10m0 -10l-10 10\" stroke=\"%s\" "
+                          "stroke-width=\"2.5\"/>",
+                          number(x - 5), number(y - 5), number(x - 5), number(y - 5), ink);
     case Mark::Square:
         return formatText("<rect x=\"%s\" y=\"%s\" width=\"3\" height=\"3\" fill=\"%s\"/>", number(x - 1.5),
                           number(y - 1.5), ink);
@@ -138,9 +140,9 @@ std::string shapeSvg(const PictureLayout& layout, const Picture& picture, const 
     case PictureShape::Kind::Label:
         if (shape.points.empty())
             return {};
-        return head + "><text x=\"" + number(layout.px(shape.points[0].x) + 4) + "\" y=\"" +
-               number(layout.py(shape.points[0].y) - 4) + "\" fill=\"" + ink + "\">" + escaped(shape.text) +
-               "</text></g>\n";
+        return head + "><text x=\"" + number(layout.px(shape.points[0].x) + 8) + "\" y=\"" +
+               number(layout.py(shape.points[0].y) - 6) + "\" fill=\"#222222\" stroke=\"#ffffff\" stroke-width=\"3\" "
+               "paint-order=\"stroke\">" + escaped(shape.text) + "</text></g>\n";
     }
     return {};
 }
@@ -150,6 +152,7 @@ std::string shapeSvg(const PictureLayout& layout, const Picture& picture, const 
 std::string pictureSvg(const Picture& picture, int width, int height)
 {
     const PictureLayout layout = layoutPicture(picture, width, height, kLine, kCharacter);
+    height = std::min(height, static_cast<int>(std::ceil(layout.usedHeight())));
     std::string out = formatText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
                                  "viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"12\" "
@@ -158,8 +161,9 @@ std::string pictureSvg(const Picture& picture, int width, int height)
     out += "<title id=\"title\">" + escaped(picture.title) + "</title>\n";
     out += "<desc id=\"desc\">" + escaped(picture.description) + "</desc>\n";
     out += formatText("<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", width, height);
-    out += "<text x=\"" + number(layout.left) + "\" y=\"" + number(kLine) + "\" font-weight=\"bold\" fill=\"#222222\">" +
-           escaped(picture.title) + "</text>\n";
+    if (!picture.compact)
+        out += "<text x=\"" + number(layout.left) + "\" y=\"" + number(kLine) + "\" font-weight=\"bold\" fill=\"#222222\">" +
+               escaped(picture.title) + "</text>\n";
 
     // The plot's frame, ticks and tick texts.
     const double bottom = layout.top + layout.height;
@@ -184,10 +188,10 @@ std::string pictureSvg(const Picture& picture, int width, int height)
     for (double t : picture.y.ticks)
         out += "<text x=\"" + number(layout.left - 5) + "\" y=\"" + number(layout.py(t) + 4) +
                "\" text-anchor=\"end\">" + escaped(tickText(picture.y, t)) + "</text>\n";
-    if (!picture.x.title.empty())
+    if (!picture.x.title.empty() && !picture.compact)
         out += "<text x=\"" + number(layout.left + layout.width / 2) + "\" y=\"" + number(bottom + 2 * kLine + 2) +
                "\" text-anchor=\"middle\">" + escaped(picture.x.title) + "</text>\n";
-    if (!picture.y.title.empty())
+    if (!picture.y.title.empty() && !picture.compact)
         out += "<text transform=\"translate(" + number(kLine) + " " + number(layout.top + layout.height / 2) +
                ") rotate(-90)\" text-anchor=\"middle\">" + escaped(picture.y.title) + "</text>\n";
     out += "</g>\n";

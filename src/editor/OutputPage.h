@@ -54,6 +54,7 @@ private:
 
     void fillMessageTypes();
     void buildPortList();
+    void showPort();
     void layout();
     void enableByFrequency();
     void fillSubtypes();

@@ -48,9 +48,12 @@ void drawMark(QPainter& p, Mark mark, QPointF at, const QColor& ink, const QColo
         p.drawEllipse(at, r, r);
         break;
     case Mark::Cross:
-        p.setPen(QPen(ink, std::max(2.0, size / 6)));
-        p.drawLine(at + QPointF(-r * 1.4, -r * 1.4), at + QPointF(r * 1.4, r * 1.4));
-        p.drawLine(at + QPointF(-r * 1.4, r * 1.4), at + QPointF(r * 1.4, -r * 1.4));
+        // On a halo of the background, so that it stands out on any colour beneath.
+        for (const auto& [colour, width] : {std::pair{background, std::max(5.0, size / 3)}, {ink, std::max(2.0, size / 6)}}) {
+            p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(at + QPointF(-r * 1.4, -r * 1.4), at + QPointF(r * 1.4, r * 1.4));
+            p.drawLine(at + QPointF(-r * 1.4, r * 1.4), at + QPointF(r * 1.4, -r * 1.4));
+        }
         break;
     case Mark::Square:
         p.setPen(Qt::NoPen);
@@ -82,7 +85,8 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
     bold.setBold(true);
     p.setFont(bold);
     p.setPen(text);
-    p.drawText(QPointF(layout.left, metrics.ascent() + 2), picture.title.c_str());
+    if (!picture.compact)
+        p.drawText(QPointF(layout.left, metrics.ascent() + 2), QString::fromStdString(picture.title));
     QFont plain = bold;
     plain.setBold(false);
     p.setFont(plain);
@@ -133,8 +137,15 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
             break;
         case PictureShape::Kind::Label:
             if (!polygon.isEmpty()) {
-                p.setPen(ink);
-                p.drawText(polygon[0] + QPointF(4, -4), shape.text.c_str());
+                const QString label = QString::fromStdString(shape.text);
+                const QPointF origin = polygon[0] + QPointF(markSize * 0.6, -markSize * 0.4);
+                QColor behind = background;
+                behind.setAlphaF(0.85f);
+                p.fillRect(QRectF(origin.x() - 2, origin.y() - metrics.ascent() - 1, metrics.horizontalAdvance(label) + 4,
+                                  metrics.height() + 2),
+                           behind);
+                p.setPen(text);
+                p.drawText(origin, label);
             }
             break;
         }
@@ -154,13 +165,13 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
         p.drawText(QPointF(plot.left() - metrics.horizontalAdvance(label) - 4, layout.py(t) + metrics.ascent() / 2 - 1),
                    label);
     }
-    if (!picture.x.title.empty()) {
+    if (!picture.x.title.empty() && !picture.compact) {
         const QString title = QString::fromStdString(picture.x.title);
         p.drawText(QPointF(plot.center().x() - metrics.horizontalAdvance(title) / 2,
                            plot.bottom() + metrics.height() * 2 + 2),
                    title);
     }
-    if (!picture.y.title.empty()) {
+    if (!picture.y.title.empty() && !picture.compact) {
         const QString title = QString::fromStdString(picture.y.title);
         p.save();
         p.translate(metrics.ascent() + 1, plot.center().y() + metrics.horizontalAdvance(title) / 2);
@@ -223,7 +234,12 @@ QImage pictureImage(const Picture& picture, QSize size)
     light.setColor(QPalette::Text, QColor(34, 34, 34));
     QPainter painter(&image);
     paintPicture(painter, picture, QRect(QPoint(0, 0), size), light);
-    return image;
+    painter.end();
+    const QFontMetricsF metrics(QFont{});
+    const PictureLayout layout =
+        layoutPicture(picture, size.width(), size.height(), metrics.height(), metrics.averageCharWidth());
+    const int used = std::min(size.height(), static_cast<int>(std::ceil(layout.usedHeight())));
+    return image.copy(0, 0, size.width(), used);
 }
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent)
