@@ -18,6 +18,20 @@ namespace {
 // text afresh (check the difference before committing it).
 class RandomReportsTest : public ReportTest {
 protected:
+    // The report's lines, then what it told in message boxes.
+    std::string reportText(const ApplicationFile& records)
+    {
+        dialogs.shown.clear();
+        ReportServices services{dialogs, viewer, &coordinateSystems, antennas.get(), files};
+        ApplicationFileReport report(records, location, services, settings);
+        std::string text;
+        for (const auto& line : report.compose().lines())
+            text += line + "\n";
+        for (const auto& shown : dialogs.shown)
+            text += "(dialog) " + shown.text + "\n";
+        return text;
+    }
+
     static void checkGolden(const std::string& name, const std::string& text)
     {
         const std::string golden = std::string(RIGWELL_SOURCE_DIR) + "/tests/report/data/" + name;
@@ -130,14 +144,8 @@ TEST_F(RandomReportsTest, EveryDeviceTypeGivesTheCheckedInReport)
             fillRandomly(randomFile, type);
             if (HasFatalFailure())
                 return;
-            dialogs.shown.clear();
             text += "=== random file " + std::to_string(++number) + ", device type " + std::to_string(type) + "\n";
-            ReportServices services{dialogs, viewer, &coordinateSystems, antennas.get(), files};
-            ApplicationFileReport report(randomFile, location, services, settings);
-            for (const auto& line : report.compose().lines())
-                text += line + "\n";
-            for (const auto& shown : dialogs.shown)
-                text += "(dialog) " + shown.text + "\n";
+            text += reportText(randomFile);
         }
     }
 
@@ -154,14 +162,8 @@ TEST_F(RandomReportsTest, TheTextFormsRandomFilesGiveTheCheckedInReport)
         ApplicationFile randomFile{fixedNow};
         Container reader(randomFile, dialogs);
         ASSERT_TRUE(reader.readImage(RandomApplicationFiles(seed).file())) << "seed " << seed;
-        dialogs.shown.clear();
         text += "=== seed " + std::to_string(seed) + "\n";
-        ReportServices services{dialogs, viewer, &coordinateSystems, antennas.get(), files};
-        ApplicationFileReport report(randomFile, location, services, settings);
-        for (const auto& line : report.compose().lines())
-            text += line + "\n";
-        for (const auto& shown : dialogs.shown)
-            text += "(dialog) " + shown.text + "\n";
+        text += reportText(randomFile);
     }
     checkGolden("text-form-random-reports.txt", text);
 }
