@@ -35,8 +35,8 @@ protected:
     void initialise() override;
 
 private:
-    bool rover() const { return record_[2] != 0; }
-    int usage() const { return record_[4]; }
+    bool rover() const { return fieldValue(FieldId::ModelStation) != 0; }
+    int usage() const { return static_cast<int>(fieldValue(FieldId::ModelUse)); }
     bool lockedRover() const { return rover() && ownAntenna_.has_value(); }
 
     void fillTypes();

@@ -103,7 +103,7 @@ void AntennaPage::fillGroups()
     int number = 1;
     for (int state = 0; antennas_.nextGroup(state, name) == 0;)
         group_->addItem(name, number++);
-    showByValue(*group_, record_[12], 0);
+    showByValue(*group_, F::AntennaGroup, 0);
 }
 
 void AntennaPage::fillTypes()
@@ -141,7 +141,7 @@ void AntennaPage::fillMethods()
                 method_->addItem(method.name, id);
         }
     }
-    showByValue(*method_, record_[13], 0);
+    showByValue(*method_, F::AntennaMeasurementMethod, 0);
 }
 
 void AntennaPage::workOutHeight()

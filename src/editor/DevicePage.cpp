@@ -135,7 +135,7 @@ void DevicePage::showStates()
         Form::fill(*state_, T::DeviceState);
     setRowShown(*state_, stateRow);
     if (stateRow)
-        showByValue(*state_, record_[3], 0);
+        showByValue(*state_, F::DeviceControlState, 0);
     settings_->setVisible(shown == kRadio || shown == kCan);
 
     const bool delay = shown == kCanDelay;
@@ -174,7 +174,7 @@ void DevicePage::enableEdge()
     if ((shown != kEventMarker && shown != kPps) || !edge_->isVisible())
         return;
     setRowEnabled(*edge_, fieldValue(F::DeviceControlState) != 0);
-    showByValue(*edge_, record_[4], 0);
+    showByValue(*edge_, F::DeviceControlEdge, 0);
 }
 
 void DevicePage::clearUnusedBytes()

@@ -221,7 +221,7 @@ void OutputPage::layout()
         Form::fill(*frequency_, T::OutputFrequency, [&](int code) {
             return code == kFrequencyOff || rules.outputFrequencyOffered(code, optionByte(), type);
         });
-        showByValue(*frequency_, record_[4], 0);
+        showByValue(*frequency_, F::OutputMessageFrequency, 0);
     }
     setRowShown(*frequency_, rated);
     setRowShown(*offset_, rated);
@@ -279,7 +279,7 @@ void OutputPage::fillSubtypes()
     }
     setRowShown(*subtype_, shown);
     if (shown)
-        showByValue(*subtype_, record_[kOptionByte], 0);
+        showByValue(*subtype_, F::OutputMessageOption, 0);
 }
 
 void OutputPage::showBandwidthRow(bool shown)
@@ -411,7 +411,7 @@ void OutputPage::setHeading(double adjustment, std::uint8_t minimumSolution)
 void OutputPage::toStoredForm(OutputMessageImage& stored) const
 {
     if (RecordCatalog::integer(F::OutputMessageType, stored) == kNmea) {
-        RecordCatalog::setInteger(F::OutputMessageType, stored, stored[kOptionByte]);
+        RecordCatalog::setInteger(F::OutputMessageType, stored, RecordCatalog::integer(F::OutputMessageOption, stored));
         RecordCatalog::setInteger(F::OutputMessageOption, stored, 0);
     }
     if (messageType() == kCmr && optionByte() == kCmrPlus && bandwidthLimited_)

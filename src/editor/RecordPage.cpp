@@ -87,10 +87,10 @@ void RecordPage::initialise()
     modified_ = false;
 }
 
-void RecordPage::showByValue(ChoiceList& list, std::uint8_t& stored, int defaultPosition)
+void RecordPage::showByValue(ChoiceList& list, FieldId field, int defaultPosition)
 {
-    if (auto value = list.selectByValue(stored, defaultPosition))
-        stored = static_cast<std::uint8_t>(*value);
+    if (auto value = list.selectByValue(static_cast<int>(fieldValue(field)), defaultPosition))
+        setFieldValue(field, *value);
 }
 
 int RecordPage::fileDeviceType() const

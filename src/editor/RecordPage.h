@@ -96,10 +96,10 @@ protected:
     ApplicationFile& file() const { return host_.applicationFile(); }
     const ReceiverCapabilities& capabilities() const { return host_.capabilities(); }
 
-    // Shows a stored value in a list chosen by item value. An unlisted value selects the item at
-    // defaultPosition and that item's value replaces the stored one in the page's copy, without
+    // Shows a field's stored value in a list chosen by item value. An unlisted value selects the item
+    // at defaultPosition and that item's value replaces the stored one in the page's copy, without
     // setting modified: it reaches the record set only if the page is stored for another reason.
-    void showByValue(ChoiceList& list, std::uint8_t& stored, int defaultPosition);
+    void showByValue(ChoiceList& list, FieldId field, int defaultPosition);
 
     // --- Bindings of controls to fields of the page's record (setBoundRecord) -------------------
     // refresh shows every bound control from its field; a user's choice, click or accepted text
@@ -179,6 +179,8 @@ public:
     const Image& record() const { return record_; }
 
 protected:
+    // The length byte of a record of varying length (the Custom Antenna Model record).
+    void setLengthByte(std::uint8_t length) { record_[1] = length; }
     // What a page writes besides its record (a second record it edits). Base: nothing.
     virtual bool storeAlso() { return true; }
     // The record as store writes it, for a page that holds a field in a working form of its own
