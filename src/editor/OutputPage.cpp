@@ -92,17 +92,9 @@ OutputPage::OutputPage(PageHost& host, const PageKind& kind) : RecordPageOf(host
         setFieldValue(F::OutputMessagePort, port_->selectedValue().value_or(0));
         setModified(true);
     };
-    // The lists that layout fills follow the message type; their handlers are the page's own.
-    frequency_->onChosen = [this](int) {
-        setFieldValue(F::OutputMessageFrequency, frequency_->selectedValue().value_or(kFrequencyOff));
-        setModified(true);
-        enableByFrequency();
-    };
-    subtype_->onChosen = [this](int) {
-        setFieldValue(F::OutputMessageOption, subtype_->selectedValue().value_or(0));
-        setModified(true);
-        subtypeChosen();
-    };
+    // The lists that layout fills follow the message type: layout shows them, their choices write.
+    bindWriteOnly(*frequency_, F::OutputMessageFrequency, kFrequencyOff, [this] { enableByFrequency(); });
+    bindWriteOnly(*subtype_, F::OutputMessageOption, 0, [this] { subtypeChosen(); });
     version_->onChosen = [this](int) {
         rtcmVersion_ = version_->selectedValue().value_or(0);
         setModified(true);

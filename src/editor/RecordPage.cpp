@@ -132,6 +132,17 @@ void RecordPage::bindValue(ChoiceList& list, FieldId field, int defaultPosition,
                          }});
 }
 
+void RecordPage::bindWriteOnly(ChoiceList& list, FieldId field, int whenNone, After after)
+{
+    const std::span<std::uint8_t> image = bound_;
+    list.onChosen = [this, image, &list, field, whenNone, after](int) {
+        RecordCatalog::setInteger(field, image, list.selectedValue().value_or(whenNone));
+        setModified(true);
+        if (after)
+            after();
+    };
+}
+
 void RecordPage::bindCheck(CheckBox& box, FieldId field, int bit, bool inverted, After after)
 {
     const std::span<std::uint8_t> image = bound_;

@@ -111,6 +111,10 @@ protected:
     void bindPosition(ChoiceList& list, FieldId field, After after = {});
     // A list whose items carry the stored value (the rule of choosing a list item by value).
     void bindValue(ChoiceList& list, FieldId field, int defaultPosition = 0, After after = {});
+    // A list that the page refills and shows itself (showByValue in its layout step): a choice writes
+    // the item's value (whenNone without a selection) like bindValue, but refresh leaves the list
+    // alone, so that it never chooses in a list that is about to be refilled.
+    void bindWriteOnly(ChoiceList& list, FieldId field, int whenNone, After after = {});
     // A check box: bit < 0 stores 1 when checked and 0 when not (and shows checked for 1 only);
     // otherwise it shows and toggles that bit and keeps the others. inverted: checked means clear.
     void bindCheck(CheckBox& box, FieldId field, int bit = -1, bool inverted = false, After after = {});
