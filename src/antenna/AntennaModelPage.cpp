@@ -113,7 +113,7 @@ std::string AntennaModelPage::title() const
     return fixedTitle() + (rover() ? " - rover" : " - base");
 }
 
-void AntennaModelPage::initialise()
+void AntennaModelPage::placeRows()
 {
     if (!pending_) {
         const int stored = static_cast<int>(fieldValue(F::ModelAntennaId));
@@ -129,7 +129,10 @@ void AntennaModelPage::initialise()
     }
     readDetails();
     readMeasuredSlots();
-    RecordPage::initialise();
+}
+
+void AntennaModelPage::afterFirstRefresh()
+{
     if (pending_) {
         pending_ = false;
         applyAntenna(chosenAntenna_);

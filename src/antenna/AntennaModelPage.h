@@ -32,7 +32,8 @@ public:
     int chosenSet() const { return chosenSet_; }
 
 protected:
-    void initialise() override;
+    void placeRows() override;
+    void afterFirstRefresh() override;
 
 private:
     bool rover() const { return fieldValue(FieldId::ModelStation) != 0; }

@@ -71,12 +71,15 @@ AntennaPage::AntennaPage(PageHost& host, const PageKind& kind, AntennaLibrary& a
     measuredField_->onChanged = [this](const std::string& text) { measuredHeightChanged(text); };
 }
 
-void AntennaPage::initialise()
+void AntennaPage::placeRows()
 {
     const bool locked = ownAntenna_.has_value();
     group_->setEnabled(!locked);
     type_->setEnabled(!locked);
-    RecordPage::initialise();
+}
+
+void AntennaPage::afterFirstRefresh()
+{
     showMeasuredHeight();
 }
 

@@ -106,12 +106,11 @@ std::string DevicePage::title() const
     return fixedTitle();
 }
 
-void DevicePage::initialise()
+void DevicePage::placeRows()
 {
     const ReceiverCapabilities& rules = capabilities();
     Form::fill(*device_, T::Device, [&rules](int code) { return rules.deviceOffered(code); });
     Form::fill(*delayPortList_, T::CanDelayPort);
-    RecordPage::initialise();
 }
 
 void DevicePage::refresh()

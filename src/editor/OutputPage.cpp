@@ -127,7 +127,7 @@ std::string OutputPage::title() const
     return "Output - " + OutputMessageTexts::messageTypeText(type);
 }
 
-void OutputPage::initialise()
+void OutputPage::placeRows()
 {
     fillMessageTypes();
     buildPortList();
@@ -136,7 +136,6 @@ void OutputPage::initialise()
         bandwidthField_->setEnabled(bandwidthLimited_);
         bandwidthField_->setText(bandwidth_ != 0 ? std::to_string(bandwidth_) : std::string());
     }
-    RecordPage::initialise();
 }
 
 void OutputPage::fillMessageTypes()

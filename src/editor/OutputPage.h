@@ -41,7 +41,7 @@ public:
     int bandwidth() const { return bandwidth_; }
 
 protected:
-    void initialise() override;
+    void placeRows() override;
     void toStoredForm(OutputMessageImage& stored) const override;
     bool storeAlso() override;
 

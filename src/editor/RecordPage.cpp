@@ -78,13 +78,11 @@ void RecordPage::create()
     if (created_)
         return;
     created_ = true;
-    initialise();
-}
-
-void RecordPage::initialise()
-{
+    placeRows();
     refresh();
-    modified_ = false;
+    if (!firstRefreshDecidesModified())
+        modified_ = false;
+    afterFirstRefresh();
 }
 
 void RecordPage::showByValue(ChoiceList& list, FieldId field, int defaultPosition)

@@ -60,7 +60,8 @@ public:
     void enableControls(bool enable);
 
     // Initialises the panel as the window creates the page from its template: fills the lists,
-    // places the rows by the capabilities, then refreshes. Runs once.
+    // places the rows by the capabilities (placeRows), then refreshes. Runs once; no page can skip
+    // a step of it.
     void create();
 
     std::uint16_t templateNumber() const { return templateNumber_; }
@@ -89,8 +90,14 @@ public:
     const ControlPanel& panel() const { return panel_; }
 
 protected:
-    // Base: refresh, then modified false.
-    virtual void initialise();
+    // The steps of the page's one initialisation (create): placeRows, refresh, modified false (unless
+    // firstRefreshDecidesModified), then afterFirstRefresh. Base: nothing, false, nothing.
+    // placeRows fills the lists and hides, moves or disables rows by the capabilities.
+    virtual void placeRows() {}
+    // A page whose first refresh decides modified itself (the File page drops a refused storage
+    // record at once; the station input pages are written back whenever stored).
+    virtual bool firstRefreshDecidesModified() const { return false; }
+    virtual void afterFirstRefresh() {}
 
     PageHost& host() const { return host_; }
     ApplicationFile& file() const { return host_.applicationFile(); }
