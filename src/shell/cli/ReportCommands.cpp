@@ -25,13 +25,13 @@ int report(const std::vector<std::string>& args, CliStreams& io)
     PosixFileSystem fileSystem;
     DesktopTextViewer viewer;
     const IniSettingsReader settings;
-    auto antennas = loadProgramAntennas(settings);
+    LazyProgramAntennas antennas(settings);  // read only for a file with an Antenna record
     // The coordinate system sections as /reportonly writes them; the components (PROJ and SQLite)
     // are loaded only when the file holds a coordinate system record.
     LazyComponentFactory components(settings, io.err);
     ComponentCoordinateSystemReporter coordinateSystems(components, dialogs);
     ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, io.err, executableFolder()};
-    environment.antennas = antennas.get();
+    environment.antennas = &antennas;
     environment.coordinateSystems = &coordinateSystems;
     std::vector<std::string> lines;
     if (!reportLines(args[0], environment, lines))
