@@ -24,7 +24,7 @@ if(TARGET rigwell-desktop)
   install(TARGETS rigwell-desktop LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
 endif()
 # The coordinate system components, the one part that links PROJ and SQLite.
-install(TARGETS rigwell-cs LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
+install(TARGETS rigwell-cs rigwell-cs-proj LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
 install(FILES ${RIGWELL_SEEDED_DATABASE} ${RIGWELL_SEEDED_DATABASE}.seeding.log
         DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/coordsys)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help)

@@ -109,8 +109,13 @@ std::string coordinateSystemReport(IComponentFactory& factory, Dialogs& dialogs,
 std::optional<std::string> ComponentCoordinateSystemReporter::coordinateSystemReport(
     const std::vector<std::uint8_t>& block)
 {
-    std::string failure;
-    auto database = openCurrentDatabase(factory_, failure);
+    // The database is opened once for all the report's sections.
+    if (!databaseTried_) {
+        databaseTried_ = true;
+        std::string failure;
+        database_ = openCurrentDatabase(factory_, failure);
+    }
+    auto database = database_;
     if (!database)
         return std::nullopt;
     CoordSys system(factory_, dialogs_);

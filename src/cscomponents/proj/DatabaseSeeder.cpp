@@ -554,29 +554,6 @@ void leaveOut(DatabaseSeeder::Outcome& outcome, const Candidate& c, const std::s
 
 }  // namespace
 
-std::string DatabaseSeeder::Outcome::summary() const
-{
-    std::ostringstream s;
-    s << "seeded: " << zonesAdded << " zones";
-    if (zonesKept)
-        s << " (" << zonesKept << " kept from before)";
-    s << '\n';
-    int total = 0;
-    for (const auto& [reason, count] : leftOut)
-        total += count;
-    s << "left out: " << total << '\n';
-    for (const auto& [reason, count] : leftOut)
-        s << "  " << reason << ": " << count << '\n';
-    const int zones = zonesAdded + zonesKept;
-    if (zones + total > 0) {
-        char line[128];
-        std::snprintf(line, sizeof line, "coverage: %d of %d non-deprecated EPSG projected systems (%.1f %%)\n", zones,
-                      zones + total, 100.0 * zones / (zones + total));
-        s << line;
-    }
-    return s.str();
-}
-
 DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options)
 {
     Outcome outcome;
@@ -703,28 +680,6 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
     }
     outcome.ok = true;
     return outcome;
-}
-
-bool DatabaseSeeder::needsSeeding(const std::string& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    if (std::filesystem::file_size(path, error) == 0 && !error)
-        return true;
-    SqliteConnection db;
-    if (!db.open(path, false, false))
-        return false;
-    SqliteStatement tables(db.get(), "SELECT count(*) FROM sqlite_master");
-    if (!tables.valid() || !tables.step())
-        return false;  // not an SQLite file: refused when opened, never overwritten
-    if (tables.integer(0) == 0)
-        return true;
-    SqliteStatement layout(db.get(), "SELECT value FROM meta WHERE key = 'layout'");
-    if (!layout.valid() || !layout.step())
-        return false;
-    int version = std::atoi(layout.text(0).c_str());
-    return version >= 1 && version < DatabaseSchema::kLayoutVersion;
 }
 
 DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, const Options& options)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <locale>
+#include <optional>
 #include <numbers>
 
 namespace rigwell::cs {
@@ -47,12 +48,19 @@ HResult ValueFormatter::setLocale(std::int32_t locale)
 {
     if (locale != kUserDefaultLocale)
         return kInvalidArgument;
-    try {
-        std::locale user("");
-        decimalPoint_ = std::use_facet<std::numpunct<char>>(user).decimal_point();
-    } catch (...) {
-        return kInvalidArgument;  // the environment names a locale this system does not have
-    }
+    // The user's locale is built once for the process (building it reads the locale files): its
+    // decimal point, or nothing when the environment names a locale this system does not have.
+    static const std::optional<char> userDecimalPoint = []() -> std::optional<char> {
+        try {
+            std::locale user("");
+            return std::use_facet<std::numpunct<char>>(user).decimal_point();
+        } catch (...) {
+            return std::nullopt;
+        }
+    }();
+    if (!userDecimalPoint)
+        return kInvalidArgument;
+    decimalPoint_ = *userDecimalPoint;
     return kOk;
 }
 
