@@ -8,6 +8,7 @@ RIGWELL_PACKAGES=(
   cmake g++ ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libsqlite3-dev sqlite3 libproj-dev proj-data
+  proj-bin
   qt6-base-dev libqt6svg6
   clang
   rtklib

@@ -46,7 +46,6 @@ private:
     cs::IComponentFactory& factory_;
     Dialogs& dialogs_;
     std::shared_ptr<cs::IWorkAreaDatabase> database_;
-    bool databaseTried_ = false;
 };
 
 }  // namespace rigwell

@@ -49,6 +49,9 @@ for road in cli app; do
     done
 done
 
+# Describing a coordinate system needs no database: the reports neither open nor create one.
+[ ! -e "$XDG_DATA_HOME/Rigwell/coordsys.db" ] || fail "a report created the coordinate system database"
+
 # Projecting a point needs PROJ: its half of the components is opened then.
 "$build/rigwell-cli" cs csib --epsg 32633 "$work/utm.blb" >/dev/null 2>&1 || fail "csib of EPSG:32633"
 libs=$(loaded "$build/rigwell-cli" cs transform "$work/utm.blb" 52 15 0)
