@@ -183,6 +183,182 @@ bool helmertValues(PJ_CONTEXT* ctx, PJ* operation, bool primeMeridianStep, std::
     return proj_coordoperation_get_towgs84_values(ctx, helmert.get(), values.data(), 7, 0) != 0;
 }
 
+// EPSG methods whose chains one position-vector Helmert transformation holds: geocentric
+// translations, seven-parameter and Molodensky-Badekas transformations in any domain, and the
+// conversions between geographic and geocentric coordinates they pass through.
+bool helmertMethod(std::string name)
+{
+    if (name.rfind("Inverse of ", 0) == 0)
+        name = name.substr(11);
+    for (const char* prefix : {"Geocentric translations", "Position Vector transformation", "Coordinate Frame rotation",
+                               "Molodensky-Badekas", "Geographic/geocentric conversions",
+                               "Geographic3D to 2D conversion", "Geographic2D to 3D conversion"})
+        if (name.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+bool onlyHelmertSteps(PJ_CONTEXT* ctx, PJ* operation)
+{
+    if (proj_coordoperation_get_grid_used_count(ctx, operation) > 0)
+        return false;
+    if (proj_get_type(operation) == PJ_TYPE_CONCATENATED_OPERATION) {
+        const int steps = proj_concatoperation_get_step_count(ctx, operation);
+        for (int i = 0; i < steps; ++i) {
+            ProjObject step(proj_concatoperation_get_step(ctx, operation, i));
+            if (!step || !onlyHelmertSteps(ctx, step.get()))
+                return false;
+        }
+        return steps > 0;
+    }
+    const char* method = nullptr;
+    return proj_coordoperation_get_method_info(ctx, operation, &method, nullptr, nullptr) && helmertMethod(text(method));
+}
+
+std::array<double, 3> geocentric(double latitude, double longitude, double height, double a, double b)
+{
+    const double e2 = 1.0 - (b * b) / (a * a);
+    const double phi = latitude * kDegree;
+    const double lambda = longitude * kDegree;
+    const double n = a / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
+    return {(n + height) * std::cos(phi) * std::cos(lambda), (n + height) * std::cos(phi) * std::sin(lambda),
+            (n * (1.0 - e2) + height) * std::sin(phi)};
+}
+
+// The seven position-vector values (m, arc-seconds, ppm) that reproduce a chain of Helmert and
+// Molodensky-Badekas operations over its area, fitted by least squares at points across the area
+// (3D CRSs, so that heights count too); nothing when the fit misses a point by more than 5 cm.
+std::optional<std::array<double, 7>> fittedHelmert(PJ* operation, double a, double b, const std::array<double, 4>& area)
+{
+    const double south = std::max(area[1], -85.0);
+    const double north = std::min(area[3], 85.0);
+    if (!(north > south))
+        return std::nullopt;
+    std::vector<std::array<double, 3>> from;
+    std::vector<std::array<double, 3>> to;
+    constexpr int kSteps = 5;
+    for (int i = 0; i < kSteps; ++i) {
+        for (int j = 0; j < kSteps; ++j) {
+            const double lat = south + (north - south) * (0.1 + 0.8 * i / (kSteps - 1));
+            const double lon = area[0] + (area[2] - area[0]) * (0.1 + 0.8 * j / (kSteps - 1));
+            proj_errno_reset(operation);
+            PJ_COORD out = proj_trans(operation, PJ_FWD, proj_coord(lon, lat, 0.0, 0.0));
+            if (proj_errno(operation) != 0 || !std::isfinite(out.xyz.x) || !std::isfinite(out.xyz.y) ||
+                !std::isfinite(out.xyz.z))
+                return std::nullopt;
+            from.push_back(geocentric(lat, lon, 0.0, a, b));
+            to.push_back(geocentric(out.xyz.y, out.xyz.x, out.xyz.z, 6378137.0, 6356752.314245179));
+        }
+    }
+    // Unknowns: translations at the centroid, rX, rY, rZ (radians), scale; rows per point and axis.
+    std::array<double, 3> centre{};
+    for (const auto& p : from)
+        for (int k = 0; k < 3; ++k)
+            centre[static_cast<std::size_t>(k)] += p[static_cast<std::size_t>(k)] / static_cast<double>(from.size());
+    double normal[7][8] = {};
+    for (std::size_t n = 0; n < from.size(); ++n) {
+        const double x = from[n][0] - centre[0];
+        const double y = from[n][1] - centre[1];
+        const double z = from[n][2] - centre[2];
+        const double rows[3][7] = {{1, 0, 0, 0, z, -y, x}, {0, 1, 0, -z, 0, x, y}, {0, 0, 1, y, -x, 0, z}};
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto k = static_cast<std::size_t>(axis);
+            const double d = to[n][k] - from[n][k];
+            for (int r = 0; r < 7; ++r) {
+                for (int c = 0; c < 7; ++c)
+                    normal[r][c] += rows[axis][r] * rows[axis][c];
+                normal[r][7] += rows[axis][r] * d;
+            }
+        }
+    }
+    for (int c = 0; c < 7; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 7; ++r)
+            if (std::abs(normal[r][c]) > std::abs(normal[pivot][c]))
+                pivot = r;
+        if (std::abs(normal[pivot][c]) < 1e-12)
+            return std::nullopt;
+        std::swap(normal[c], normal[pivot]);
+        for (int r = 0; r < 7; ++r) {
+            if (r == c)
+                continue;
+            const double f = normal[r][c] / normal[c][c];
+            for (int k = c; k < 8; ++k)
+                normal[r][k] -= f * normal[c][k];
+        }
+    }
+    double p[7];
+    for (int c = 0; c < 7; ++c)
+        p[c] = normal[c][7] / normal[c][c];
+    const double rx = p[3], ry = p[4], rz = p[5], scale = p[6];
+    auto moved = [&](const std::array<double, 3>& q) {
+        return std::array<double, 3>{scale * q[0] - rz * q[1] + ry * q[2], rz * q[0] + scale * q[1] - rx * q[2],
+                                     -ry * q[0] + rx * q[1] + scale * q[2]};
+    };
+    const auto atCentre = moved(centre);
+    const std::array<double, 3> t{p[0] - atCentre[0], p[1] - atCentre[1], p[2] - atCentre[2]};
+    for (std::size_t n = 0; n < from.size(); ++n) {
+        const auto m = moved(from[n]);
+        double miss = 0.0;
+        for (std::size_t k = 0; k < 3; ++k)
+            miss = std::max(miss, std::abs(from[n][k] + t[k] + m[k] - to[n][k]));
+        if (miss > 0.05)
+            return std::nullopt;
+    }
+    constexpr double kArcSeconds = 180.0 / std::numbers::pi * 3600.0;
+    return std::array<double, 7>{t[0], t[1], t[2], rx * kArcSeconds, ry * kArcSeconds, rz * kArcSeconds, scale * 1e6};
+}
+
+// Operations that are chains of Helmert or Molodensky-Badekas steps (or one in the geocentric
+// domain), between the 3D forms of the CRSs, as seven values fitted over each operation's area.
+void appendFittedShifts(PJ_CONTEXT* ctx, PJ* geodetic, PJ* wgs84, double a, double b, std::vector<Shift>& shifts)
+{
+    ProjObject from(proj_crs_promote_to_3D(ctx, nullptr, geodetic));
+    ProjObject to(proj_crs_promote_to_3D(ctx, nullptr, wgs84));
+    PJ_OPERATION_FACTORY_CONTEXT* factory = from && to ? proj_create_operation_factory_context(ctx, nullptr) : nullptr;
+    if (!factory)
+        return;
+    proj_operation_factory_context_set_allow_use_intermediate_crs(ctx, factory, PROJ_INTERMEDIATE_CRS_USE_ALWAYS);
+    proj_operation_factory_context_set_spatial_criterion(ctx, factory, PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+    proj_operation_factory_context_set_grid_availability_use(ctx, factory, PROJ_GRID_AVAILABILITY_IGNORED);
+    PJ_OBJ_LIST* operations = proj_create_operations(ctx, from.get(), to.get(), factory);
+    proj_operation_factory_context_destroy(factory);
+    const int count = operations ? proj_list_get_count(operations) : 0;
+    for (int i = 0; i < count; ++i) {
+        SharedPj operation = share(proj_list_get(ctx, operations, i));
+        std::array<double, 7> direct{};
+        if (!operation || proj_coordoperation_has_ballpark_transformation(ctx, operation.get()) ||
+            proj_coordoperation_get_towgs84_values(ctx, operation.get(), direct.data(), 7, 0) != 0 ||
+            !onlyHelmertSteps(ctx, operation.get()))
+            continue;
+        Shift shift;
+        shift.name = text(proj_get_name(operation.get()));
+        bool known = false;
+        for (const auto& s : shifts)
+            known = known || s.name == shift.name;
+        double west = 0, south = 0, east = 0, north = 0;
+        if (known || !proj_get_area_of_use(ctx, operation.get(), &west, &south, &east, &north, nullptr) || west <= -1000)
+            continue;
+        shift.area = {west, south, east < west ? east + 360.0 : east, north};
+        shift.areaKnown = true;
+        shift.operation = share(proj_normalize_for_visualization(ctx, operation.get()));
+        if (!shift.operation)
+            continue;
+        auto values = fittedHelmert(shift.operation.get(), a, b, shift.area);
+        if (!values)
+            continue;
+        shift.values = *values;
+        const char* auth = proj_get_id_auth_name(operation.get(), 0);
+        const char* code = proj_get_id_code(operation.get(), 0);
+        shift.code = auth && code ? std::string(auth) + ":" + code : std::string();
+        shift.accuracy = proj_coordoperation_get_accuracy(ctx, operation.get());
+        shift.name += " (as seven parameters)";
+        shifts.push_back(std::move(shift));
+    }
+    if (operations)
+        proj_list_destroy(operations);
+}
+
 std::vector<Shift> shiftsOf(PJ_CONTEXT* ctx, PJ* geodetic, PJ* wgs84, bool primeMeridianStep)
 {
     std::vector<Shift> shifts;
@@ -252,6 +428,10 @@ Geodetic describe(PJ_CONTEXT* ctx, PJ* geodeticCrs, PJ* wgs84)
         return g;
     }
     g.shifts = shiftsOf(ctx, geodeticCrs, wgs84, g.primeMeridian != 0.0);
+    // Only where EPSG gives no three- or seven-parameter operation itself: a fit is checked as any
+    // shift is, but costs a second search of the operations.
+    if (g.shifts.empty() && g.primeMeridian == 0.0 && std::abs(g.angularUnit - kDegree) < 1e-15)
+        appendFittedShifts(ctx, geodeticCrs, wgs84, g.a, g.b, g.shifts);
     if (g.shifts.empty()) {
         g.equivalence = equivalenceOf(g.name);
         if (!g.equivalence)

@@ -44,6 +44,7 @@ std::optional<Expected> projFromWgs84(int code, double latitude, double longitud
 struct SeededShift {
     std::string transformation;
     double accuracy = -1.0;
+    bool named = false;   // it is one EPSG operation
     bool covers = false;  // its area of use holds the point
 };
 
@@ -63,8 +64,10 @@ SeededShift seededShift(int code, double latitude, double longitude)
     shift.accuracy = s.real(1);
     auto colon = shift.transformation.find("EPSG):");
     std::size_t at = colon != std::string::npos ? colon + 6 : shift.transformation.rfind("EPSG:", 0) == 0 ? 5 : 0;
-    if (at == 0)
+    // A zero shift or a chain of operations names no one EPSG operation.
+    if (at == 0 || shift.transformation.find(" + ") != std::string::npos)
         return shift;
+    shift.named = true;
     std::string operationCode = shift.transformation.substr(at, shift.transformation.find(' ') - at);
     ProjContext context;
     ProjObject op(proj_create_from_database(context.get(), "EPSG", operationCode.c_str(),
@@ -112,6 +115,12 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         {5514, "S-JTSK / Krovak East North", 49.2, 16.6},
         {27572, "NTF (Paris) / Lambert zone II", 48.85, 2.35},
         {4548, "CGCS2000 / 3-degree Gauss-Kruger CM 117E", 39.9, 116.4},
+        // Chains of Helmert steps, a Molodensky-Badekas operation and one in the geocentric domain,
+        // seeded as the seven values that reproduce them.
+        {2312, "Garoua / UTM zone 33N", 9.3, 13.4},
+        {3168, "Kertau (RSO) / RSO Malaya (m)", 3.14, 101.69},
+        {8433, "Macao 1920 / Macao Grid", 22.19, 113.54},
+        {9296, "ONGD17 / UTM zone 40N", 23.6, 58.4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,7 +147,7 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         auto shift = seededShift(c.code, c.latitude, c.longitude);
         EXPECT_LE(off, std::max(shift.accuracy, 0.0) + std::max(expected->accuracy, 0.0) + 1.0)
             << shift.transformation << "; PROJ's operation there is good to " << expected->accuracy << " m";
-        if (shift.transformation.find("zero shift") == std::string::npos) {
+        if (shift.named) {
             EXPECT_TRUE(shift.covers) << shift.transformation << " is not made for this place";
         }
     }
