@@ -309,6 +309,138 @@ std::optional<std::array<double, 7>> fittedHelmert(PJ* operation, double a, doub
     return std::array<double, 7>{t[0], t[1], t[2], rx * kArcSeconds, ry * kArcSeconds, rz * kArcSeconds, scale * 1e6};
 }
 
+// An affine map of geocentric coordinates, X' = m X + t.
+struct Affine {
+    std::array<std::array<double, 3>, 3> m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    std::array<double, 3> t{};
+
+    std::array<double, 3> apply(const std::array<double, 3>& x) const
+    {
+        std::array<double, 3> y = t;
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 3; ++c)
+                y[r] += m[r][c] * x[c];
+        return y;
+    }
+    // This map after `first`.
+    Affine after(const Affine& first) const
+    {
+        Affine out;
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 3; ++c) {
+                out.m[r][c] = 0.0;
+                for (std::size_t k = 0; k < 3; ++k)
+                    out.m[r][c] += m[r][k] * first.m[k][c];
+            }
+        out.t = apply(first.t);
+        return out;
+    }
+    std::optional<Affine> inverse() const
+    {
+        const auto& a = m;
+        const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                           a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+        if (!(std::abs(det) > 1e-12))
+            return std::nullopt;
+        Affine inv;
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 3; ++c) {
+                const std::size_t r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+                inv.m[r][c] = (a[r1][c1] * a[r2][c2] - a[r1][c2] * a[r2][c1]) / det;
+            }
+        inv.t = inv.apply({-t[0], -t[1], -t[2]});  // -m⁻¹ t, as inv.t is still zero
+        return inv;
+    }
+};
+
+// The affine map of one operation from its EPSG parameters: geocentric translations, seven
+// parameters (position vector or coordinate frame) and Molodensky-Badekas, in any domain, and the
+// conversions between geographic and geocentric coordinates (no change); chains step by step.
+std::optional<Affine> affineOf(PJ_CONTEXT* ctx, PJ* operation)
+{
+    if (proj_get_type(operation) == PJ_TYPE_CONCATENATED_OPERATION) {
+        Affine chain;
+        const int steps = proj_concatoperation_get_step_count(ctx, operation);
+        for (int i = 0; i < steps; ++i) {
+            ProjObject step(proj_concatoperation_get_step(ctx, operation, i));
+            auto map = step ? affineOf(ctx, step.get()) : std::nullopt;
+            if (!map)
+                return std::nullopt;
+            chain = map->after(chain);
+        }
+        return steps > 0 ? std::optional<Affine>(chain) : std::nullopt;
+    }
+    const char* methodName = nullptr;
+    if (!proj_coordoperation_get_method_info(ctx, operation, &methodName, nullptr, nullptr))
+        return std::nullopt;
+    std::string method = text(methodName);
+    bool inverse = text(proj_get_name(operation)).rfind("Inverse of ", 0) == 0;
+    if (method.rfind("Inverse of ", 0) == 0) {
+        method = method.substr(11);
+        inverse = true;
+    }
+    if (method.rfind("Geographic/geocentric conversions", 0) == 0 || method.rfind("Geographic3D to 2D", 0) == 0 ||
+        method.rfind("Geographic2D to 3D", 0) == 0)
+        return Affine{};
+    const bool translations = method.rfind("Geocentric translations", 0) == 0;
+    const bool positionVector = method.rfind("Position Vector transformation", 0) == 0 ||
+                                method.find("Molodensky-Badekas (PV") != std::string::npos;
+    const bool coordinateFrame = method.rfind("Coordinate Frame rotation", 0) == 0 ||
+                                 method.find("Molodensky-Badekas (CF") != std::string::npos;
+    if (!translations && !positionVector && !coordinateFrame)
+        return std::nullopt;
+    // EPSG parameter codes: translations 8605-8607, rotations 8608-8610, scale 8611, the
+    // Molodensky-Badekas evaluation point 8617, 8618, 8667; values in metres, radians and unity.
+    std::map<int, double> values;
+    const int count = proj_coordoperation_get_param_count(ctx, operation);
+    for (int i = 0; i < count; ++i) {
+        const char* code = nullptr;
+        double value = 0.0;
+        double factor = 1.0;
+        if (!proj_coordoperation_get_param(ctx, operation, i, nullptr, nullptr, &code, &value, nullptr, &factor, nullptr,
+                                           nullptr, nullptr, nullptr) ||
+            !code)
+            return std::nullopt;
+        values[std::atoi(code)] = value * factor;
+    }
+    auto value = [&](int code) { return values.count(code) ? values[code] : 0.0; };
+    const double sign = coordinateFrame ? -1.0 : 1.0;  // a coordinate frame rotation turns the other way
+    const double rx = sign * value(8608), ry = sign * value(8609), rz = sign * value(8610);
+    const double k = 1.0 + value(8611);
+    Affine map;
+    map.m = {{{k, -k * rz, k * ry}, {k * rz, k, -k * rx}, {-k * ry, k * rx, k}}};
+    const std::array<double, 3> pivot{value(8617), value(8618), value(8667)};
+    const auto turned = map.apply(pivot);  // t is still zero
+    map.t = {value(8605) + pivot[0] - turned[0], value(8606) + pivot[1] - turned[1], value(8607) + pivot[2] - turned[2]};
+    if (inverse)
+        return map.inverse();
+    return map;
+}
+
+// The seven position-vector values (m, arc-seconds, ppm) of an affine map that is a Helmert
+// transformation; nothing when it is not one to within 1 mm over the Earth.
+std::optional<std::array<double, 7>> helmertOf(const Affine& map)
+{
+    const double k = (map.m[0][0] + map.m[1][1] + map.m[2][2]) / 3.0;
+    if (!(k > 0.0))
+        return std::nullopt;
+    const double rx = (map.m[2][1] - map.m[1][2]) / (2 * k);
+    const double ry = (map.m[0][2] - map.m[2][0]) / (2 * k);
+    const double rz = (map.m[1][0] - map.m[0][1]) / (2 * k);
+    Affine helmert;
+    helmert.m = {{{k, -k * rz, k * ry}, {k * rz, k, -k * rx}, {-k * ry, k * rx, k}}};
+    double worst = 0.0;
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(helmert.m[r][c] - map.m[r][c]));
+    if (worst * 6.4e6 > 0.001)
+        return std::nullopt;
+    constexpr double kArcSeconds = 180.0 / std::numbers::pi * 3600.0;
+    return std::array<double, 7>{map.t[0], map.t[1], map.t[2], rx * kArcSeconds, ry * kArcSeconds, rz * kArcSeconds,
+                                 (k - 1.0) * 1e6};
+}
+
 // Operations that are chains of Helmert or Molodensky-Badekas steps (or one in the geocentric
 // domain), between the 3D forms of the CRSs, as seven values fitted over each operation's area.
 void appendFittedShifts(PJ_CONTEXT* ctx, PJ* geodetic, PJ* wgs84, double a, double b, std::vector<Shift>& shifts)
@@ -344,7 +476,11 @@ void appendFittedShifts(PJ_CONTEXT* ctx, PJ* geodetic, PJ* wgs84, double a, doub
         shift.operation = share(proj_normalize_for_visualization(ctx, operation.get()));
         if (!shift.operation)
             continue;
-        auto values = fittedHelmert(shift.operation.get(), a, b, shift.area);
+        // From the operation's own parameters, exactly; else fitted to what PROJ computes.
+        auto map = affineOf(ctx, operation.get());
+        auto values = map ? helmertOf(*map) : std::nullopt;
+        if (!values)
+            values = fittedHelmert(shift.operation.get(), a, b, shift.area);
         if (!values)
             continue;
         shift.values = *values;
