@@ -141,6 +141,8 @@ struct Candidate {
     const ProjectionCatalog::Projection* projection = nullptr;
     std::array<double, 4> region{};  // south, north, west, east (east above west)
     bool regionKnown = false;
+    int method = 0;              // the EPSG method of the CRS
+    bool reversedAxes = false;   // both grid axes point the other way from the kind's own
 };
 
 double accuracyRank(double accuracy) { return accuracy < 0 ? 1.0e9 : accuracy; }
@@ -680,12 +682,23 @@ std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const
     return std::nullopt;
 }
 
-bool directionsFit(std::int32_t kind, const std::string& directions)
+// The classic Krovak (EPSG method 9819) is the north-oriented one with both axes reversed: its grid
+// points south and west.
+constexpr int kKrovakClassicMethod = 9819;
+
+bool directionsFit(std::int32_t kind, const std::string& directions, bool reversedAxes)
 {
+    if (reversedAxes)
+        return directions == "south west";
     switch (kind) {
     case kPolarStereographicVariantA:
     case kPolarStereographicVariantB:
         return true;  // axes named after meridians
+    case kLambertAzimuthalEqualArea:
+        // The polar aspects' axes both point south (north pole) or north (south pole), along
+        // meridians, and PROJ gives them as the plain projection's easting and northing.
+        return directions == "east north" || directions == "north east" || directions == "south south" ||
+               directions == "north north";
     case kTransverseMercatorSouthOriented:
         return directions == "west south";
     default:
@@ -694,8 +707,8 @@ bool directionsFit(std::int32_t kind, const std::string& directions)
 }
 
 // The grid's length unit (name, metres per unit), or the reason the axes are not ours.
-const char* gridAxes(PJ_CONTEXT* ctx, PJ* crs, const ProjectionCatalog::Projection& projection, std::string& unitName,
-                     double& unitFactor)
+const char* gridAxes(PJ_CONTEXT* ctx, PJ* crs, const ProjectionCatalog::Projection& projection, bool reversedAxes,
+                     std::string& unitName, double& unitFactor)
 {
     ProjObject cs(proj_crs_get_coordinate_system(ctx, crs));
     if (!cs || proj_cs_get_axis_count(ctx, cs.get()) != 2)
@@ -719,7 +732,7 @@ const char* gridAxes(PJ_CONTEXT* ctx, PJ* crs, const ProjectionCatalog::Projecti
     if (unitName.find("degree") != std::string::npos || unitName.find("radian") != std::string::npos ||
         unitName.find("grad") != std::string::npos)
         return kUnit;
-    return directionsFit(projection.kind, directions) ? nullptr : kAxes;
+    return directionsFit(projection.kind, directions, reversedAxes) ? nullptr : kAxes;
 }
 
 bool isLongitude(int epsgCode) { return epsgCode == 8802 || epsgCode == 8812 || epsgCode == 8822 || epsgCode == 8833; }
@@ -817,6 +830,9 @@ std::vector<Candidate> projectedCrsList(PJ_CONTEXT* ctx, const DatabaseSeeder::O
             if (p.epsgMethod != 0 && info.projection_method_name &&
                 std::strcmp(p.epsgMethodName, info.projection_method_name) == 0)
                 projection = &p;
+        const bool classicKrovak = info.projection_method_name && std::strcmp(info.projection_method_name, "Krovak") == 0;
+        if (classicKrovak)
+            projection = ProjectionCatalog::byKind(kKrovakNorthOriented);
         if (!projection) {
             ++outcome.leftOut[kNoMethod];
             outcome.log.push_back("EPSG:" + text(info.code) + " " + text(info.name) + ": " + kNoMethod + " (" +
@@ -828,6 +844,8 @@ std::vector<Candidate> projectedCrsList(PJ_CONTEXT* ctx, const DatabaseSeeder::O
         c.name = text(info.name);
         c.area = text(info.area_name);
         c.projection = projection;
+        c.method = classicKrovak ? kKrovakClassicMethod : projection->epsgMethod;
+        c.reversedAxes = classicKrovak;
         c.regionKnown = info.bbox_valid != 0;
         double east = info.east_lon_degree < info.west_lon_degree ? info.east_lon_degree + 360.0 : info.east_lon_degree;
         c.region = {info.south_lat_degree, info.north_lat_degree, info.west_lon_degree, east};
@@ -847,8 +865,8 @@ struct Statements {
           group(db, "INSERT OR IGNORE INTO zone_groups(name) VALUES(?)"),
           zone(db,
                "INSERT OR IGNORE INTO zones(group_id, name, short_name, area, code, projection_kind, datum_id,"
-               " region_set, min_lat, max_lat, min_lon, max_lon, epsg_name, unit_name, unit_factor)"
-               " SELECT g.id, ?, ?, ?, ?, ?, d.id, ?, ?, ?, ?, ?, ?, ?, ? FROM zone_groups g, datums d"
+               " region_set, min_lat, max_lat, min_lon, max_lon, epsg_name, unit_name, unit_factor, orientation)"
+               " SELECT g.id, ?, ?, ?, ?, ?, d.id, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM zone_groups g, datums d"
                " WHERE g.name = ? AND d.name = ? AND d.transformation = ?"),
           parameter(db, "INSERT INTO zone_parameters(zone_id, name, value) VALUES(?,?,?)")
     {
@@ -916,7 +934,7 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
         ProjObject crs(proj_create_from_database(ctx, "EPSG", code.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
         std::string unitName;
         double unitFactor = 1.0;
-        const char* axes = crs ? gridAxes(ctx, crs.get(), *c.projection, unitName, unitFactor) : kAxes;
+        const char* axes = crs ? gridAxes(ctx, crs.get(), *c.projection, c.reversedAxes, unitName, unitFactor) : kAxes;
         if (axes) {
             leaveOut(outcome, c, axes);
             continue;
@@ -926,7 +944,7 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
         const char* methodCode = nullptr;
         if (!conversion || !geodeticCrs || !proj_get_name(geodeticCrs.get()) ||
             !proj_coordoperation_get_method_info(ctx, conversion.get(), nullptr, nullptr, &methodCode) ||
-            !methodCode || std::atoi(methodCode) != c.projection->epsgMethod) {
+            !methodCode || std::atoi(methodCode) != c.method) {
             leaveOut(outcome, c, kNoMethod);
             continue;
         }
@@ -970,7 +988,8 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
             for (int i = 0; i < 4; ++i)
                 z.bind(7 + i, c.regionKnown ? region[static_cast<std::size_t>(i)] : -1.0);
             z.bind(11, c.name).bind(12, unitName).bind(13, unitFactor);
-            ok = ok && z.bind(14, group).bind(15, g.name).bind(16, shift->transformation).run();
+            z.bind(14, c.reversedAxes ? "1 1 0 0 0 0 0" : "0 0 0 0 0 0 0");
+            ok = ok && z.bind(15, group).bind(16, g.name).bind(17, shift->transformation).run();
             if (!ok || sqlite3_changes(db) > 0)
                 break;
         }
