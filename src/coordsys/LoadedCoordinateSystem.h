@@ -61,7 +61,8 @@ public:
 
     // --- Geoid grid actions ----------------------------------------------------------------------
     // "Apply Geoid Grid": embeds a grid file the user chooses.
-    void applyGeoidGrid(const CoordinateSettings& settings);
+    // With preview, the grid's picture is shown first and the user may decline.
+    void applyGeoidGrid(const CoordinateSettings& settings, ModalDialogs* preview = nullptr);
     // "Clear Geoid Grid"; ask false is the removal the settings change makes without asking.
     bool clearGeoidGrid(bool ask);
     // "Save Geoid Grid": writes the embedded grid to a file the user chooses.

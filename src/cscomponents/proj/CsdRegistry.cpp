@@ -3,6 +3,7 @@
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/proj/DatabaseSeeder.h"
 #include "cscomponents/proj/ProjComponents.h"
+#include "base/SettingsEntries.h"
 
 #include <dlfcn.h>
 
@@ -75,7 +76,7 @@ std::string CsdRegistry::shippedDatabase()
 
 CsResult<std::string> CsdRegistry::currentDatabasePath()
 {
-    std::string path = settings_.string(kSection, kDatabaseValue);
+    std::string path = setting::kCoordinateSystemDatabase.value(settings_);
     if (path.empty())
         path = userDataFolder() + "/" + kDatabaseFileName;
     std::error_code error;
@@ -100,7 +101,7 @@ CsResult<std::string> CsdRegistry::currentDatabasePath()
 
 std::string CsdRegistry::geoidGridFolder() const
 {
-    std::string folder = settings_.string(kSection, kGeoidFolderValue);
+    std::string folder = setting::kGeoidFolder.value(settings_);
     return folder.empty() ? userDataFolder() + "/geoids" : folder;
 }
 
