@@ -129,17 +129,11 @@ TEST(CoordinateTransformer, ZonesWithAxesAlongMeridiansOrReversedAgreeWithProj)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("EPSG:" + std::to_string(c.code));
-        RecordPtr zone;
-        for (const auto& entry : db.searchZones(std::to_string(c.code), 1))
-            if (entry.code == c.code)
-                zone = db.findZone(entry.group, entry.name).value;
+        RecordPtr zone = test::seededZoneOfCode(db, c.code);
         ASSERT_TRUE(zone) << "not seeded";
-        CoordinateTransformer transformer("");
-        ASSERT_EQ(transformer.bind(*zone), kOk);
-        std::array<double, 3> point{c.latitude * kDeg, c.longitude * kDeg, 0.0};
-        std::int32_t status = -1;
-        ASSERT_EQ(transformer.convert(kGeodeticCoordinates, kGridCoordinates, point, status), kOk);
-        ASSERT_EQ(status, ICoordinateTransformer::kStatusOk);
+        auto grid = test::gridPoint(*zone, kGeodeticCoordinates, c.latitude, c.longitude);
+        ASSERT_TRUE(grid);
+        const auto& point = *grid;
 
         ProjContext context;
         ProjObject crs(proj_create(context.get(), ("EPSG:" + std::to_string(c.code)).c_str()));

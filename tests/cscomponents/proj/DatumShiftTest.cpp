@@ -78,14 +78,6 @@ SeededShift seededShift(int code, double latitude, double longitude)
     return shift;
 }
 
-RecordPtr seededZone(const WorkAreaDatabase& db, int code)
-{
-    for (const auto& entry : db.searchZones(std::to_string(code), 1))
-        if (entry.code == code)
-            return db.findZone(entry.group, entry.name).value;
-    return nullptr;
-}
-
 TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
 {
     WorkAreaDatabase db;
@@ -125,19 +117,16 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RecordPtr zone = seededZone(db, c.code);
+        RecordPtr zone = test::seededZoneOfCode(db, c.code);
         ASSERT_TRUE(zone) << "not seeded";
         // Through its CSIB, as a receiver gets it.
         auto csib = CsibCodec::write(*zone, 10.5);
         ASSERT_TRUE(csib.written);
         RecordPtr read;
         ASSERT_EQ(CsibCodec::read(csib.bytes, read), kOk);
-        CoordinateTransformer transformer("");
-        ASSERT_EQ(transformer.bind(*read), kOk);
-        std::array<double, 3> point{c.latitude * kDeg, c.longitude * kDeg, 0.0};
-        std::int32_t status = -1;
-        ASSERT_EQ(transformer.convert(kWgs84GeodeticCoordinates, kGridCoordinates, point, status), kOk);
-        ASSERT_EQ(status, ICoordinateTransformer::kStatusOk);
+        auto grid = test::gridPoint(*read, kWgs84GeodeticCoordinates, c.latitude, c.longitude);
+        ASSERT_TRUE(grid);
+        const auto& point = *grid;
 
         auto expected = projFromWgs84(c.code, c.latitude, c.longitude);
         ASSERT_TRUE(expected);
