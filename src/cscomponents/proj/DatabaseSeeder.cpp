@@ -193,7 +193,7 @@ bool helmertMethod(std::string name)
     if (name.rfind("Inverse of ", 0) == 0)
         name = name.substr(11);
     for (const char* prefix : {"Geocentric translations", "Position Vector transformation", "Coordinate Frame rotation",
-                               "Molodensky-Badekas", "Geographic/geocentric conversions",
+                               "Molodensky-Badekas", "Geographic/geocentric conversions", "Longitude rotation",
                                "Geographic3D to 2D conversion", "Geographic2D to 3D conversion"})
         if (name.rfind(prefix, 0) == 0)
             return true;
@@ -385,6 +385,21 @@ std::optional<Affine> affineOf(PJ_CONTEXT* ctx, PJ* operation)
     if (method.rfind("Geographic/geocentric conversions", 0) == 0 || method.rfind("Geographic3D to 2D", 0) == 0 ||
         method.rfind("Geographic2D to 3D", 0) == 0)
         return Affine{};
+    if (method.rfind("Longitude rotation", 0) == 0) {
+        // Longitudes turned by the offset (EPSG parameter 8602): a rotation about the polar axis.
+        double offset = 0.0;
+        double factor = 1.0;
+        const char* code = nullptr;
+        if (proj_coordoperation_get_param_count(ctx, operation) != 1 ||
+            !proj_coordoperation_get_param(ctx, operation, 0, nullptr, nullptr, &code, &offset, nullptr, &factor, nullptr,
+                                           nullptr, nullptr, nullptr) ||
+            !code || std::atoi(code) != 8602)
+            return std::nullopt;
+        const double turn = (inverse ? -offset : offset) * factor;
+        Affine map;
+        map.m = {{{std::cos(turn), -std::sin(turn), 0}, {std::sin(turn), std::cos(turn), 0}, {0, 0, 1}}};
+        return map;
+    }
     const bool translations = method.rfind("Geocentric translations", 0) == 0;
     const bool positionVector = method.rfind("Position Vector transformation", 0) == 0 ||
                                 method.find("Molodensky-Badekas (PV") != std::string::npos;
@@ -421,7 +436,8 @@ std::optional<Affine> affineOf(PJ_CONTEXT* ctx, PJ* operation)
 }
 
 // The seven position-vector values (m, arc-seconds, ppm) of an affine map that is a Helmert
-// transformation; nothing when it is not one to within 1 mm over the Earth.
+// transformation; nothing when it is not one to within 1 cm over the Earth (a longitude rotation
+// of 10" differs from its small-angle form by 8 mm).
 std::optional<std::array<double, 7>> helmertOf(const Affine& map)
 {
     const double k = (map.m[0][0] + map.m[1][1] + map.m[2][2]) / 3.0;
@@ -436,7 +452,7 @@ std::optional<std::array<double, 7>> helmertOf(const Affine& map)
     for (std::size_t r = 0; r < 3; ++r)
         for (std::size_t c = 0; c < 3; ++c)
             worst = std::max(worst, std::abs(helmert.m[r][c] - map.m[r][c]));
-    if (worst * 6.4e6 > 0.001)
+    if (worst * 6.4e6 > 0.01)
         return std::nullopt;
     constexpr double kArcSeconds = 180.0 / std::numbers::pi * 3600.0;
     return std::array<double, 7>{map.t[0], map.t[1], map.t[2], rx * kArcSeconds, ry * kArcSeconds, rz * kArcSeconds,

@@ -113,6 +113,7 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         {3168, "Kertau (RSO) / RSO Malaya (m)", 3.14, 101.69},
         {8433, "Macao 1920 / Macao Grid", 22.19, 113.54},
         {2097, "Korean 1985 / Central Belt", 37.57, 126.98},
+        {5170, "Tokyo 1892 / Korea Central Belt", 37.57, 126.98},  // with a longitude rotation
         {9296, "ONGD17 / UTM zone 40N", 23.6, 58.4},
     };
     for (const auto& c : cases) {
