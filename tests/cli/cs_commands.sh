@@ -51,6 +51,13 @@ expect 0 '^Grid Unit: US survey foot$' "$cli" cs transform "$work/feet.blb" 30.2
 expect 0 '^Easting: 3115180\.857$' "$cli" cs transform "$work/feet.blb" 30.27 -97.74 0 --wgs84
 expect 0 '^Northing: 10071476\.985$' "$cli" cs transform "$work/feet.blb" 30.27 -97.74 0 --wgs84
 
+# A millimetre in the grid unit: five decimals of a 20.1 m chain; no "-0.000" on the equator.
+"$cli" cs csib --epsg 29871 "$work/chain.blb" --version 10.5 || fail "csib of EPSG:29871"
+expect 0 '^Northing: [0-9]+\.[0-9]{5}$' "$cli" cs transform "$work/chain.blb" 4.9 115.0 0
+"$cli" cs csib --epsg 32631 "$work/utm31.blb" || fail "csib of EPSG:32631"
+out=$("$cli" cs transform "$work/utm31.blb" -0.000000001 3 0)  # 0.1 mm south
+[ "$out" = $'Northing: 0.000\nEasting: 500000.000\nHeight: 0.000' ] || fail "transform on the equator gave: $out"
+
 # A point the projection cannot show is an error, not a huge number.
 "$cli" cs csib --epsg 32661 "$work/ups.blb" || fail "csib of EPSG:32661"
 expect 1 'cannot be projected' "$cli" cs transform "$work/ups.blb" -90 0 0
