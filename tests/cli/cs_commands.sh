@@ -116,7 +116,7 @@ awk -v a="$adjusted" -v b="$bare" 'BEGIN { d = (b - 843011.136) * 0.000063; exit
     fail "adjusted easting $adjusted, bare $bare"
 
 # Many points per run: one line per point in order, errors by line number on the error stream.
-printf '45.70 4.80 100\n95 4.8 0\n  45.76\t4.84 170\r\nnorth 4 0\n' >"$work/points.txt"
+printf '45.70 4.80 100\n95 4.8 0\n  45.76\t4.84 170\r\nnorth 4 0\n\n' >"$work/points.txt"
 out=$("$cli" cs transform "$work/b.blb" - <"$work/points.txt" 2>"$work/err.txt")
 [ $? -eq 1 ] || fail "a failed line did not end with status 1"
 [ "$out" = "$("$cli" cs transform "$work/b.blb" 45.70 4.80 100 | sed -n 's/^[NEH][a-z]*: //p' | paste -sd' ')
