@@ -44,7 +44,7 @@ PictureShape box(const std::string& name, double west, double east, double south
 
 }  // namespace
 
-ZoneArea zoneAreaOf(const cs::IRecord& record)
+ZoneArea zoneAreaOf(const cs::IRecord& record, const cs::IWorkAreaDatabase* database)
 {
     ZoneArea area;
     area.name = record.name();
@@ -61,6 +61,11 @@ ZoneArea zoneAreaOf(const cs::IRecord& record)
         area.region = cs->validRegion();
     if (!area.region.set && zone != nullptr && zone->asCoordinateSystem() != nullptr)
         area.region = zone->asCoordinateSystem()->validRegion();
+    if (!area.region.set && database != nullptr && zone != nullptr && zone->asZone() != nullptr) {
+        const auto stored = database->findZone(zone->asZone()->groupName(), zone->name());
+        if (stored.ok() && stored.value && stored.value->asCoordinateSystem() != nullptr)
+            area.region = stored.value->asCoordinateSystem()->validRegion();
+    }
     if (const cs::IAZIParameters* parameters = zone != nullptr ? zone->asZoneParameters() : nullptr) {
         for (const std::string& name : parameters->parameterNames()) {
             const auto value = parameters->parameter(name);
@@ -83,8 +88,9 @@ Picture zoneAreaPicture(const ZoneArea& area)
     picture.x = {"Longitude", -180.0, 180.0, {}, "°", false};
     picture.y = {"Latitude", -90.0, 90.0, {}, "°", false};
     if (!area.region.set) {
-        picture.x.ticks = niceTicks(-180.0, 180.0, 6);
-        picture.y.ticks = niceTicks(-90.0, 90.0, 4);
+        auto note = PictureShape::of(PictureShape::Kind::Label, Ink::Site, "not known", {{-175.0, 0.0}});
+        note.text = "Area not known";
+        picture.shapes.push_back(std::move(note));
         picture.description = "The area of use of " + (area.name.empty() ? std::string("the coordinate system") : area.name) +
                               " is not known.";
         return picture;
@@ -98,8 +104,10 @@ Picture zoneAreaPicture(const ZoneArea& area)
         east += 360.0;
     const bool split = east > 180.0;
 
+    // A margin around the area, wider for a narrow area so that the map shows where it lies.
     const double latMargin = std::max(2.0, (north - south) * 0.25);
-    const double lonMargin = std::max(2.0, (east - west) * 0.25);
+    const double lonMargin =
+        std::max({2.0, (east - west) * 0.25, ((north - south + 2 * latMargin) * 0.6 - (east - west)) / 2.0});
     const double viewWest = split ? west - lonMargin : std::max(-180.0, west - lonMargin);
     const double viewEast = split ? east + lonMargin : std::min(180.0, east + lonMargin);
     const double viewSouth = std::max(-90.0, south - latMargin);

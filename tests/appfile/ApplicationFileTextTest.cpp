@@ -80,7 +80,7 @@ TEST(ApplicationFileTextTest, RoundTripKeepsEveryByte)
     ASSERT_TRUE(original.readGeneralControls(general));
     RecordCatalog::setReal(FieldId::GeneralFirstFloat, general, std::nan(""));
     general[22] = 0x5A;  // a byte no field covers
-    original.writeGeneralControls(general);
+    original.writeRecord(recordtype::kGeneralControls, 0, general);
     FileStorageImage storage{};
     ASSERT_TRUE(original.readFileStorage(storage));
     storage[2] = 'a';
@@ -107,7 +107,7 @@ TEST(ApplicationFileTextTest, ValuesAreWrittenAsTextsOnlyWhereATextNamesOneCode)
     ASSERT_TRUE(file.readDataLogging(logging));
     logging[10] = 14;
     logging[11] = 0;
-    file.writeDataLogging(logging);
+    file.writeRecord(recordtype::kDataLogging, 0, logging);
     doc = ApplicationFileText::exportFile(file);
     EXPECT_EQ(fieldOf(doc, 5, "measurement logging rate"), TextNode::ofInteger(14));
     EXPECT_EQ(fieldOf(doc, 5, "position logging rate"), TextNode::ofString("Off"));

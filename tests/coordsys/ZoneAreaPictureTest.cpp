@@ -64,9 +64,10 @@ TEST(ZoneAreaPictureTest, ProjectionLinesAndTheSite)
     EXPECT_NE(picture.description.find("central meridian 179° W"), std::string::npos) << picture.description;
     EXPECT_NE(picture.description.find("site at 16° S 179.5° W"), std::string::npos) << picture.description;
 
-    // Without a region the picture says so and draws nothing.
+    // Without a region the picture says so and draws no area.
     const Picture unknown = zoneAreaPicture(ZoneArea{"Local", {}, {}, {}, {}});
-    EXPECT_TRUE(unknown.empty());
+    EXPECT_EQ(unknown.find("area"), nullptr);
+    ASSERT_NE(unknown.find("not known"), nullptr);
     EXPECT_EQ(unknown.description, "The area of use of Local is not known.");
 }
 
