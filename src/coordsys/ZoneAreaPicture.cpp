@@ -88,8 +88,10 @@ Picture zoneAreaPicture(const ZoneArea& area)
     picture.x = {"Longitude", -180.0, 180.0, {}, "°", false};
     picture.y = {"Latitude", -90.0, 90.0, {}, "°", false};
     if (!area.region.set) {
-        auto note = PictureShape::of(PictureShape::Kind::Label, Ink::Site, "not known", {{-175.0, 0.0}});
-        note.text = "Area not known";
+        // The whole world, in whatever room there is, with a note.
+        picture.equalScale = false;
+        auto note = PictureShape::of(PictureShape::Kind::Label, Ink::Site, "not known", {{-180.0, 0.0}});
+        note.text = "Not known";
         picture.shapes.push_back(std::move(note));
         picture.description = "The area of use of " + (area.name.empty() ? std::string("the coordinate system") : area.name) +
                               " is not known.";
