@@ -3,6 +3,7 @@
 #include "antenna/AntennaModelPage.h"
 #include "antenna/ModelCalibrationDialog.h"
 #include "appfile/RecordType.h"
+#include "base/SettingsEntries.h"
 #include "comm/ExchangeWait.h"
 #include "comm/ExchangeWaitLoop.h"
 #include "comm/ReceiverDetails.h"
@@ -94,8 +95,8 @@ void useSmallDatabase(SettingsStore& settings)
     }();
     if (!seeded)
         std::cerr << "rigwell-screenshots: could not seed " << path << '\n';
-    settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue, path);
-    settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kGeoidFolderValue, RIGWELL_EXAMPLES_DIR "/dc");
+    setting::kCoordinateSystemDatabase.setValue(settings, path);
+    setting::kGeoidFolder.setValue(settings, RIGWELL_EXAMPLES_DIR "/dc");
 }
 
 QString fileNameOf(const std::string& title)

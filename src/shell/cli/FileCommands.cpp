@@ -230,7 +230,8 @@ int rewrite(std::vector<std::string> args, CliStreams& io)
     }
     Session session(io, assumeYes);
     session.options.inputFile = paths[0];
-    if (!session.flows.open())
+    FileLocation location;
+    if (!session.flows.open(location))
         return 1;
     const auto image = session.container.writeFileImage();
     if (!image) {
