@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -698,6 +699,22 @@ bool DatabaseSeeder::needsSeeding(const std::string& path)
     return version >= 1 && version < DatabaseSchema::kLayoutVersion;
 }
 
+namespace {
+
+// $XDG_STATE_HOME/Rigwell, else ~/.local/state/Rigwell; nothing without a home folder.
+std::filesystem::path seedingLogFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/')
+        return std::filesystem::path(state) / "Rigwell";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return std::filesystem::path(home) / ".local/state/Rigwell";
+    return {};
+}
+
+}  // namespace
+
 DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, const Options& options)
 {
     namespace fs = std::filesystem;
@@ -739,10 +756,18 @@ DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, co
         fs::remove(temporary, error);
         return outcome;
     }
-    std::ofstream log(path + ".seeding.log", std::ios::trunc);
-    for (const auto& line : outcome.log)
-        log << line << '\n';
-    log << outcome.summary();
+    const fs::path folder = seedingLogFolder();
+    if (!folder.empty())
+        fs::create_directories(folder, error);
+    if (!folder.empty() && fs::is_directory(folder, error)) {
+        const fs::path logPath = folder / (target.filename().string() + ".seeding.log");
+        std::ofstream log(logPath, std::ios::trunc);
+        for (const auto& line : outcome.log)
+            log << line << '\n';
+        log << outcome.summary();
+        if (log.flush())
+            outcome.logPath = logPath.string();
+    }
     return outcome;
 }
 

@@ -29,6 +29,7 @@ public:
         int zonesKept = 0;                       // seeded before
         std::map<std::string, int> leftOut;      // by reason
         std::vector<std::string> log;            // corrected shifts and zones left out, one line each
+        std::string logPath;                     // where createSeeded wrote the log; empty if nowhere
         std::string error;
 
         // The seeded and left-out counts by reason, one per line.
@@ -38,8 +39,9 @@ public:
     static Outcome seed(sqlite3* db, const Options& options = {});
 
     // Creates a seeded database at the path (a new file renamed into place when complete). The
-    // sites of a database already at the path are carried over. The log goes beside it, to
-    // PATH.seeding.log.
+    // sites of a database already at the path are carried over. The log is state, not data: it goes
+    // to $XDG_STATE_HOME/Rigwell (by default ~/.local/state/Rigwell) as NAME.seeding.log, NAME the
+    // database's file name.
     static Outcome createSeeded(const std::string& path, const Options& options = {});
 
     // True for a file that must be seeded again before it is opened: an empty file, an SQLite file

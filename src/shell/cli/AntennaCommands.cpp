@@ -11,8 +11,6 @@
 namespace rigwell::cli {
 namespace {
 
-constexpr const char* kUsage = "usage: rigwell-cli antenna list [GROUP] | antenna show NAME|RINEX-NAME|TYPE-ID\n";
-
 std::string rinexName(AntennaLibrary& library, AntennaRecord antenna)
 {
     std::string name;
@@ -44,9 +42,9 @@ std::string joined(const std::vector<std::string>& items, const char* separator)
 }
 
 // One line per antenna: type id, group, name, RINEX name and calibration sets, separated by tabs.
-int list(AntennaLibrary& library, const std::vector<std::string>& args, CliStreams& io)
+int list(AntennaLibrary& library, const std::vector<std::string>& operands, CliStreams& io)
 {
-    const std::string group = args.size() == 2 ? args[1] : std::string();
+    const std::string group = operands.empty() ? std::string() : operands[0];
     if (!group.empty()) {
         bool known = false;
         std::string name;
@@ -116,28 +114,31 @@ int show(AntennaLibrary& library, const std::string& key, CliStreams& io)
     return 0;
 }
 
-int antenna(const std::vector<std::string>& args, CliStreams& io)
+// The library as the program sees it; what could not be read is said, and the command answers from
+// the rest.
+template <typename Command>
+int withLibrary(CliStreams& io, Command command)
 {
-    const bool isList = !args.empty() && args[0] == "list" && args.size() <= 2;
-    const bool isShow = args.size() == 2 && args[0] == "show";
-    if (!isList && !isShow) {
-        io.err << kUsage;
-        return 1;
-    }
     const QtSettingsStore settings;
     auto library = loadProgramAntennas(settings);
-    // What could not be read is said, and the command answers from the rest.
     for (const std::string& problem : library->problems())
         io.err << "rigwell-cli antenna: " << terminalSafe(problem) << '\n';
-    const int status = isList ? list(*library, args, io) : show(*library, args[1], io);
-    io.out.flush();
-    return status == 0 && io.out ? 0 : 1;
+    return command(*library);
 }
 
-const CliRegistration registration(
-    {"antenna",
-     "antenna list [GROUP] | show NAME  list the antennas (type id, group, name, RINEX name, sets) or show one",
-     antenna});
+const CliRegistration listRegistration(
+    {"antenna list", "[GROUP]",
+     "List the antennas (of one group), one line each with tab-separated fields: type id, group, name, RINEX name "
+     "and the calibration sets that hold it.",
+     {}, 0, 1, [](const ParsedArguments& args, CliStreams& io) {
+         return withLibrary(io, [&](AntennaLibrary& library) { return list(library, args.operands, io); });
+     }});
+const CliRegistration showRegistration(
+    {"antenna show", "NAME|RINEX-NAME|TYPE-ID",
+     "Show one antenna, by its name, RINEX name or type id, with its height measurement methods and its calibrations.",
+     {}, 1, 1, [](const ParsedArguments& args, CliStreams& io) {
+         return withLibrary(io, [&](AntennaLibrary& library) { return show(library, args.operands[0], io); });
+     }});
 
 }  // namespace
 }  // namespace rigwell::cli

@@ -20,22 +20,6 @@ namespace rigwell::cli {
 
 namespace {
 
-std::optional<std::vector<std::string>> portArguments(const std::vector<std::string>& args)
-{
-    std::vector<std::string> ports;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--port" && i + 1 < args.size())
-            ports.push_back(args[++i]);
-        else if (args[i].rfind("--port=", 0) == 0)
-            ports.push_back(args[i].substr(7));
-        else
-            return std::nullopt;
-        if (ports.back().empty())
-            return std::nullopt;
-    }
-    return ports.empty() ? std::nullopt : std::optional(ports);
-}
-
 ChildOutcome detailsOne(const std::string& port, CliStreams& io)
 {
     SerialPortDiscovery ports;
@@ -67,22 +51,20 @@ ChildOutcome detailsOne(const std::string& port, CliStreams& io)
     return {0, v.type + ", firmware " + v.firmware};
 }
 
-int details(const std::vector<std::string>& args, CliStreams& io)
+int details(const ParsedArguments& args, CliStreams& io)
 {
-    const auto ports = portArguments(args);
-    if (!ports) {
-        io.err << "usage: rigwell-cli details --port PATH [--port PATH...]\n";
-        return 1;
-    }
-    if (const std::string twice = repeatedPort(*ports); !twice.empty()) {
-        io.err << twice << '\n';
-        return 1;
-    }
-    return runOnPorts(*ports, io, detailsOne);
+    const std::vector<std::string> ports = args.values("port");
+    if (const std::string problem = portProblem(ports); !problem.empty())
+        return usageError("details", problem, io);
+    return runOnPorts(ports, io, detailsOne);
 }
 
-const CliRegistration registration({"details", "details --port PATH [--port PATH...]    connect to each receiver and show its details",
-                                    details});
+// --key-file is taken as by every receiver command, so that one set of options serves them all;
+// identification needs no authentication, so the keys are not read.
+const CliRegistration registration({"details", "--port PATH [--port PATH]... [OPTION]...",
+                                    "Connect to the receiver, or to each receiver named, and show its details (its "
+                                    "identification needs no authentication, so a key file is not read).",
+                                    receiverOptions({}, true), 0, 0, details});
 
 }  // namespace
 

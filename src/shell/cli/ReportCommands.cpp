@@ -8,20 +8,18 @@
 #include "shell/ProgramAntennas.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
+#include "shell/cli/StandardInput.h"
 
 #include <ostream>
 
 namespace rigwell::cli {
 namespace {
 
-int report(const std::vector<std::string>& args, CliStreams& io)
+int report(const ParsedArguments& args, CliStreams& io)
 {
-    if (args.size() != 1) {
-        io.err << "usage: rigwell-cli report FILE\n";
-        return 1;
-    }
     HeadlessDialogs dialogs(io.err);
-    PosixFileSystem fileSystem;
+    PosixFileSystem disk;
+    StandardInputFileSystem fileSystem(disk, io.in);
     DesktopTextViewer viewer;
     const IniSettingsReader settings;
     auto antennas = loadProgramAntennas(settings);
@@ -33,18 +31,19 @@ int report(const std::vector<std::string>& args, CliStreams& io)
     environment.antennas = antennas.get();
     environment.coordinateSystems = &coordinateSystems;
     std::vector<std::string> lines;
-    if (!reportLines(args[0], environment, lines))
+    if (!reportLines(args.operands[0], environment, lines))
         return 1;
     // The bytes of a report file, but with what a file brought (stored names, antenna and coordinate
     // system names) escaped where it would reach the terminal as control bytes.
     for (const auto& line : lines)
         io.out << terminalSafe(line) << "\r\n";
-    io.out.flush();
-    return io.out ? 0 : 1;
+    return 0;
 }
 
-const CliRegistration registration({"report", "report FILE  write the report of an application file to standard output",
-                                    report});
+const CliRegistration registration({"report", "FILE",
+                                    "Write the report of an application file to standard output, coordinate system sections "
+                                    "included (FILE - is standard input).",
+                                    {}, 1, 1, report});
 
 }  // namespace
 }  // namespace rigwell::cli
