@@ -13,6 +13,7 @@ RIGWELL_PACKAGES=(
   rtklib
   nlohmann-json3-dev
   dpkg-dev file
+  lintian desktop-file-utils appstream shared-mime-info
   xvfb openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
 )
 
@@ -47,5 +48,5 @@ rigwell_build() {
   local dir="$1" type="$2"
   shift 2
   cmake -S "$RIGWELL_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "${RIGWELL_JOBS:-$(nproc)}"
 }

@@ -1,11 +1,32 @@
 #!/usr/bin/env bash
-# Builds Rigwell (Release, in build/package) and makes its Debian package there with CPack:
-# build/package/rigwell_VERSION_ARCH.deb. Install it with: sudo apt-get install ./rigwell_*.deb
+# Builds Rigwell (Release, with Debian's build flags) and makes its Debian package with CPack:
+# BUILD_DIR/rigwell_VERSION_ARCH.deb (BUILD_DIR defaults to build/package). Install it with:
+# sudo apt-get install ./rigwell_*.deb
+#
+# The package is reproducible: SOURCE_DATE_EPOCH (by default the time of the last commit) is the
+# build time shown in the About box, the time in the help pictures and the time of every file in the
+# package; file names and the build folder leave no trace in the programs.
+#
+# lintian accepts it without an error or a warning. Informational tags it may give, and why they stay:
+# none at present (tests/cli/package.sh fails on anything above "info" and lists what it saw).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 rigwell_install_packages
-dir="$RIGWELL_ROOT/build/package"
-rigwell_build "$dir" Release -DRIGWELL_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+dir="$(realpath -m "${1:-$RIGWELL_ROOT/build/package}")"
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH="$(git -C "$RIGWELL_ROOT" log -1 --format=%ct 2>/dev/null || date +%s)"
+fi
+export SOURCE_DATE_EPOCH
+# Fortified functions, stack protector, full RELRO with BIND_NOW, PIE; the source and build folders
+# mapped to ".", so that where it was built is not in the programs.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+flags="$(cd "$RIGWELL_ROOT" && dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+export CXXFLAGS="$flags -ffile-prefix-map=$dir=."
+export CFLAGS="$CXXFLAGS"
+export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+rigwell_build "$dir" Release -DRIGWELL_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr "${launcher[@]}"
 cd "$dir"
 rm -f rigwell_*.deb
 cpack -G DEB >cpack.log || { cat cpack.log >&2; exit 1; }

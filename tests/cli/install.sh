@@ -22,7 +22,9 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
 for f in bin/rigwell bin/rigwell-cli bin/rigwell-rxsim \
   share/rigwell/help/index.html share/rigwell/antenna/catalogue.txt share/applications/rigwell.desktop \
   share/icons/hicolor/scalable/apps/rigwell.svg \
-  share/man/man1/rigwell.1 share/man/man1/rigwell-cli.1 share/man/man1/rigwell-rxsim.1 \
+  share/man/man1/rigwell.1.gz share/man/man1/rigwell-cli.1.gz share/man/man1/rigwell-rxsim.1.gz \
+  share/doc/rigwell/copyright share/doc/rigwell/changelog.gz share/mime/packages/rigwell.xml \
+  share/metainfo/invalid.rigwell.Rigwell.metainfo.xml \
   share/bash-completion/completions/rigwell-cli; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done

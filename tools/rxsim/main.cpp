@@ -5,6 +5,7 @@
 #include "SimReceiver.h"
 
 #include "base/GuardedMain.h"
+#include "base/LocalDateTime.h"
 
 #include <algorithm>
 #include <csignal>
@@ -28,6 +29,7 @@ const std::vector<OptionSpec> kLineOptions = {
     {"delay", "MS", "wait before each answer (default 5)"},
     {"vanish-on-break", "", "exit when a break arrives (the device goes away)"},
     {"lifetime", "SECONDS", "exit after this long (default: run until killed)"},
+    {"time", "EPOCH", "the receiver's clock stands at this time (seconds since 1970), for the dates of its files"},
 };
 
 std::vector<OptionSpec> featureOptions()
@@ -69,6 +71,11 @@ bool takeLineOption(const GivenOption& option, SimLineBehaviour& b, std::string&
     const std::string value = option.values.empty() ? std::string() : option.values.front();
     if (option.name == "device") {
         device = value;
+    } else if (option.name == "time") {
+        const auto seconds = number(value);
+        if (seconds)
+            fixSystemTime(*seconds);
+        return seconds.has_value();
     } else if (option.name == "delay" || option.name == "lifetime") {
         const auto n = number(value);
         (option.name == "delay" ? b.replyDelayMs : b.lifetimeSeconds) = n.value_or(0);
