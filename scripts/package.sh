@@ -7,8 +7,15 @@
 # build time shown in the About box, the time in the help pictures and the time of every file in the
 # package; file names and the build folder leave no trace in the programs.
 #
-# lintian accepts it without an error or a warning. Informational tags it may give, and why they stay:
-# none at present (tests/cli/package.sh fails on anything above "info" and lists what it saw).
+# lintian accepts it without an error or a warning (tests/cli/package.sh checks). The informational
+# tags it gives, and why they stay:
+# - package-contains-documentation-outside-usr-share-doc: the help pages under /usr/share/rigwell/help
+#   are the program's own, opened by its Help menu and found from its folder; the antenna catalogue
+#   there is data the programs read.
+# - spelling-error-in-binary: the misspelt messages ("occured", "successfull", "detemine", ...) are the
+#   texts the receivers' and coordinate system components' users know and that scripts may match;
+#   the others ("appplication", "allready", ...) are no text of ours but string literals the
+#   compiler writes with immediate instructions, which `strings` reads overlapping.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 rigwell_install_packages
@@ -25,8 +32,10 @@ export CXXFLAGS="$flags -ffile-prefix-map=$dir=."
 export CFLAGS="$CXXFLAGS"
 export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-rigwell_build "$dir" Release -DRIGWELL_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr "${launcher[@]}"
+# The build folder is mapped away, so the compiler cache may share results between folders.
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache) && export CCACHE_NOHASHDIR=1
+rigwell_build "$dir" Release -DRIGWELL_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_STRIP="$RIGWELL_ROOT/scripts/strip.sh" "${launcher[@]}"
 cd "$dir"
 rm -f rigwell_*.deb
 cpack -G DEB >cpack.log || { cat cpack.log >&2; exit 1; }
