@@ -14,7 +14,11 @@ namespace rigwell {
 // the file is never written.
 class IniSettingsReader : public SettingsStore {
 public:
-    // The user's file: $XDG_CONFIG_HOME/Veradyn/Rigwell.ini, else ~/.config/Veradyn/Rigwell.ini.
+    // A settings file is a few hundred bytes; one far larger is not read through.
+    static constexpr std::size_t kLargestFile = 1u << 20;
+
+    // The user's file: $XDG_CONFIG_HOME/Veradyn/Rigwell.ini, else ~/.config/Veradyn/Rigwell.ini,
+    // read when a value is first asked for (so that --help and --version read nothing).
     IniSettingsReader();
     explicit IniSettingsReader(const std::string& iniPath);
 
@@ -24,10 +28,18 @@ public:
     // The user's settings file path, as QSettings places it.
     static std::string userSettingsPath();
 
-private:
-    void load(const std::string& iniPath);
+    // Why the settings file is not to be read, like any other input: "is a named pipe, not a regular
+    // file" (reading it would wait for a writer, a device would read without end) or "is larger than
+    // 1 MiB"; empty when it may be read or is not there. The first refusal in a process is told on
+    // standard error; the settings are then neither read nor kept.
+    static std::string refusal(const std::string& iniPath);
 
-    std::map<std::pair<std::string, std::string>, std::string> values_;
+private:
+    void load() const;
+
+    std::string path_;
+    mutable bool loaded_ = false;
+    mutable std::map<std::pair<std::string, std::string>, std::string> values_;
 };
 
 }  // namespace rigwell
