@@ -204,9 +204,20 @@ void IniSettingsReader::load() const
     std::string content(kLargestFile + 1, '\0');
     file.read(content.data(), static_cast<std::streamsize>(content.size()));
     content.resize(static_cast<std::size_t>(file.gcount()));
-    if (content.size() > kLargestFile)
-        return;
-    std::istringstream in(content);
+    if (content.size() <= kLargestFile)
+        parse(content);
+}
+
+IniSettingsReader IniSettingsReader::fromText(std::string_view text)
+{
+    IniSettingsReader reader{Unloaded{}};
+    reader.parse(text);
+    return reader;
+}
+
+void IniSettingsReader::parse(std::string_view content) const
+{
+    std::istringstream in{std::string(content)};
     std::string section = "General";
     std::string line;
     while (std::getline(in, line)) {

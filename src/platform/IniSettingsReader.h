@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace rigwell {
@@ -21,6 +22,8 @@ public:
     // read when a value is first asked for (so that --help and --version read nothing).
     IniSettingsReader();
     explicit IniSettingsReader(const std::string& iniPath);
+    // The settings of an INI text as QSettings would read them from a file holding it.
+    static IniSettingsReader fromText(std::string_view text);
 
     std::optional<std::string> readString(const std::string& section, const std::string& name) const override;
     void writeString(const std::string& section, const std::string& name, const std::string& value) override;
@@ -34,12 +37,23 @@ public:
     // standard error; the settings are then neither read nor kept.
     static std::string refusal(const std::string& iniPath);
 
+    // Every value read, by section and name.
+    using Values = std::map<std::pair<std::string, std::string>, std::string>;
+    const Values& values() const
+    {
+        load();
+        return values_;
+    }
+
 private:
+    struct Unloaded {};
+    explicit IniSettingsReader(Unloaded) : loaded_(true) {}
     void load() const;
+    void parse(std::string_view content) const;
 
     std::string path_;
     mutable bool loaded_ = false;
-    mutable std::map<std::pair<std::string, std::string>, std::string> values_;
+    mutable Values values_;
 };
 
 }  // namespace rigwell
