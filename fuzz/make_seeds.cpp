@@ -1,14 +1,18 @@
 // Writes the seed corpus of every fuzz target, each made by the program's own writers:
 //   fuzz_make_seeds OUT_DIR SOURCE_DIR
 // gives OUT_DIR/<target>/<seed> for appfile, report, receive, identification, directory, cmdline,
-// keyfile, csib, dc, grid, antenna and settings. The record sets are those behind examples/ and one with every
-// record type; the DC files and the geoid grid are the ones in examples/dc; the antenna seeds are the
-// shipped catalogue, the antenna tests' texts and entries of the installed NGS file.
+// keyfile, csib, dc, grid, antenna, textform and settings. The record sets are those behind
+// examples/ and one with every record type; the DC files and the geoid grid are the ones in
+// examples/dc; the antenna seeds are the shipped catalogue, the antenna tests' texts and entries of
+// the installed NGS file; the settings seeds are files QSettings wrote.
 #include "FuzzSupport.h"
 
 #include "../tests/antennalib/AntennaFixtures.h"
 #include "../tests/appfile/ExampleFiles.h"
+#include "../tests/support/RandomApplicationFiles.h"
 #include "appfile/ApplicationFile.h"
+#include "appfile/ApplicationFileText.h"
+#include "platform/JsonText.h"
 #include "antennalib/files/CalibrationFileLibrary.h"
 #include "appfile/Container.h"
 #include "comm/Frame.h"
@@ -288,6 +292,20 @@ void antennaSeeds(const fs::path& source)
     }
 }
 
+// The JSON text of the application files, and of random ones that the reader keeps whole.
+void textFormSeeds(std::vector<std::pair<std::string, Bytes>> files)
+{
+    for (std::uint32_t n = 0; n < 8; ++n)
+        files.emplace_back("random-" + std::to_string(n) + ".cfg", test::RandomApplicationFiles(n).file());
+    for (const auto& [name, image] : files) {
+        fuzz::QuietDialogs dialogs;
+        ApplicationFile file(test::exampleTime);
+        Container container(file, dialogs);
+        if (container.readImage(image))
+            seed("textform", name + ".json", toJson(ApplicationFileText::exportFile(file)));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -304,6 +322,7 @@ int main(int argc, char** argv)
         seed("appfile", name, image);
         seed("report", name, image);
     }
+    textFormSeeds(files);
     receiveSeeds(files);
     identificationSeeds();
     directorySeeds();

@@ -231,6 +231,10 @@ bool FileFlows::save(bool forceDialog)
             dialogs_.inform(Container::tooLargeText(size), MessageIcon::Error);
         return false;
     }
+    // A file the user has protected is replaced only when the user says so, as editors do.
+    if (fileSystem_.writeProtected(path()) &&
+        !dialogs_.askYesNo(kReadOnlyQuestion, MessageIcon::Warning, kMainWindowTitle, MessageAnswer::No))
+        return false;
     if (!fileSystem_.replaceFile(path(), *image)) {
         dialogs_.inform("Unable to save " + quoted(path()) + ".", MessageIcon::Error);
         return false;

@@ -41,6 +41,8 @@ class FileFlows {
 public:
     static constexpr const char* kFilter = "App Files (*.cfg)|*.cfg|All Files (*.*)|*.*||";
     static constexpr const char* kDefaultExtension = "cfg";
+    // Asked before a save replaces a write-protected file.
+    static constexpr const char* kReadOnlyQuestion = "The file is read-only. Replace it?";
 
     enum class PromptAnswer { GoOn, Stay };
 

@@ -5,6 +5,7 @@
 #include "editor/RtcmCorrectionsDialog.h"
 #include "editor/Rt17FlagsDialog.h"
 #include "editor/EditorOptions.h"
+#include "receivers/MessageType.h"
 #include "receivers/OutputPortList.h"
 #include "receivers/ReceiverCapabilities.h"
 #include "report/OutputMessageTexts.h"
@@ -21,22 +22,14 @@ namespace {
 using F = FieldId;
 using T = ChoiceTable;
 
-constexpr int kAllPortsOff = 0;
-constexpr int kCmr = 2;
-constexpr int kRtcm = 3;
-constexpr int kRt17 = 4;
-constexpr int kGsof = 10;
-constexpr int kControls = 30;
-constexpr int kCan = 36;
-constexpr int kPortOff = 255;
+using namespace messagetype;
+
 constexpr int kFrequencyOff = 0;
 constexpr int kCmrPlus = 0;
 constexpr int kCmrFastUpdate = 1;
 constexpr int kFiveHz = 2;
 constexpr int kOneHz = 3;
 constexpr int kDefaultBandwidth = 200;
-// Message types from here up to 254 are not edited: such a record opens as a new one.
-constexpr int kFirstUneditedType = 47;
 
 bool oneOf(int value, std::initializer_list<int> set)
 {
@@ -65,7 +58,8 @@ int versionItemOf(int option)
 
 OutputPage::OutputPage(PageHost& host, const PageKind& kind) : RecordPageOf(host, kind)
 {
-    if (messageType() >= kFirstUneditedType && messageType() <= kNmea)
+    // Message types from 47 up to 254 are not edited: such a record opens as a new one.
+    if (messageType() >= kFirstUnlisted && messageType() <= kNmea)
         record_ = RecordCatalog::defaultImage<OutputMessageImage>(recordType(), fileDeviceType());
     rtcmVersion_ = versionItemOf(optionByte());
     const int limit = static_cast<int>(fieldValue(F::OutputMessageBandwidth));
@@ -95,7 +89,10 @@ OutputPage::OutputPage(PageHost& host, const PageKind& kind) : RecordPageOf(host
     offset_->addNumbers(0, 255);
     bindPosition(*offset_, F::OutputMessageOffset);
     bindValue(*type_, F::OutputMessageType, 0, [this] { messageTypeChosen(); });
-    bindValue(*port_, F::OutputMessagePort);
+    port_->onChosen = [this](int) {
+        setFieldValue(F::OutputMessagePort, port_->selectedValue().value_or(0));
+        setModified(true);
+    };
     // The lists that layout fills follow the message type; their handlers are the page's own.
     frequency_->onChosen = [this](int) {
         setFieldValue(F::OutputMessageFrequency, frequency_->selectedValue().value_or(kFrequencyOff));
@@ -158,7 +155,7 @@ void OutputPage::fillMessageTypes()
     Form::fill(*type_, T::OutputMessageType, [&](int code) {
         if (code == kAllPortsOff || code == kPortOff)
             return true;
-        if ((code == kControls || code == kCan) && !internalOnly)
+        if (internalOnlyMessage(code) && !internalOnly)
             return false;
         return rules.outputMessageOffered(code);
     });
@@ -201,7 +198,21 @@ void OutputPage::refresh()
         setFieldValue(F::OutputMessageType, kNmea);
     }
     RecordPage::refresh();
+    showPort();
     layout();
+}
+
+// A port beyond the ports of any list (above 5) leaves the list without a selection and the record
+// as stored; another unlisted port shows the first item, whose value the page then holds.
+void OutputPage::showPort()
+{
+    const int stored = static_cast<int>(fieldValue(F::OutputMessagePort));
+    if (stored > 5) {
+        port_->select(-1);
+        return;
+    }
+    if (auto value = port_->selectByValue(stored, 0))
+        setFieldValue(F::OutputMessagePort, *value);
 }
 
 void OutputPage::layout()
@@ -290,6 +301,8 @@ void OutputPage::bandwidthRule()
 {
     if (bandwidthLimited_) {
         bandwidthField_->setEnabled(true);
+        // The limit is what the field shows (a 0 there cleared the box before).
+        bandwidth_ = std::atoi(bandwidthField_->text().substr(0, 4).c_str());
         if (bandwidth_ == 0) {
             bandwidth_ = kDefaultBandwidth;
             bandwidthField_->setText(std::to_string(bandwidth_));

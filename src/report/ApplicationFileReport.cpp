@@ -17,6 +17,9 @@
 namespace rigwell {
 namespace {
 
+// The channel of a secondary serial port part that the file holds.
+constexpr int kTransmitOnly = 2;
+
 const char* viewerFailureText(ViewerStart result)
 {
     switch (result) {
@@ -70,7 +73,7 @@ void ApplicationFileReport::writeSections()
 
     FileControlImage fileControl = RecordCatalog::fileControlDefaults();
     bool haveFileControl = file_.readFileControl(fileControl);
-    DeviceType deviceType = fileControl[1];
+    DeviceType deviceType = static_cast<DeviceType>(RecordCatalog::integer(FieldId::FileControlDeviceType, fileControl));
     auto rules = makeCapabilities(deviceType, settings_.internalOnly);
     ReportContext context{lines_, deviceType, *rules, services_.dialogs, services_.coordinateSystems,
                           services_.antennas};
@@ -88,7 +91,8 @@ void ApplicationFileReport::writeSections()
             continue;
         if (SerialPortImage image{}; file_.readPrimary(i, image))
             general.serialPort(image);
-        if (SerialPortImage image{}; file_.readSecondary(i, image) && image[6] == 2)
+        if (SerialPortImage image{}; file_.readSecondary(i, image) &&
+                                     RecordCatalog::integer(FieldId::SerialPortChannel, image) == kTransmitOnly)
             general.serialPort(image);
     }
     for (int i = 0; i < ApplicationFile::kReferenceNodeInstances; ++i) {

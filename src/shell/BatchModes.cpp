@@ -144,7 +144,9 @@ private:
     {
         if (path.empty())
             return true;
-        if (flows_.readPath(path))
+        // The open flow: a file without a File Storage record is named after its file, an older
+        // version is brought up to date, and /applyonly marks the result for applying only.
+        if (flows_.openPath(path))
             return true;
         inform(failure + path, MessageIcon::Warning);
         return false;

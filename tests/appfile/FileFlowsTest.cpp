@@ -307,6 +307,29 @@ TEST_F(FileFlowsTest, SaveOfAFileTooLargeToReadBackFailsAndKeepsTheOldFile)
     EXPECT_NE(dialogs.shown[0].text.find("holds at most 31928."), std::string::npos) << dialogs.shown[0].text;
 }
 
+TEST_F(FileFlowsTest, SaveOverAReadOnlyFileAsksFirst)
+{
+    const Bytes old = fileOf(payloadOf({3, 0, 1, 0}, {storage("keep")}));
+    disk.files["/d/guarded.cfg"] = old;
+    disk.readOnly = {"/d/guarded.cfg"};
+    flows.setPath("/d/guarded.cfg");
+    file.setModified(true);
+
+    dialogs.answers = {MessageAnswer::No};
+    EXPECT_FALSE(flows.save(false));
+    EXPECT_EQ(disk.files["/d/guarded.cfg"], old);
+    EXPECT_TRUE(file.isModified());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "The file is read-only. Replace it?");
+    EXPECT_EQ(dialogs.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(dialogs.shown[0].defaultAnswer, MessageAnswer::No);  // nobody to ask: the file stays
+
+    dialogs.answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(flows.save(false));
+    EXPECT_NE(disk.files["/d/guarded.cfg"], old);
+    EXPECT_FALSE(file.isModified());
+}
+
 TEST_F(FileFlowsTest, SaveChangesPrompt)
 {
     flows.setPath("/d/work.cfg");

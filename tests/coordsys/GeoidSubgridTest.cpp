@@ -1,6 +1,8 @@
 #include "CoordSysFixtures.h"
 #include "coordsys/CoordSys.h"
 #include "coordsys/GeoidSubgridMaker.h"
+#include "coordsys/GeoidSubgridPicture.h"
+#include "cscomponents/IGridFileWrapper.h"
 #include "cscomponents/IGeoidModel.h"
 #include "cscomponents/ProgIds.h"
 #include "cscomponents/proj/CsComponentFactory.h"
@@ -125,6 +127,51 @@ TEST_F(GeoidSubgridTest, SubgridHeightsFromCsTransformMatchProjWithinThePrintedE
                     << lat << ' ' << lon;
             }
     }
+}
+
+TEST_F(GeoidSubgridTest, PictureShowsTheNodesAndWhereTheLargestErrorOccurs)
+{
+    const SubgridArea area{45.0, 47.0, 6.0, 10.0};
+    GeoidSubgrid grid = makeGeoidSubgrid(factory, kEgm96, area, "egm96_15");
+    ASSERT_TRUE(grid.ok) << grid.error;
+    // The error is the model's and the subgrid's difference at the place named.
+    std::shared_ptr<IGridFileWrapper> sub;
+    ASSERT_TRUE(succeeded(factory.createAs(kProgIdGridFileWrapper, sub)));
+    ASSERT_TRUE(succeeded(sub->openBytes(grid.file)));
+    const auto model = grid.model->geoidHeight(grid.worstLatitude, grid.worstLongitude);
+    const auto interpolated = sub->geoidHeight(grid.worstLatitude, grid.worstLongitude);
+    ASSERT_TRUE(model.ok() && interpolated.ok());
+    EXPECT_NEAR(std::abs(model.value - interpolated.value), grid.largestError, 1e-9);
+
+    // The subgrid's own picture (as Apply Geoid Grid shows it): its nodes on its extents.
+    auto input = subgridPictureInput(factory, grid.file);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->rows, grid.rows);
+    EXPECT_EQ(input->columns, grid.columns);
+    input->largestError = grid.largestError;
+    input->worstLatitude = grid.worstLatitude;
+    input->worstLongitude = grid.worstLongitude;
+    const Picture picture = geoidSubgridPicture(*input);
+    const PictureShape* nodes = picture.find("nodes");
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_EQ(nodes->points.size(), grid.rows * grid.columns);
+    EXPECT_EQ(nodes->points.front(), (PicturePoint{6.0, 45.0}));
+    EXPECT_EQ(nodes->points.back(), (PicturePoint{10.0, 47.0}));
+    ASSERT_NE(picture.find("largest error"), nullptr);
+    EXPECT_EQ(picture.find("largest error")->points,
+              (std::vector<PicturePoint>{{grid.worstLongitude, grid.worstLatitude}}));
+    // Every cell's colour is a height within the scale; the heights are the subgrid's.
+    ASSERT_TRUE(picture.heat);
+    for (const auto& shape : picture.shapes)
+        if (shape.kind == PictureShape::Kind::Cell) {
+            EXPECT_GE(shape.value, picture.heat->low);
+            EXPECT_LE(shape.value, picture.heat->high);
+        }
+    EXPECT_NEAR(picture.heat->low, 39.4, 0.5);
+    EXPECT_NEAR(picture.heat->high, 53.3, 0.5);
+
+    // Bytes that are no grid give no picture.
+    EXPECT_FALSE(subgridPictureInput(factory, cs::Bytes(100, 0)));
 }
 
 TEST_F(GeoidSubgridTest, AreasAcrossTheAntimeridianOrAPoleAreRefused)

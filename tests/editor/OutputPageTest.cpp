@@ -111,7 +111,7 @@ TEST_F(OutputPageTest, NmeaSentenceOpensAsNmeaWithItsSubtypeAndIsStoredAsItsType
     EXPECT_EQ(stored[5], 4);
     EXPECT_EQ(stored[6], 0);
     // The page keeps its own form.
-    EXPECT_EQ(page.record()[2], OutputPage::kNmea);
+    EXPECT_EQ(page.record()[2], messagetype::kNmea);
     EXPECT_EQ(page.optionByte(), 7);
 }
 
@@ -179,6 +179,50 @@ TEST_F(OutputPageTest, BandwidthLimitOfARecordOpensTickedAndRefusesLetters)
     EXPECT_EQ(dialogs.lastText(), "Field must contain only the following characters: 0123456789");
     EXPECT_EQ(dialogs.shown.back().caption, "Data Error");
     EXPECT_EQ(page.bandwidth(), 500);
+}
+
+TEST_F(OutputPageTest, TickingLimitBandwidthAgainTakesWhatTheFieldShows)
+{
+    OutputPage& page = openOutput(0, OutputMessageImage{7, 8, 2, 0, 3, 0, 0, 0, 0x01, 0xF4});
+    auto& box = page.control<CheckBox>("limitBandwidth");
+    auto& field = page.control<TextField>("bandwidth");
+    field.type("0");
+    EXPECT_TRUE(field.leave());
+    EXPECT_FALSE(box.isChecked());
+    OutputMessageImage stored = storedAfterLeaving();
+    EXPECT_EQ(stored[8] * 256 + stored[9], 0);
+
+    window->contentsList().click(1);
+    box.click();
+    EXPECT_EQ(field.text(), "200");
+    EXPECT_EQ(page.bandwidth(), 200);
+    stored = storedAfterLeaving();
+    EXPECT_EQ(stored[8] * 256 + stored[9], 200);
+
+    // Unticked and ticked again without a change, the field's own value comes back.
+    window->contentsList().click(1);
+    field.type("750");
+    EXPECT_TRUE(field.leave());
+    box.click();
+    box.click();
+    EXPECT_EQ(field.text(), "750");
+    stored = storedAfterLeaving();
+    EXPECT_EQ(stored[8] * 256 + stored[9], 750);
+}
+
+TEST_F(OutputPageTest, StoredPortBeyondTheListLeavesNoSelectionAndIsKept)
+{
+    OutputPage& page = openOutput(0, OutputMessageImage{7, 8, 10, 9, 3, 0, 1, 0, 0, 0});
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(selected(page, "port"), "(none)");
+    EXPECT_EQ(page.record()[3], 9);
+    // Stored for another reason: the port stays as it was.
+    list(page, "frequency").chooseText("5 Hz");
+    EXPECT_EQ(storedAfterLeaving()[3], 9);
+    // A port the user chooses is taken.
+    window->contentsList().click(1);
+    list(page, "port").chooseText("Port 2");
+    EXPECT_EQ(storedAfterLeaving()[3], 1);
 }
 
 TEST_F(OutputPageTest, IllegalPortMovesToTheFirstPortWithTheMessageOrTheReportLines)

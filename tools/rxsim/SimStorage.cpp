@@ -74,7 +74,10 @@ public:
                  "applying a file with a Serial Port record moves the receiver to other port settings: it answers "
                  "nothing more until the next break"},
                 {"invalid-pages", "", "send fetched files as pages out of sequence"},
-                {"bad-directory", "", "send the directory with an entry count of 0"}};
+                {"bad-directory", "", "send the directory with an entry count of 0"},
+                {"empty-directory", "ack|result", "answer the directory request with a bare ACK or a result 1, no pages"},
+                {"cut-off-files", "", "send fetched files with a last record that claims more than they hold"},
+                {"empty-get", "ack|result", "answer every get request with a bare ACK or a result 1, no pages"}};
     }
 
     bool takeOption(const std::string& option, const std::string& value) override
@@ -117,8 +120,14 @@ public:
             switchPort_ = true;
         } else if (option == "invalid-pages") {
             invalidPages_ = true;
+        } else if (option == "cut-off-files") {
+            cutOff_ = true;
         } else if (option == "bad-directory") {
             badDirectory_ = true;
+        } else if (option == "empty-directory") {
+            return emptyAnswer(value, emptyDirectory_);
+        } else if (option == "empty-get") {
+            return emptyAnswer(value, emptyGet_);
         } else {
             return false;
         }
@@ -182,7 +191,8 @@ public:
             return true;
         }
         if (type == packet::kDirectoryRequest) {
-            directory(rx);
+            if (!answerEmpty(rx, emptyDirectory_))
+                directory(rx);
             return true;
         }
         StoredFile* file = find(payload);
@@ -191,12 +201,14 @@ public:
             result(rx, 2);
             return true;
         }
-        if (type == packet::kGetFile)
-            send(rx, *file);
-        else if (type == packet::kActivateFile)
+        if (type == packet::kGetFile) {
+            if (!answerEmpty(rx, emptyGet_))
+                send(rx, *file);
+        } else if (type == packet::kActivateFile) {
             activate(rx, *file);
-        else
+        } else {
             remove(rx, file->index);
+        }
         return true;
     }
 
@@ -213,6 +225,29 @@ public:
     }
 
 private:
+    enum class Empty { No, Ack, Result };
+
+    static bool emptyAnswer(const std::string& value, Empty& to)
+    {
+        if (value != "ack" && value != "result")
+            return false;
+        to = value == "ack" ? Empty::Ack : Empty::Result;
+        return true;
+    }
+
+    // A request acknowledged without the pages it asks for; true when answered so.
+    bool answerEmpty(SimReceiver& rx, Empty how)
+    {
+        if (how == Empty::No)
+            return false;
+        rx.log("   (acknowledged without pages)");
+        if (how == Empty::Ack)
+            answerByte(rx, kAck);
+        else
+            result(rx, 1);
+        return true;
+    }
+
     static bool isProtected(const std::string& name) { return name == "current" || name == "defaults"; }
 
     StoredFile make(const std::string& name)
@@ -413,6 +448,13 @@ private:
             first[first.size() - 2] = Frame::checksum(first.data() + 1, first.size() - 3);
             frames.resize(1);
         }
+        if (cutOff_ && !frames.empty()) {
+            // A record header claiming 56 bytes behind the last record, and none of its bytes.
+            auto& last = frames.back();
+            last.insert(last.end() - 2, {6, 56});
+            last[3] = static_cast<std::uint8_t>(last[3] + 2);
+            last[last.size() - 2] = Frame::checksum(last.data() + 1, last.size() - 3);
+        }
         for (const auto& f : frames) {
             const std::vector<std::uint8_t> payload(f.begin() + 4, f.end() - 2);
             rx.after(rx.behaviour().replyDelayMs, [&rx, payload] { rx.sendFrame(packet::kApplicationFilePage, payload); });
@@ -457,6 +499,9 @@ private:
     bool switchPort_ = false;
     bool invalidPages_ = false;
     bool badDirectory_ = false;
+    bool cutOff_ = false;
+    Empty emptyDirectory_ = Empty::No;
+    Empty emptyGet_ = Empty::No;
     bool switched_ = false;
 };
 

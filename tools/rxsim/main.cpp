@@ -22,6 +22,9 @@ namespace {
 
 const std::vector<OptionSpec> kLineOptions = {
     {"device", "PATH", "a serial device instead of a pseudo-terminal"},
+    {"listen-rfc2217", "PORT",
+     "a serial server of its own on 127.0.0.1:PORT (RFC 2217), where the break and its hold time arrive as they would "
+     "on a line"},
     {"silent", "", "answer nothing"},
     {"chatter", "", "send NMEA-like sentences all the time"},
     {"corrupt-checksums", "", "send every frame with a wrong checksum"},
@@ -65,12 +68,19 @@ std::optional<int> number(const std::string& text)
     return std::nullopt;
 }
 
+// The port of --listen-rfc2217; 0 without one.
+int listenPort = 0;
+
 // An option of the line; false on a bad value.
 bool takeLineOption(const GivenOption& option, SimLineBehaviour& b, std::string& device)
 {
     const std::string value = option.values.empty() ? std::string() : option.values.front();
     if (option.name == "device") {
         device = value;
+    } else if (option.name == "listen-rfc2217") {
+        const auto n = number(value);
+        listenPort = n.value_or(0);
+        return n && *n >= 1 && *n <= 65535;
     } else if (option.name == "time") {
         const auto seconds = number(value);
         if (seconds)
@@ -146,7 +156,10 @@ int runSimulator(int argc, char** argv)
 
     SimLine line;
     std::string error;
-    if (!(device.empty() ? line.openPseudoTerminal(error) : line.openDevice(device, error))) {
+    const bool opened = listenPort > 0 ? line.listenRfc2217(listenPort, error)
+                        : device.empty()   ? line.openPseudoTerminal(error)
+                                           : line.openDevice(device, error);
+    if (!opened) {
         std::cerr << "rigwell-rxsim: " << error << '\n';
         return 1;
     }

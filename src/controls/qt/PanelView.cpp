@@ -10,6 +10,8 @@
 #include "controls/RadioButton.h"
 #include "controls/TextField.h"
 #include "controls/qt/LabelledFieldAccessible.h"
+#include "controls/PictureBox.h"
+#include "controls/qt/PicturePainter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -308,11 +310,14 @@ QWidget* PanelView::makeWidget(Control& control)
         auto* list = new QListWidget(this);
         if (model.selectionMode() == ListBox::Selection::Multiple) {
             list->setSelectionMode(QAbstractItemView::MultiSelection);
-            connect(list, &QListWidget::itemClicked, this, [this, &model, list](QListWidgetItem* item) {
-                if (!syncing_ && panel_ != nullptr)
-                    model.click(list->row(item));
-                if (panel_ != nullptr)
-                    update(model, ControlChange::Selection);
+            // A click, Space or Ctrl+A: what the list shows selected is the user's selection.
+            connect(list, &QListWidget::itemSelectionChanged, this, [this, &model, list] {
+                if (syncing_ || panel_ == nullptr)
+                    return;
+                std::vector<bool> shown;
+                for (int i = 0; i < list->count(); ++i)
+                    shown.push_back(list->item(i)->isSelected());
+                takeSelection(model, shown);
             });
         } else {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -360,6 +365,7 @@ QWidget* PanelView::makeWidget(Control& control)
         });
         return edit;
     }
+    case ControlKind::Picture: return new PictureView(this);
     case ControlKind::DateTimePicker: {
         auto& model = static_cast<DateTimePicker&>(control);
         QDateTimeEdit* edit = model.mode() == DateTimePicker::Mode::Date ? static_cast<QDateTimeEdit*>(new QDateEdit(this))
@@ -376,6 +382,15 @@ QWidget* PanelView::makeWidget(Control& control)
     }
     }
     return new QWidget(this);
+}
+
+// The user changed the selection of a list in multiple selection: each item that changed is
+// toggled in the model as a click would, so the model's handler sees the user's choice.
+void PanelView::takeSelection(ListBox& model, const std::vector<bool>& shown)
+{
+    for (int i = 0; i < static_cast<int>(shown.size()) && i < model.count() && panel_ != nullptr; ++i)
+        if (model.isSelected(i) != shown[static_cast<std::size_t>(i)])
+            model.click(i);
 }
 
 QWidget* PanelView::makeColumnList(ListBox& model)
@@ -395,11 +410,13 @@ QWidget* PanelView::makeColumnList(ListBox& model)
     list->header()->setStretchLastSection(true);
     if (model.selectionMode() == ListBox::Selection::Multiple) {
         list->setSelectionMode(QAbstractItemView::MultiSelection);
-        connect(list, &QTreeWidget::itemClicked, this, [this, &model, list](QTreeWidgetItem* item) {
-            if (!syncing_ && panel_ != nullptr)
-                model.click(list->indexOfTopLevelItem(item));
-            if (panel_ != nullptr)
-                update(model, ControlChange::Selection);
+        connect(list, &QTreeWidget::itemSelectionChanged, this, [this, &model, list] {
+            if (syncing_ || panel_ == nullptr)
+                return;
+            std::vector<bool> shown;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                shown.push_back(list->topLevelItem(i)->isSelected());
+            takeSelection(model, shown);
         });
     } else {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -579,6 +596,8 @@ void PanelView::update(const Control& control, ControlChange change)
     case ControlChange::Value:
         if (auto* edit = qobject_cast<QDateTimeEdit*>(widget))
             edit->setDateTime(toQt(static_cast<const DateTimePicker&>(control).value()));
+        else if (control.kind() == ControlKind::Picture)
+            static_cast<PictureView*>(widget)->setPicture(static_cast<const PictureBox&>(control).picture());
         break;
     case ControlChange::Visible: widget->setVisible(control.isVisible()); break;
     case ControlChange::Enabled: widget->setEnabled(control.isEffectivelyEnabled()); break;

@@ -20,6 +20,9 @@ public:
     // $XDG_DATA_HOME/Rigwell, else ~/.local/share/Rigwell.
     static std::string userDataFolder();
 
+    // The seeded database the package ships, which first use copies; "" when there is none.
+    static std::string shippedDatabase();
+
 private:
     const SettingsStore& settings_;
 };

@@ -21,6 +21,8 @@ public:
         std::set<int> onlyCodes;  // empty: every projected CRS
         // Lets a test spoil a zone's shift before the check at seeding sees it.
         std::function<void(int code, std::array<double, 7>& shift)> alterShift;
+        // Where createSeeded writes its log; empty: logPathFor(the database).
+        std::string logPath;
     };
 
     struct Outcome {
@@ -39,14 +41,18 @@ public:
     static Outcome seed(sqlite3* db, const Options& options = {});
 
     // Creates a seeded database at the path (a new file renamed into place when complete). The
-    // sites of a database already at the path are carried over. The log is state, not data: it goes
-    // to $XDG_STATE_HOME/Rigwell (by default ~/.local/state/Rigwell) as NAME.seeding.log, NAME the
-    // database's file name.
+    // sites of a database already at the path are carried over. The log goes to options.logPath, by
+    // default logPathFor(path).
     static Outcome createSeeded(const std::string& path, const Options& options = {});
 
     // True for a file that must be seeded again before it is opened: an empty file, an SQLite file
     // without our tables, or a database of an older layout.
     static bool needsSeeding(const std::string& path);
+
+    // The log of a user's database is state, not data: $XDG_STATE_HOME/Rigwell (by default
+    // ~/.local/state/Rigwell)/NAME.seeding.log, NAME the database's file name; empty without a
+    // home folder.
+    static std::string logPathFor(const std::string& databasePath);
 };
 
 }  // namespace rigwell::cs

@@ -1,11 +1,16 @@
 // rigwell-cli antenna: the antenna library as the pages and the report see it, for scripts.
+#include "antenna/PhaseCentrePicture.h"
 #include "antennalib/files/CalibrationFileLibrary.h"
+#include "controls/PictureSvg.h"
 #include "base/TextFormat.h"
+#include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
 #include "shell/ProgramAntennas.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 
+#include <algorithm>
+#include <array>
 #include <ostream>
 
 namespace rigwell::cli {
@@ -114,6 +119,51 @@ int show(AntennaLibrary& library, const std::string& key, CliStreams& io)
     return 0;
 }
 
+// The phase-centre curves of the antenna's model in a set (as the Antenna Model page chooses one:
+// NGS, else Veradyn, else IFE) as an SVG picture.
+int plot(AntennaLibrary& library, const ParsedArguments& args, CliStreams& io)
+{
+    std::string set = args.value("set").value_or("");
+    const std::vector<std::string>& rest = args.operands;
+    AntennaRecord antenna;
+    if (!find(library, rest[0], antenna)) {
+        io.err << "rigwell-cli antenna: no antenna \"" << terminalSafe(rest[0]) << "\"\n";
+        return 1;
+    }
+    const auto available = sets(library, antenna);
+    if (set.empty()) {
+        for (const char* preferred : {"NGS", "Veradyn", "IFE"})
+            if (set.empty() && std::find(available.begin(), available.end(), preferred) != available.end())
+                set = preferred;
+    }
+    CalibrationModel model;
+    AntennaRecord filled;
+    filled.typeId = antenna.typeId;
+    if (set.empty() || library.chooseCalibrationSet(set) != 0 ||
+        library.fillAntennaRecord("", AntennaLibrary::kFillAll, filled) != 0 ||
+        library.calibrationModel(filled, model) != 0) {
+        io.err << "rigwell-cli antenna: " << terminalSafe(antenna.name)
+               << (set.empty() ? std::string(" has no calibration")
+                               : " has no calibration in the set \"" + terminalSafe(set) + "\"")
+               << " (sets: " << (available.empty() ? std::string("none") : joined(available, ", ")) << ")\n";
+        return 1;
+    }
+    CustomAntennaModelImage record{};
+    record[3] = model.dualFrequency ? 3 : 1;
+    std::array<MeasuredSlots, 2> measured{kAllMeasured, kAllMeasured};
+    measured[0] = writeCalibrationBlock(record, FieldId::ModelL1Block, model.l1);
+    if (model.dualFrequency)
+        measured[1] = writeCalibrationBlock(record, FieldId::ModelL2Block, model.l2);
+    const Picture picture = phaseCentrePicture(antenna.name + " (" + set + ")", recordCurves(record, measured));
+    const std::string svg = pictureSvg(picture);
+    PosixFileSystem files;
+    if (!files.replaceFile(rest[1], std::vector<std::uint8_t>(svg.begin(), svg.end()))) {
+        io.err << "rigwell-cli antenna: cannot write " << rest[1] << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 // The library as the program sees it; what could not be read is said, and the command answers from
 // the rest.
 template <typename Command>
@@ -138,6 +188,14 @@ const CliRegistration showRegistration(
      "Show one antenna, by its name, RINEX name or type id, with its height measurement methods and its calibrations.",
      {}, 1, 1, [](const ParsedArguments& args, CliStreams& io) {
          return withLibrary(io, [&](AntennaLibrary& library) { return show(library, args.operands[0], io); });
+     }});
+
+const CliRegistration plotRegistration(
+    {"antenna plot", "[--set SET] NAME OUT.svg",
+     "Draw one antenna's phase-centre variation against elevation for L1 and L2 as an SVG picture.",
+     {{"set", "SET", "the calibration set: NGS, Veradyn or IFE (default: the first that holds the antenna, in that order)"}},
+     2, 2, [](const ParsedArguments& args, CliStreams& io) {
+         return withLibrary(io, [&](AntennaLibrary& library) { return plot(library, args, io); });
      }});
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "comm/ExchangeWaitLoop.h"
 #include "base/PendingPostQueue.h"
 #include "comm/ReceiverDetails.h"
+#include "platform/QtSettingsStore.h"
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
 #include "receivers/ReceiverIdentity.h"
@@ -13,6 +14,7 @@
 #include "shell/cli/TerminalDialogs.h"
 #include "base/SettingsStore.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -47,6 +49,8 @@ ChildOutcome detailsOne(const std::string& port, CliStreams& io)
     for (const ReceiverDetails::Row& row : ReceiverDetails::kRows)
         if (row.value != nullptr)
             io.out << row.text << ' ' << terminalSafe(v.*row.value) << '\n';
+    if (!comm.link.currentCarriesBreak())
+        io.out << "Connect: identification request first (raw TCP carries no break and no line settings)\n";
     io.out.flush();
     return {0, v.type + ", firmware " + v.firmware};
 }
@@ -58,6 +62,45 @@ int details(const ParsedArguments& args, CliStreams& io)
         return usageError("details", problem, io);
     return runOnPorts(ports, io, detailsOne);
 }
+
+// What the desktop's Port submenu lists, one port a line: name, path, kind (with a USB adapter's
+// stable name). The user's settings are read, never written.
+int listPorts(const ParsedArguments& args, CliStreams& io)
+{
+    const std::vector<std::string> extra = args.values("port");
+    if (std::find(extra.begin(), extra.end(), "") != extra.end())
+        return usageError("ports", "--port needs a device path", io);
+    InMemorySettingsStore settings;
+    {
+        const QtSettingsStore user;
+        for (const char* value : {"Extra", "Network"})
+            settings.writeString("Ports", value, user.string("Ports", value));
+    }
+    SerialPortDiscovery ports;
+    SystemClock clock;
+    TerminalDialogs dialogs(io, false);
+    SerialLink link(ports, clock, dialogs, settings);
+    PortEnumeration options;
+    options.extraPorts = extra;
+    options.showLimitMessage = false;
+    link.enumeratePorts(options);
+    for (int i = 0; i < link.portsFound(); ++i) {
+        const PortSlot& slot = link.slot(i);
+        const bool network = slot.kind == PortKind::Rfc2217 || slot.kind == PortKind::RawTcp;
+        io.out << terminalSafe(slot.name) << '\t' << terminalSafe(slot.path) << '\t'
+               << (network ? std::string("network (") + portKindText(slot.kind) + ")" : std::string(portKindText(slot.kind)));
+        if (!slot.stableName.empty())
+            io.out << ' ' << terminalSafe(slot.stableName);
+        io.out << '\n';
+    }
+    return 0;
+}
+
+const CliRegistration portsRegistration(
+    {"ports", "[--port PATH]...",
+     "List the ports the desktop's Port menu lists, one a line: name, path and kind (with a USB adapter's stable "
+     "name), tab-separated.",
+     {{"port", "PATH", "a further port to list, as the desktop's --port takes it"}}, 0, 0, listPorts});
 
 // --key-file is taken as by every receiver command, so that one set of options serves them all;
 // identification needs no authentication, so the keys are not read.

@@ -4,9 +4,11 @@
 #include "appfile/FileFlows.h"
 #include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
+#include "platform/IniSettingsReader.h"
 #include "platform/JsonText.h"
 #include "platform/PosixFileSystem.h"
 #include "receivers/ReceiverIdentity.h"
+#include "shell/ProgramAntennas.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 #include "shell/cli/StandardInput.h"
@@ -44,6 +46,15 @@ struct Session {
     ReceiverIdentity identity;  // no receiver is attached
     FileFlows flows;
 };
+
+// A file the user has write-protected is not replaced unless --force says so.
+bool mayReplace(FileSystem& disk, const std::string& path, bool force, CliStreams& io)
+{
+    if (force || !disk.writeProtected(path))
+        return true;
+    io.err << "rigwell-cli: \"" << path << "\" is read-only; it is not replaced (--force replaces it)\n";
+    return false;
+}
 
 std::string formatReal(double value, bool single)
 {
@@ -206,6 +217,8 @@ int rewrite(const ParsedArguments& args, CliStreams& io)
         io.err << "rigwell-cli: \"" << in << "\" is too large to be written as an application file\n";
         return 1;
     }
+    if (!mayReplace(session.disk, out, args.has("force"), io))
+        return 1;
     if (!session.disk.replaceFile(out, *image)) {
         io.err << "rigwell-cli: unable to write \"" << out << "\"\n";
         return 1;
@@ -213,18 +226,54 @@ int rewrite(const ParsedArguments& args, CliStreams& io)
     return 0;
 }
 
+// The names of the measurement methods of the program's antenna library (the one the report asks),
+// so that the text names a measured height's method as the report does.
+class AntennaMethodNames {
+public:
+    AntennaMethodNames() : library_(loadProgramAntennas(IniSettingsReader())) {}
+
+    ApplicationFileText::AntennaMethods query()
+    {
+        return [this](int typeId, int group) { return names(typeId, group); };
+    }
+
+private:
+    std::optional<std::vector<std::string>> names(int typeId, int group)
+    {
+        std::string groupName;
+        bool groupFound = group == 0;
+        for (int state = 0, number = 1; !groupFound && library_->nextGroup(state, groupName) == 0; ++number)
+            groupFound = number == group;
+        AntennaRecord antenna;
+        antenna.typeId = typeId;
+        if (!groupFound || library_->fillAntennaRecord(group == 0 ? std::string() : groupName, AntennaLibrary::kFillAll,
+                                                       antenna) != 0)
+            return std::nullopt;
+        std::vector<std::string> result;
+        for (int i = 0; i < antenna.methodCount(); ++i) {
+            MethodRecord method;
+            const bool named = library_->measurementMethod(antenna, antenna.methodIds[static_cast<std::size_t>(i)], method) == 0;
+            result.push_back(named ? method.name : std::string());
+        }
+        return result;
+    }
+
+    std::unique_ptr<CalibrationFileLibrary> library_;
+};
+
 // The text form of a file read as dump reads it; nothing when it could not be read (said on stderr).
-std::optional<TextNode> textFormOf(const std::string& path, CliStreams& io)
+std::optional<TextNode> textFormOf(const std::string& path, CliStreams& io, AntennaMethodNames& methods)
 {
     Session session(io, true);
     if (!session.flows.readPath(path))
         return std::nullopt;
-    return ApplicationFileText::exportFile(session.file);
+    return ApplicationFileText::exportFile(session.file, methods.query());
 }
 
 int exportText(const ParsedArguments& args, CliStreams& io)
 {
-    const auto text = textFormOf(args.operands[0], io);
+    AntennaMethodNames methods;
+    const auto text = textFormOf(args.operands[0], io, methods);
     if (!text)
         return 1;
     const std::string json = toJson(*text);
@@ -233,6 +282,8 @@ int exportText(const ParsedArguments& args, CliStreams& io)
         return 0;
     }
     PosixFileSystem disk;
+    if (!mayReplace(disk, args.operands[1], args.has("force"), io))
+        return 1;
     if (!disk.replaceFile(args.operands[1], std::vector<std::uint8_t>(json.begin(), json.end()))) {
         io.err << "rigwell-cli: unable to write \"" << args.operands[1] << "\"\n";
         return 1;
@@ -264,9 +315,15 @@ int importText(const ParsedArguments& args, CliStreams& io)
         return 1;
     }
     ApplicationFile file;
-    const auto report = ApplicationFileText::importFile(*document, file, [internalOnly] { return internalOnly; });
-    for (const auto& r : report.refusals)
-        io.err << "rigwell-cli: " << in << ": " << r << '\n';
+    AntennaMethodNames methods;
+    const auto report =
+        ApplicationFileText::importFile(*document, file, [internalOnly] { return internalOnly; }, methods.query());
+    // The first refusals say what is wrong; a text that is wrong throughout need not list it all.
+    constexpr std::size_t kRefusalsShown = 20;
+    for (std::size_t i = 0; i < report.refusals.size() && i < kRefusalsShown; ++i)
+        io.err << "rigwell-cli: " << in << ": " << report.refusals[i] << '\n';
+    if (report.refusals.size() > kRefusalsShown)
+        io.err << "rigwell-cli: " << in << ": " << report.refusals.size() - kRefusalsShown << " more refusals\n";
     for (const auto& w : report.warnings)
         io.err << "rigwell-cli: " << in << ": warning: " << w << '\n';
     if (!report.refusals.empty())
@@ -278,6 +335,8 @@ int importText(const ParsedArguments& args, CliStreams& io)
         io.err << "rigwell-cli: \"" << in << "\" is too large to be written as an application file\n";
         return 1;
     }
+    if (!mayReplace(disk, out, args.has("force"), io))
+        return 1;
     if (!disk.replaceFile(out, *image)) {
         io.err << "rigwell-cli: unable to write \"" << out << "\"\n";
         return 1;
@@ -288,8 +347,9 @@ int importText(const ParsedArguments& args, CliStreams& io)
 // Exit status as diff(1) has it: 0 equal, 1 different, 2 trouble.
 int diffFiles(const ParsedArguments& args, CliStreams& io)
 {
-    const auto before = textFormOf(args.operands[0], io);
-    const auto after = before ? textFormOf(args.operands[1], io) : std::nullopt;
+    AntennaMethodNames methods;
+    const auto before = textFormOf(args.operands[0], io, methods);
+    const auto after = before ? textFormOf(args.operands[1], io, methods) : std::nullopt;
     if (!before || !after)
         return 2;
     const auto lines = ApplicationFileText::differences(*before, *after);
@@ -300,16 +360,20 @@ int diffFiles(const ParsedArguments& args, CliStreams& io)
 
 const CliRegistration kDump({"dump", "FILE", "Print every record of an application file with its decoded fields (FILE - is standard input).",
                              {}, 1, 1, dump});
-const CliRegistration kRewrite({"rewrite", "[--yes] IN OUT", "Open IN as the editor does and write it to OUT.",
-                                {{"yes", "", "answer Yes to the questions of the open flow (an older file version is updated)"}},
+const OptionSpec kForce{"force", "", "replace OUT even when it is write-protected"};
+
+const CliRegistration kRewrite({"rewrite", "[--yes] [--force] IN OUT", "Open IN as the editor does and write it to OUT.",
+                                {{"yes", "", "answer Yes to the questions of the open flow (an older file version is updated)"},
+                                 kForce},
                                 2, 2, rewrite});
-const CliRegistration kExport({"export", "FILE.cfg [OUT.json]",
+const CliRegistration kExport({"export", "[--force] FILE.cfg [OUT.json]",
                                "Write every record of FILE as JSON text, to standard output without OUT (FILE - is standard input).",
-                               {}, 1, 2, exportText});
-const CliRegistration kImport({"import", "[--internal-only] FILE.json OUT.cfg",
+                               {kForce}, 1, 2, exportText});
+const CliRegistration kImport({"import", "[--internal-only] [--force] FILE.json OUT.cfg",
                                "Check the JSON text of an application file and write the file; nothing is written when a value is "
                                "refused (FILE.json - is standard input).",
-                               {{"internal-only", "", "allow the records and values of internal features"}}, 2, 2, importText});
+                               {{"internal-only", "", "allow the records and values of internal features"}, kForce}, 2, 2,
+                               importText});
 const CliRegistration kDiff({"diff", "A.cfg B.cfg",
                              "List the differences field by field; the exit status is 0 when the files are equal, 1 when they "
                              "differ and 2 on trouble.",

@@ -26,6 +26,7 @@ public:
     {
         return files_.replaceDerivedFile(path, bytes);
     }
+    bool writeProtected(const std::string& path) override { return files_.writeProtected(path); }
     bool removeFile(const std::string& path) override { return files_.removeFile(path); }
     bool openToOthers(const std::string& path) override { return files_.openToOthers(path); }
 
