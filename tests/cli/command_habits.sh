@@ -80,6 +80,7 @@ port|$missing|activate NAME
 port|$missing|delete NAME
 port|$missing|reset
 key-file|$work/none.keys|dir --port $missing
+key-file|$work/none.keys|details --port $missing
 dc|$work/none.dc|cs csib $work/out.blb
 geoid|$work/none.gtx|cs subgrid $work/out.sgd --area 0 1 0 1
 EOF
