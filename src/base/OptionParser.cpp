@@ -130,10 +130,13 @@ std::string wrapText(std::string_view text, std::size_t indent, std::size_t widt
 
 std::string twoColumns(const std::vector<std::pair<std::string, std::string>>& rows, std::size_t width)
 {
+    // Behind the longest term that fits; longer ones take a line of their own.
     std::size_t column = 0;
     for (const auto& [term, text] : rows)
-        column = std::max(column, term.size() + 4);
-    column = std::min(column, kLongestTermColumn);
+        if (term.size() + 4 <= kLongestTermColumn)
+            column = std::max(column, term.size() + 4);
+    if (column == 0)
+        column = kLongestTermColumn;
     std::string out;
     for (const auto& [term, text] : rows) {
         std::string line = "  " + term;

@@ -93,12 +93,12 @@ TEST(OptionParserTest, HelpLinesStayWithinTheWidthAndAligned)
     };
     const std::string text = optionHelp(table, 60);
     EXPECT_EQ(text,
-              "  --key-file PATH         the key file for receivers that\n"
-              "                          demand authentication (default:\n"
-              "                          the setting of the program)\n"
+              "  --key-file PATH  the key file for receivers that demand\n"
+              "                   authentication (default: the setting of\n"
+              "                   the program)\n"
               "  --a-very-long-option-name VALUE\n"
-              "                          short\n"
-              "  --yes                   answer Yes\n");
+              "                   short\n"
+              "  --yes            answer Yes\n");
     EXPECT_EQ(wrapText("one two three", 0, 7), "one two\nthree");
     EXPECT_EQ(wrapText("one two three", 4, 9), "one\n    two\n    three");  // the first line starts at 4 as well
     EXPECT_EQ(wrapText("unbreakable-word x", 2, 5), "unbreakable-word\n  x");

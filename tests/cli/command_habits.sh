@@ -29,6 +29,10 @@ wide() {  # FILE: lines longer than 80 columns
 
 "$cli" --help >"$work/help" || fail "--help"
 [ -z "$(wide "$work/help")" ] || fail "rigwell-cli --help is wider than 80 columns: $(wide "$work/help")"
+for program in rigwell rigwell-rxsim; do
+  "$build/$program" --help >"$work/other.help" 2>&1 || fail "$program --help"
+  [ -z "$(wide "$work/other.help")" ] || fail "$program --help is wider than 80 columns: $(wide "$work/other.help")"
+done
 mapfile -t commands < <(sed -n '/^Commands:/,/^$/p' "$work/help" | sed -n 's/^  \([a-z][a-z ]*[a-z]\)\( .*\)\{0,1\}$/\1/p' | sed 's/  .*//')
 [ "${#commands[@]}" -ge 20 ] || fail "only ${#commands[@]} commands listed: ${commands[*]}"
 
