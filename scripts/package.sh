@@ -27,7 +27,10 @@ export SOURCE_DATE_EPOCH
 # Fortified functions, stack protector, full RELRO with BIND_NOW, PIE; the source and build folders
 # mapped to ".", so that where it was built is not in the programs.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-flags="$(cd "$RIGWELL_ROOT" && dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+# No debug information (-g): the package ships none (it is stripped, and there is no -dbgsym
+# package), and GCC's debug information differed between two builds of the same sources, which
+# changes the programs' build ids.
+flags="$(cd "$RIGWELL_ROOT" && dpkg-buildflags --get CXXFLAGS | sed 's/\(^\| \)-g\( \|$\)/ /') $(dpkg-buildflags --get CPPFLAGS)"
 export CXXFLAGS="$flags -ffile-prefix-map=$dir=."
 export CFLAGS="$CXXFLAGS"
 export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
