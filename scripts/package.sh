@@ -37,7 +37,10 @@ export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 launcher=()
 # The build folder is mapped away, so the compiler cache may share results between folders.
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache) && export CCACHE_NOHASHDIR=1
+# The flags are given to CMake itself, so that a build folder made before takes them as well.
 rigwell_build "$dir" Release -DRIGWELL_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_C_FLAGS="$CFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
+  -DCMAKE_SHARED_LINKER_FLAGS="$LDFLAGS" -DCMAKE_MODULE_LINKER_FLAGS="$LDFLAGS" \
   -DCMAKE_STRIP="$RIGWELL_ROOT/scripts/strip.sh" "${launcher[@]}"
 cd "$dir"
 rm -f rigwell_*.deb
