@@ -1,7 +1,7 @@
 // Writes the seed corpus of every fuzz target, each made by the program's own writers:
 //   fuzz_make_seeds OUT_DIR SOURCE_DIR
-// gives OUT_DIR/<target>/<seed> for appfile, report, receive, identification, directory, cmdline,
-// keyfile, csib, dc, grid, antenna, textform and settings. The record sets are those behind
+// gives OUT_DIR/<target>/<seed> for appfile, report, receive, identification, rfc2217, directory,
+// cmdline, keyfile, csib, dc, grid, antenna, textform and settings. The record sets are those behind
 // examples/ and one with every record type; the DC files and the geoid grid are the ones in
 // examples/dc; the antenna seeds are the shipped catalogue, the antenna tests' texts and entries of
 // the installed NGS file; the settings seeds are files QSettings wrote.
@@ -134,6 +134,20 @@ void identificationSeeds()
     int i = 0;
     for (const char* reply : kIdentifications)
         seed("identification", "reply" + std::to_string(i++), std::string(reply));
+}
+
+// What a serial server says: its answers to the offer, line setting answers, notifications and data
+// with a doubled IAC; each behind the byte that sets the cut.
+void rfc2217Seeds()
+{
+    const Bytes seeds[] = {
+        {7, 255, 253, 44, 255, 251, 0, 255, 253, 0, 255, 251, 3, 255, 253, 3},
+        {9, 255, 250, 44, 101, 0, 0, 37, 128, 255, 240, 255, 250, 44, 106, 96, 255, 240, 2, 0, 0x6E, 255, 255, 3},
+        {2, 255, 254, 44, 255, 252, 0, 255, 253, 1, 255, 251, 24, 255, 241, 255, 250, 44, 112, 1, 255, 240},
+    };
+    int i = 0;
+    for (const Bytes& s : seeds)
+        seed("rfc2217", "server" + std::to_string(i++), s);
 }
 
 void directorySeeds()
@@ -325,6 +339,7 @@ int main(int argc, char** argv)
     textFormSeeds(files);
     receiveSeeds(files);
     identificationSeeds();
+    rfc2217Seeds();
     directorySeeds();
     commandLineSeeds();
     keyFileSeeds();

@@ -48,9 +48,7 @@ CoordinateSystemPage::CoordinateSystemPage(PageHost& host, const PageKind& kind,
 {
     // Value rows beside the map of the zone's area of use.
     Form::Geometry geometry;
-    geometry.labelWidth = 40;
-    geometry.controlLeft = 52;
-    geometry.controlWidth = 86;
+    geometry.labelWidth = 100;  // value rows start half a label width in
     geometry.right = 138;
     Form form(panel(), geometry);
     system_ = &form.value("system", "S&ystem:");
@@ -71,7 +69,7 @@ CoordinateSystemPage::CoordinateSystemPage(PageHost& host, const PageKind& kind,
     saveGeoidGrid_ = &button("saveGeoidGrid", "Save Geoid Grid", 1, top + 36);
     saveSite_ = &button("saveSite", "S&ave Site", 0, top + 54);
     version_ = &panel().add<Label>("csibVersion", "", ControlRect{108, top + 57, 92, 8});
-    area_ = &panel().add<PictureBox>("areaOfUse", ControlRect{141, 4, 59, top - 8});
+    area_ = &panel().add<PictureBox>("areaOfUse", ControlRect{141, 4, 57, top - 8});
 
     select_->onClicked = [this] { select(); };
     import_->onClicked = [this] { importFromDc(); };
@@ -151,7 +149,7 @@ void CoordinateSystemPage::refresh()
         geoidGrid_->setText(loaded_.hasEmbeddedGrid() ? "Clear Geoid Grid" : "Apply Geoid Grid");
         saveGeoidGrid_->setEnabled(loaded_.hasEmbeddedGrid());
         saveSite_->setEnabled(unsavedDcSite_);
-        showArea(zoneAreaOf(*loaded_.record()));
+        showArea(zoneAreaOf(*loaded_.record(), loaded_.database().get()));
     } else {
         for (Label* field : {system_, zone_, datum_, projection_, geoid_})
             field->setText(kNone);

@@ -31,7 +31,7 @@ public:
     // The page-kind table's factory for both record types.
     static PageRegistry::Factory factory(CoordinateSystemServices& services);
 
-    bool store() override;
+    [[nodiscard]] bool store() override;
     void refresh() override;
 
     // --- Actions (the buttons run them) -----------------------------------------------------------

@@ -77,6 +77,10 @@ GeoidSubgrid makeGeoidSubgrid(cs::IComponentFactory& factory, const std::string&
         return out;
     }
     if (r = geoid->open(model); cs::failed(r)) {
+        if (r == cs::kBadFileFormat && !geoid->refusal().empty()) {
+            out.error = model + ": not a usable geoid model: " + geoid->refusal();
+            return out;
+        }
         out.error = model + (r == cs::kFileNotFound       ? ": no such geoid model"
                              : r == cs::kInvalidArgument ? ": a path with blanks or quotes cannot be read"
                                                          : ": not a geoid model (GTX or GeoTIFF)");

@@ -9,7 +9,6 @@
 #include "receivers/OutputPortList.h"
 #include "receivers/ReceiverCapabilities.h"
 #include "report/OutputMessageTexts.h"
-#include "report/ReportLines.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -175,19 +174,12 @@ void OutputPage::buildPortList()
         port_->select(static_cast<int>(*choice.selected));
     if (choice.illegal) {
         setFieldValue(F::OutputMessagePort, choice.port);
-        tellIllegalPort(stored, choice.port);
+        tellIllegalPort(stored);
     }
 }
 
-void OutputPage::tellIllegalPort(int storedPort, int replacementPort)
+void OutputPage::tellIllegalPort(int storedPort)
 {
-    const int type = messageType() == kNmea ? optionByte() : messageType();
-    if (ReportLines* report = host().reportBeingWritten()) {
-        const std::string name = OutputMessageTexts::messageName(type, optionByte());
-        for (const std::string& line : OutputMessageTexts::illegalPortReportLines(name, storedPort, replacementPort))
-            report->addLine(line);
-        return;
-    }
     host().dialogs().inform(OutputMessageTexts::illegalPortMessage(storedPort), MessageIcon::Error);
 }
 
@@ -389,8 +381,8 @@ void OutputPage::additionalSettings()
             written = true;
         }
     }
-    if (written)
-        store();
+    if (written && !store())
+        host().dialogs().inform(kNotStoredText, MessageIcon::Error);
 }
 
 void OutputPage::setOptionByte(std::uint8_t value)

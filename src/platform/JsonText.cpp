@@ -116,6 +116,15 @@ private:
             ++at_;
     }
 
+    // Steps over the character c where it comes next.
+    bool take(char c)
+    {
+        if (at_ >= text_.size() || text_[at_] != c)
+            return false;
+        ++at_;
+        return true;
+    }
+
     bool value(TextNode* out, int depth)
     {
         ++values_;
@@ -164,24 +173,19 @@ private:
             return false;
         if (out != nullptr)
             *out = TextNode::array();
-        if (at_ < text_.size() && text_[at_] == ']') {
-            ++at_;
+        if (take(']'))
             return true;
-        }
         for (;;) {
             TextNode* item = out != nullptr ? &out->push(TextNode{}) : nullptr;
             if (!value(item, depth))
                 return false;
             blanks();
-            if (at_ < text_.size() && text_[at_] == ',') {
-                ++at_;
+            if (take(',')) {
                 blanks();
                 continue;
             }
-            if (at_ < text_.size() && text_[at_] == ']') {
-                ++at_;
+            if (take(']'))
                 return true;
-            }
             return fail(at_, "expected ',' or ']' in a list");
         }
     }
@@ -192,10 +196,8 @@ private:
             return false;
         if (out != nullptr)
             *out = TextNode::object();
-        if (at_ < text_.size() && text_[at_] == '}') {
-            ++at_;
+        if (take('}'))
             return true;
-        }
         std::unordered_set<std::string> keys;
         for (;;) {
             const std::size_t keyAt = at_;
@@ -207,23 +209,19 @@ private:
             if (out != nullptr && !keys.insert(key).second)
                 return fail(keyAt, "the key \"" + key + "\" appears twice in one object");
             blanks();
-            if (at_ >= text_.size() || text_[at_] != ':')
+            if (!take(':'))
                 return fail(at_, "expected ':' after a key");
-            ++at_;
             blanks();
             TextNode* member = out != nullptr ? &out->add(std::move(key), TextNode{}) : nullptr;
             if (!value(member, depth))
                 return false;
             blanks();
-            if (at_ < text_.size() && text_[at_] == ',') {
-                ++at_;
+            if (take(',')) {
                 blanks();
                 continue;
             }
-            if (at_ < text_.size() && text_[at_] == '}') {
-                ++at_;
+            if (take('}'))
                 return true;
-            }
             return fail(at_, "expected ',' or '}' in an object");
         }
     }

@@ -307,7 +307,7 @@ std::string CommandLineParser::usage()
         {"/blob1=FILE, /blob2=FILE", "CSIB files of the batch modes (\".blb\" added)"},
         {"/GeoidSubgrid=FILE", "geoid subgrid to embed in the batch modes (\".sgd\" added)"},
         {"/argsfile=FILE", "read further arguments from FILE, one per line, unchanged"},
-        {"--port=PATH", "offer this serial device as well (may be repeated)"},
+        {"--port=PATH", "offer this serial device or network port as well (may be repeated)"},
         {"--help", "show this text and end"},
         {"--version", "show the version and end"},
     };

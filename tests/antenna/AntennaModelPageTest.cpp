@@ -325,7 +325,7 @@ TEST_F(AntennaModelPageTest, WithoutTheLibraryThePageStillWorks)
     prepareFetchedFile(0);
     CustomAntennaModelImage record = RecordCatalog::defaultImage<CustomAntennaModelImage>(rt::kCustomAntennaModel, 0);
     RecordCatalog::setInteger(FieldId::ModelAntennaId, record, 1002);
-    file.writeCustomAntennaModel(0, record);
+    file.writeRecord(recordtype::kCustomAntennaModel, 0, record);
     file.setPresence(rt::kCustomAntennaModel, 0, true);
     auto& w = open(OpenMode::FromReceiver);
     ASSERT_GE(find(w.contentsList(), "Antenna Model - rover"), 0);

@@ -80,7 +80,7 @@ TEST(ApplicationFileTextTest, RoundTripKeepsEveryByte)
     ASSERT_TRUE(original.readGeneralControls(general));
     RecordCatalog::setReal(FieldId::GeneralFirstFloat, general, std::nan(""));
     general[22] = 0x5A;  // a byte no field covers
-    original.writeGeneralControls(general);
+    original.writeRecord(recordtype::kGeneralControls, 0, general);
     FileStorageImage storage{};
     ASSERT_TRUE(original.readFileStorage(storage));
     storage[2] = 'a';
@@ -107,7 +107,7 @@ TEST(ApplicationFileTextTest, ValuesAreWrittenAsTextsOnlyWhereATextNamesOneCode)
     ASSERT_TRUE(file.readDataLogging(logging));
     logging[10] = 14;
     logging[11] = 0;
-    file.writeDataLogging(logging);
+    file.writeRecord(recordtype::kDataLogging, 0, logging);
     doc = ApplicationFileText::exportFile(file);
     EXPECT_EQ(fieldOf(doc, 5, "measurement logging rate"), TextNode::ofInteger(14));
     EXPECT_EQ(fieldOf(doc, 5, "position logging rate"), TextNode::ofString("Off"));
@@ -246,20 +246,23 @@ const Refusal kRefusals[] = {
      "not a text form of an application file"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ImportRefusalTest, testing::ValuesIn(kRefusals),
-                         [](const testing::TestParamInfo<Refusal>& refusal) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char* c = refusal.param.what; *c != '\0'; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
-                                     upper = true;
-                                     continue;
-                                 }
-                                 name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-                                 upper = false;
-                             }
-                             return name;
-                         });
+// A case's name in ctest: its description in camel case.
+std::string caseName(const testing::TestParamInfo<Refusal>& info)
+{
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ImportRefusalTest, testing::ValuesIn(kRefusals), caseName);
 
 void removeRecord(TextNode& doc, int type)
 {
@@ -325,20 +328,7 @@ const Refusal kWarnings[] = {
      ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ImportWarningTest, testing::ValuesIn(kWarnings),
-                         [](const testing::TestParamInfo<Refusal>& warning) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char* c = warning.param.what; *c != '\0'; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
-                                     upper = true;
-                                     continue;
-                                 }
-                                 name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-                                 upper = false;
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, ImportWarningTest, testing::ValuesIn(kWarnings), caseName);
 
 // The measurement method is a position in the antenna's method list: by name where the antenna
 // library knows the antenna, by number where it does not.

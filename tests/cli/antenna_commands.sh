@@ -46,6 +46,18 @@ grep -q '<desc id="desc">Phase-centre variation of L1 and L2 against elevation' 
 grep -q 'has no calibration in the set "IFE" (sets: NGS)' "$WORK/err" || fail "plot --set IFE: $(cat "$WORK/err")"
 [ -e "$WORK/b.svg" ] && fail "a failed plot wrote its file"
 
+# A calibration file of 50 MB of line ends holds nothing: reading it takes memory for what it says,
+# not for its line ends (peak memory within 150 MB of reading the installed file).
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+base=$(peak "$CLI" antenna list)
+head -c 50000000 /dev/zero | tr '\0' '\n' >"$WORK/blank.pcv"
+setting "$WORK/blank.pcv"
+blank=$(peak "$CLI" antenna list)
+[ "$blank" -lt $((base + 150000)) ] || fail "50 MB of line ends took $blank KB (the installed file $base KB)"
+"$CLI" antenna list 2>&1 >/dev/null | grep -q "blank.pcv: no calibration entries" || fail "blank file not named"
+rm -f "$WORK/blank.pcv"
+printf '' >"$SETTINGS"
+
 # A missing calibration file is named; the maker's own antennas stay and the status is 0.
 setting "$WORK/none.pcv"
 out=$("$CLI" antenna list 2>"$WORK/err") || fail "antenna list with a missing file failed"

@@ -62,7 +62,7 @@ TEST(PictureTest, MapsKeepOneScaleForBothAxes)
     map.equalScale = true;
     map.x = {"", 0.0, 40.0, {}, "", false};
     map.y = {"", 0.0, 10.0, {}, "", false};
-    const PictureLayout layout = layoutPicture(map, 600, 600, 15, 7);
+    const PictureLayout layout = layoutPicture(map, 600, 600, 15, [](const std::string& t) { return 7.0 * static_cast<double>(t.size()); });
     EXPECT_NEAR(layout.width / 40.0, layout.height / 10.0, 1e-9);
     EXPECT_LT(layout.usedHeight(), 600.0);
 }

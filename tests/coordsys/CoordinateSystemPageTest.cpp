@@ -3,6 +3,7 @@
 #include "coordsys/CoordinateSystemReportText.h"
 #include "cscomponents/ICoordinateSystem.h"
 #include "cscomponents/IDcToIRecord.h"
+#include "base/SettingsEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -259,8 +260,7 @@ TEST_F(CoordinateSystemPageTest, SelectTakesTheChosenZoneOnce)
 
 TEST_F(CoordinateSystemPageTest, WithoutADatabaseThePageSaysSoOnceAndOffersNothingThatNeedsOne)
 {
-    components.settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue,
-                                    (pageTestFolder() / "a-file" / "c.db").string());
+    setting::kCoordinateSystemDatabase.setValue(components.settings, (pageTestFolder() / "a-file" / "c.db").string());
     std::ofstream(pageTestFolder() / "a-file") << "not a folder";
     putInFile(zone(), 1.0);
     auto page = makePage();

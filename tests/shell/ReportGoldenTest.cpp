@@ -3,6 +3,7 @@
 #include "coordsys/CoordinateSystemReportText.h"
 #include "platform/PosixFileSystem.h"
 #include "report/ReportOnlyRun.h"
+#include "base/SettingsEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ TEST(ReportGolden, FileWithBothCoordinateSystemRecords)
 {
     const std::string data = std::string(RIGWELL_SOURCE_DIR) + "/tests/shell/data/";
     TestFactory components;
-    components.settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue,
-                                    smallDatabase("golden.db"));
+    setting::kCoordinateSystemDatabase.setValue(components.settings, smallDatabase("golden.db"));
     ScriptedDialogs dialogs;
     PosixFileSystem files;
     NoViewer viewer;
@@ -61,8 +61,7 @@ TEST(ReportGolden, EveryExampleFile)
     const std::string data = std::string(RIGWELL_SOURCE_DIR) + "/tests/shell/data/";
     const std::string examples = std::string(RIGWELL_SOURCE_DIR) + "/examples/";
     TestFactory components;
-    components.settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue,
-                                    smallDatabase("examples.db"));
+    setting::kCoordinateSystemDatabase.setValue(components.settings, smallDatabase("examples.db"));
     PosixFileSystem files;
     NoViewer viewer;
     for (const char* name : {"any-receiver", "base-station-z5x", "machine-control-q-series", "rover-z6x"}) {

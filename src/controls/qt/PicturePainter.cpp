@@ -1,11 +1,14 @@
 #include "controls/qt/PicturePainter.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QSaveFile>
 
 #include <cmath>
+#include <memory>
 
 namespace rigwell {
 
@@ -76,8 +79,9 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
     const bool dark = background.lightness() < 128;
     p.fillRect(QRect(QPoint(0, 0), area.size()), background);
     const QFontMetricsF metrics(p.font());
-    const PictureLayout layout =
-        layoutPicture(picture, area.width(), area.height(), metrics.height(), metrics.averageCharWidth());
+    const PictureLayout layout = layoutPicture(picture, area.width(), area.height(), metrics.height(), [&](const std::string& s) {
+        return metrics.horizontalAdvance(QString::fromStdString(s));
+    });
     const QRectF plot(layout.left, layout.top, layout.width, layout.height);
     auto at = [&](const PicturePoint& point) { return QPointF(layout.px(point.x), layout.py(point.y)); };
 
@@ -93,9 +97,9 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
 
     const QColor grid = inkColour(Ink::Grid, dark);
     p.setPen(QPen(grid, 1));
-    for (double t : picture.x.ticks)
+    for (double t : layout.xTicks())
         p.drawLine(QPointF(layout.px(t), plot.top()), QPointF(layout.px(t), plot.bottom()));
-    for (double t : picture.y.ticks)
+    for (double t : layout.yTicks())
         p.drawLine(QPointF(plot.left(), layout.py(t)), QPointF(plot.right(), layout.py(t)));
 
     const double markSize = metrics.height() * 0.9;
@@ -155,12 +159,12 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
     p.setPen(QPen(text, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(plot);
-    for (double t : picture.x.ticks) {
+    for (double t : layout.xTicks()) {
         const QString label = QString::fromStdString(tickText(picture.x, t));
         p.drawText(QPointF(layout.px(t) - metrics.horizontalAdvance(label) / 2, plot.bottom() + metrics.height()),
                    label);
     }
-    for (double t : picture.y.ticks) {
+    for (double t : layout.yTicks()) {
         const QString label = QString::fromStdString(tickText(picture.y, t));
         p.drawText(QPointF(plot.left() - metrics.horizontalAdvance(label) - 4, layout.py(t) + metrics.ascent() / 2 - 1),
                    label);
@@ -174,7 +178,7 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
     if (!picture.y.title.empty() && !picture.compact) {
         const QString title = QString::fromStdString(picture.y.title);
         p.save();
-        p.translate(metrics.ascent() + 1, plot.center().y() + metrics.horizontalAdvance(title) / 2);
+        p.translate(layout.yTitleX + metrics.ascent() / 2, plot.center().y() + metrics.horizontalAdvance(title) / 2);
         p.rotate(-90);
         p.drawText(QPointF(0, 0), title);
         p.restore();
@@ -197,11 +201,12 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
         p.drawText(QPointF(layout.heatLeft, plot.top() - 3), QString::fromStdString(scale.title));
     }
 
-    double x = layout.left;
-    const double y = layout.legendTop + metrics.ascent();
-    for (const auto& entry : picture.legend) {
+    for (std::size_t i = 0; i < picture.legend.size(); ++i) {
+        const LegendEntry& entry = picture.legend[i];
+        const double x = layout.legend[i].x;
+        const double y = layout.legend[i].y + metrics.ascent();
         const QColor ink = inkColour(entry.ink, dark);
-        const double swatch = metrics.height() * 1.5;
+        const double swatch = layout.legendSwatch();
         const QPointF middle(x + swatch / 2, y - metrics.ascent() / 2 + 1);
         if (entry.kind == PictureShape::Kind::Marks) {
             drawMark(p, entry.mark, middle, ink, background, markSize);
@@ -218,10 +223,8 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
             p.setPen(pen);
             p.drawLine(QPointF(x, middle.y()), QPointF(x + swatch, middle.y()));
         }
-        const QString label = QString::fromStdString(entry.text);
         p.setPen(text);
-        p.drawText(QPointF(x + swatch + 4, y), label);
-        x += swatch + 4 + metrics.horizontalAdvance(label) + metrics.height();
+        p.drawText(QPointF(x + swatch + metrics.height() * 0.4, y), QString::fromStdString(entry.text));
     }
     p.restore();
 }
@@ -236,8 +239,8 @@ QImage pictureImage(const Picture& picture, QSize size)
     paintPicture(painter, picture, QRect(QPoint(0, 0), size), light);
     painter.end();
     const QFontMetricsF metrics(QFont{});
-    const PictureLayout layout =
-        layoutPicture(picture, size.width(), size.height(), metrics.height(), metrics.averageCharWidth());
+    const PictureLayout layout = layoutPicture(picture, size.width(), size.height(), metrics.height(),
+                                               [&](const std::string& s) { return metrics.horizontalAdvance(QString::fromStdString(s)); });
     const int used = std::min(size.height(), static_cast<int>(std::ceil(layout.usedHeight())));
     return image.copy(0, 0, size.width(), used);
 }
@@ -261,6 +264,22 @@ void PictureView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setFont(font());
     paintPicture(painter, picture_, rect(), palette());
+}
+
+bool savePictureImage(const Picture& picture, const char* path, QSize size)
+{
+    // Text needs a GUI application; an off-screen one needs no display.
+    std::unique_ptr<QGuiApplication> application;
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 3;
+        static char name[] = "rigwell-cli", option[] = "-platform", platform[] = "offscreen";
+        static char* argv[] = {name, option, platform, nullptr};
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    const QImage image = pictureImage(picture, size);
+    // Written beside the target and renamed over it, so that a failed write leaves the old file.
+    QSaveFile file(QString::fromLocal8Bit(path));
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }
 
 }  // namespace rigwell

@@ -2,6 +2,7 @@
 
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/proj/DatabaseSeeder.h"
+#include "base/SettingsEntries.h"
 
 #include <dlfcn.h>
 
@@ -74,7 +75,7 @@ std::string CsdRegistry::shippedDatabase()
 
 CsResult<std::string> CsdRegistry::currentDatabasePath()
 {
-    std::string path = settings_.string(kSection, kDatabaseValue);
+    std::string path = setting::kCoordinateSystemDatabase.value(settings_);
     if (path.empty())
         path = userDataFolder() + "/" + kDatabaseFileName;
     std::error_code error;
@@ -102,7 +103,7 @@ CsResult<std::string> CsdRegistry::currentDatabasePath()
 
 std::string CsdRegistry::geoidGridFolder() const
 {
-    std::string folder = settings_.string(kSection, kGeoidFolderValue);
+    std::string folder = setting::kGeoidFolder.value(settings_);
     return folder.empty() ? userDataFolder() + "/geoids" : folder;
 }
 

@@ -5,9 +5,6 @@
 #include "shell/qt/CommandLineWarningBoxes.h"
 #include "shell/qt/DesktopProgram.h"
 
-#include <QGuiApplication>
-#include <QSaveFile>
-#include <memory>
 
 #define RIGWELL_DESKTOP_EXPORT __attribute__((visibility("default")))
 
@@ -26,16 +23,5 @@ extern "C" RIGWELL_DESKTOP_EXPORT rigwell::Dialogs* rigwell_desktop_warning_boxe
 extern "C" RIGWELL_DESKTOP_EXPORT bool rigwell_desktop_picture_png(const rigwell::Picture* picture, const char* path,
                                                                    int width, int height)
 {
-    // Text needs a GUI application; an off-screen one needs no display.
-    std::unique_ptr<QGuiApplication> application;
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 3;
-        static char name[] = "rigwell-cli", option[] = "-platform", platform[] = "offscreen";
-        static char* argv[] = {name, option, platform, nullptr};
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    const QImage image = rigwell::pictureImage(*picture, QSize(width, height));
-    // Written beside the target and renamed over it, so that a failed write leaves the old file.
-    QSaveFile file(QString::fromLocal8Bit(path));
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    return rigwell::savePictureImage(*picture, path, QSize(width, height));
 }

@@ -394,8 +394,13 @@ int show(const ParsedArguments& args, CliStreams& io)
         io.out << line;
     }
     io.out << (littleEndian ? "CSIB Format: Little Endian\n" : "CSIB Format: Big Endian\n");
-    if (!picture.empty() && !writeSvg(picture, zoneAreaPicture(zoneAreaOf(*record)), io, "cs show"))
-        return 1;
+    if (!picture.empty()) {
+        // A CSIB before 10.50 carries no valid region: the database's zone of that name has one.
+        std::ostringstream quiet;
+        const auto database = c.openDatabase(quiet);
+        if (!writeSvg(picture, zoneAreaPicture(zoneAreaOf(*record, database.get())), io, "cs show"))
+            return 1;
+    }
     return 0;
 }
 

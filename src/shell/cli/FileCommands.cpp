@@ -210,7 +210,8 @@ int rewrite(const ParsedArguments& args, CliStreams& io)
     }
     Session session(io, args.has("yes"));
     session.options.inputFile = in;
-    if (!session.flows.open())
+    FileLocation location;
+    if (!session.flows.open(location))
         return 1;
     const auto image = session.container.writeFileImage();
     if (!image) {

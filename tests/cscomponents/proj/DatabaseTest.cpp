@@ -12,6 +12,7 @@
 #include "cscomponents/proj/SqliteStatement.h"
 #include "cscomponents/proj/WorkAreaDatabase.h"
 #include "cscomponents/proj/ZoneRecord.h"
+#include "base/SettingsEntries.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -268,7 +269,7 @@ TEST(CsdRegistry, FirstUseCopiesTheShippedDatabase)
     InMemorySettingsStore settings;
     CsdRegistry registry(settings);
     const std::string path = (testFolder() / "first" / "coordsys.db").string();
-    settings.writeString(CsdRegistry::kSection, CsdRegistry::kDatabaseValue, path);
+    setting::kCoordinateSystemDatabase.setValue(settings, path);
     ASSERT_FALSE(CsdRegistry::shippedDatabase().empty());
     // The log is the user's state, not data beside the database.
     const auto state = testFolder() / "first" / "state";
@@ -311,8 +312,8 @@ TEST(CsdRegistry, PathsComeFromSettingsWithDefaultsInTheDataFolder)
     CsdRegistry registry(settings);
     EXPECT_EQ(registry.geoidGridFolder(), CsdRegistry::userDataFolder() + "/geoids");
     std::string path = copyOfSeededDatabase("current.db");
-    settings.writeString(CsdRegistry::kSection, CsdRegistry::kDatabaseValue, path);
-    settings.writeString(CsdRegistry::kSection, CsdRegistry::kGeoidFolderValue, "/srv/geoids");
+    setting::kCoordinateSystemDatabase.setValue(settings, path);
+    setting::kGeoidFolder.setValue(settings, "/srv/geoids");
     auto current = registry.currentDatabasePath();
     EXPECT_EQ(current.code, kOk);
     EXPECT_EQ(current.value, path);
