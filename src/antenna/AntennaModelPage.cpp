@@ -2,6 +2,7 @@
 
 #include "antenna/ModelCalibrationDialog.h"
 #include "antenna/OwnAntenna.h"
+#include "antenna/PhaseCentrePicture.h"
 #include "antennalib/AntennaLibrary.h"
 #include "base/Dialogs.h"
 #include "editor/EditorOptions.h"
@@ -26,7 +27,6 @@ constexpr std::uint8_t kLengthL1L2 = 151;
 constexpr std::size_t kSetNameAt = 54;
 constexpr std::size_t kSetNameSize = 11;
 constexpr std::size_t kRinexNameSize = 24;
-constexpr int kSlots = 19;  // 90, 85 ... 0 degrees
 constexpr int kOffsets = 3;
 // The sets in the order the page looks for them, and the order of the set list.
 constexpr int kNgs = 1, kVeradyn = 2, kIfe = 3;
@@ -35,38 +35,6 @@ void writeSetName(CustomAntennaModelImage& record, const std::string& name)
 {
     std::fill_n(record.begin() + kSetNameAt, kSetNameSize, std::uint8_t{0});
     std::memcpy(record.data() + kSetNameAt, name.data(), std::min(name.size(), kSetNameSize - 1));
-}
-
-// Millimetres of the model into 0.1 mm, half away from zero. The model's floats hold about seven
-// digits, so a half as the file writes it (-0.35, 60.05) may come a little short of one; the nudge,
-// far below the values' precision, keeps it a half.
-long tenths(float millimetres)
-{
-    return roundHalfAway(static_cast<double>(millimetres) * 10.0 + std::copysign(1e-4, millimetres));
-}
-
-// Corrections by elevation into the 19 slots of a block: the first value also fills the slots
-// below the first elevation, the last value those above the last.
-void writeFrequency(CustomAntennaModelImage& record, F block, const FrequencyCalibration& f)
-{
-    RecordCatalog::setInteger(block, record, tenths(f.north), 0);
-    RecordCatalog::setInteger(block, record, tenths(f.east), 1);
-    RecordCatalog::setInteger(block, record, tenths(f.up), 2);
-    if (f.corrections.empty() || f.step <= 0)
-        return;
-    auto slotOf = [](int elevation) { return (90 - elevation) / 5; };
-    std::size_t i = 0;
-    for (int e = f.firstElevation; e <= f.lastElevation && i < f.corrections.size(); e += f.step, ++i)
-        if (e >= 0 && e <= 90)
-            RecordCatalog::setInteger(block, record, tenths(f.corrections[i]), kOffsets + slotOf(e));
-    if (i == 0)
-        return;
-    const long first = tenths(f.corrections.front());
-    const long last = tenths(f.corrections[i - 1]);
-    for (int slot = slotOf(std::max<int>(f.firstElevation, 0)) + 1; slot < kSlots; ++slot)
-        RecordCatalog::setInteger(block, record, first, kOffsets + slot);
-    for (int slot = 0; slot < slotOf(std::min<int>(f.lastElevation, 90)); ++slot)
-        RecordCatalog::setInteger(block, record, last, kOffsets + slot);
 }
 
 }  // namespace
@@ -85,29 +53,39 @@ AntennaModelPage::AntennaModelPage(PageHost& host, const PageKind& kind, Antenna
         }
     }
 
+    // The two model choices in one row, so that the phase-centre curves fit below the controls.
     Form::Geometry geometry;
-    geometry.rowHeight = 14;
+    geometry.top = 5;
+    geometry.rowHeight = 13;
     geometry.labelWidth = 55;
     geometry.controlLeft = 70;
     geometry.controlWidth = 120;
     Form form(panel(), geometry);
+    const int half = (geometry.right - geometry.left) / 2;
+    auto pair = [&](RadioButton& first, RadioButton& second) {
+        second.setRect({geometry.left + half, first.rect().y, half, first.rect().height});
+        first.setRect({geometry.left, first.rect().y, half - 2, first.rect().height});
+        form.skip(-geometry.rowHeight);
+    };
     rover_ = &form.radio("rover", "Apply to &Rover observables", kStationGroup);
     base_ = &form.radio("base", "Apply to &Base observables", kStationGroup);
-    form.skip(3);
     thisModel_ = &form.radio("thisModel", "Use &this model", kModelGroup);
     defaultModel_ = &form.radio("defaultModel", "Use &default model", kModelGroup);
+    pair(*thisModel_, *defaultModel_);
     match_ = &form.check("match", "Apply regardless of antenna &match");
-    form.skip(3);
     type_ = &form.choice("antennaType", "Antenna &Type");
     set_ = &form.choice("antennaSet", "Antenna &Set");
-    form.skip(3);
     l1_ = &form.button("l1Calibration", "L&1 Model Calibration");
     l2_ = &form.button("l2Calibration", "L&2 Model Calibration");
     // The two buttons side by side across the row.
     const int y = l1_->rect().y;
     const int width = (geometry.right - geometry.left - 6) / 2;
-    l1_->setRect({geometry.left, y, width, 14});
-    l2_->setRect({geometry.left + width + 6, y, width, 14});
+    l1_->setRect({geometry.left, y, width, 13});
+    l2_->setRect({geometry.left + width + 6, y, width, 13});
+    const int curvesTop = y + 16;
+    curves_ = &panel().add<PictureBox>("phaseCentreCurves",
+                                       ControlRect{geometry.left - 6, curvesTop, geometry.right - geometry.left + 12,
+                                                   kPageHeight + 4 - curvesTop});
 
     rover_->onClicked = [this] { stationClicked(true); };
     base_->onClicked = [this] { stationClicked(false); };
@@ -150,6 +128,7 @@ void AntennaModelPage::initialise()
             chosenAntenna_ = id;
     }
     readDetails();
+    readMeasuredSlots();
     RecordPage::initialise();
     if (pending_) {
         pending_ = false;
@@ -177,6 +156,7 @@ void AntennaModelPage::refresh()
     set_->setEnabled(!listsLocked && set_->count() > 0);
     enableCalibrationButtons();
     RecordPage::refresh();
+    showCurves();
 }
 
 void AntennaModelPage::fillTypes()
@@ -295,7 +275,7 @@ void AntennaModelPage::fillModelValues()
 {
     record_[3] = 0;
     record_[1] = kLengthWithoutValues;
-    for (int i = 0; i < kOffsets + kSlots; ++i) {
+    for (int i = 0; i < kOffsets + kCalibrationSlots; ++i) {
         RecordCatalog::setInteger(F::ModelL1Block, record_, 0, i);
         RecordCatalog::setInteger(F::ModelL2Block, record_, 0, i);
     }
@@ -312,9 +292,40 @@ void AntennaModelPage::fillModelValues()
     writeSetName(record_, name);
     record_[3] = model.dualFrequency ? 3 : 1;
     record_[1] = model.dualFrequency ? kLengthL1L2 : kLengthL1;
-    writeFrequency(record_, F::ModelL1Block, model.l1);
+    measured_[0] = writeCalibrationBlock(record_, F::ModelL1Block, model.l1);
     if (model.dualFrequency)
-        writeFrequency(record_, F::ModelL2Block, model.l2);
+        measured_[1] = writeCalibrationBlock(record_, F::ModelL2Block, model.l2);
+    showCurves();
+}
+
+void AntennaModelPage::readMeasuredSlots()
+{
+    // A stored model from a set of the library: the library says which slots it measured. Values the
+    // user edited ("RGW") or a set the library lacks count as measured throughout.
+    measured_ = {kAllMeasured, kAllMeasured};
+    const auto* name = reinterpret_cast<const char*>(record_.data() + kSetNameAt);
+    const std::string stored(name, strnlen(name, kSetNameSize));
+    AntennaRecord antenna;
+    antenna.typeId = chosenAntenna_;
+    CalibrationModel model;
+    if (std::find(std::begin(AntennaLibrary::kSetNames) + 1, std::end(AntennaLibrary::kSetNames), stored) ==
+            std::end(AntennaLibrary::kSetNames) ||
+        antennas_.chooseCalibrationSet(stored) != 0 ||
+        antennas_.fillAntennaRecord("", AntennaLibrary::kFillAll, antenna) != 0 ||
+        antennas_.calibrationModel(antenna, model) != 0)
+        return;
+    CustomAntennaModelImage scratch{};
+    measured_[0] = writeCalibrationBlock(scratch, F::ModelL1Block, model.l1);
+    if (model.dualFrequency)
+        measured_[1] = writeCalibrationBlock(scratch, F::ModelL2Block, model.l2);
+}
+
+void AntennaModelPage::showCurves()
+{
+    Picture picture = phaseCentrePicture("Phase-centre variation", recordCurves(record_, measured_));
+    picture.compact = true;
+    picture.y.tickSuffix = " mm";
+    curves_->setPicture(std::move(picture));
 }
 
 void AntennaModelPage::enableCalibrationButtons()
@@ -378,10 +389,12 @@ void AntennaModelPage::matchClicked()
 void AntennaModelPage::openCalibration(int frequency)
 {
     ModelCalibrationDialog dialog(&host().dialogs(), record_, frequency);
+    dialog.setMeasuredSlots(measured_);
     host().runModal(dialog);
     if (dialog.wasAccepted() && dialog.changedValues()) {
         setModified(true);
         writeSetName(record_, "RGW");
+        showCurves();
     }
 }
 

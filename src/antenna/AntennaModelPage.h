@@ -1,9 +1,11 @@
 #pragma once
 
+#include "antenna/PhaseCentrePicture.h"
 #include "appfile/RecordImages.h"
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
 #include "controls/ChoiceList.h"
+#include "controls/PictureBox.h"
 #include "controls/RadioButton.h"
 #include "editor/RecordPage.h"
 
@@ -48,6 +50,8 @@ private:
     void modelUseClicked(bool thisModel);
     void matchClicked();
     void openCalibration(int frequency);
+    void readMeasuredSlots();
+    void showCurves();
 
     AntennaLibrary& antennas_;
     std::optional<int> ownAntenna_;
@@ -57,6 +61,8 @@ private:
     std::array<bool, 4> available_{};
     bool noRinexName_ = false;
     bool pending_ = false;
+    // Which slots of L1 and L2 the library's model measured.
+    std::array<MeasuredSlots, 2> measured_{kAllMeasured, kAllMeasured};
 
     RadioButton* rover_ = nullptr;
     RadioButton* base_ = nullptr;
@@ -67,6 +73,7 @@ private:
     ChoiceList* set_ = nullptr;
     Button* l1_ = nullptr;
     Button* l2_ = nullptr;
+    PictureBox* curves_ = nullptr;
 };
 
 }  // namespace rigwell

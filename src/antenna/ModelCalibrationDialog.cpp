@@ -1,5 +1,8 @@
 #include "antenna/ModelCalibrationDialog.h"
 
+#include "antenna/PhaseCentrePicture.h"
+#include "controls/PictureBox.h"
+
 #include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
 #include "base/TextFormat.h"
@@ -42,7 +45,7 @@ std::optional<long> tenthsOf(const std::string& text)
 
 ModelCalibrationDialog::ModelCalibrationDialog(Dialogs* dialogs, CustomAntennaModelImage& record, int frequency)
     : PageDialog(dialogs, frequency == 0 ? "L1 Model Calibration" : "L2 Model Calibration",
-                 ControlRect{0, 0, 220, 262}),
+                 ControlRect{0, 0, 430, 262}),
       record_(record),
       frequency_(frequency)
 {
@@ -78,6 +81,36 @@ ModelCalibrationDialog::ModelCalibrationDialog(Dialogs* dialogs, CustomAntennaMo
         const auto stored = static_cast<std::int16_t>(RecordCatalog::integer(blockOf(frequency_), record_, i));
         fields_[static_cast<std::size_t>(i)]->setText(formatText("%g", stored * 0.1));
     }
+
+    // The curves beside the fields, this frequency as typed and the other as stored.
+    curves_ = &panel().add<PictureBox>("phaseCentreCurves", ControlRect{220, 7, 203, 226});
+    for (TextField* field : fields_)
+        field->onChanged = [this](const std::string&) { showCurves(); };
+    showCurves();
+}
+
+void ModelCalibrationDialog::setMeasuredSlots(const std::array<MeasuredSlots, 2>& measured)
+{
+    measured_ = measured;
+    showCurves();
+}
+
+void ModelCalibrationDialog::showCurves()
+{
+    std::vector<PhaseCentreCurve> curves;
+    for (int frequency = 0; frequency < 2; ++frequency) {
+        if (frequency != frequency_ && (record_[3] & (1 << frequency)) == 0)
+            continue;
+        PhaseCentreCurve curve = recordCurve(record_, frequency, measured_[static_cast<std::size_t>(frequency)]);
+        if (frequency == frequency_)
+            for (std::size_t slot = 0; slot < curve.millimetres.size(); ++slot) {
+                const auto typed = tenthsOf(fields_[3 + slot]->text());
+                curve.millimetres[slot] = typed ? std::optional<double>(static_cast<double>(*typed) * 0.1) : std::nullopt;
+            }
+        curves.push_back(std::move(curve));
+    }
+    curves_->setPicture(phaseCentrePicture(frequency_ == 0 ? "L1 phase-centre variation" : "L2 phase-centre variation",
+                                           curves));
 }
 
 bool ModelCalibrationDialog::mayEnd()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "antenna/PhaseCentrePicture.h"
 #include "appfile/RecordImages.h"
 #include "controls/PageDialog.h"
 
@@ -7,6 +8,7 @@
 
 namespace rigwell {
 
+class PictureBox;
 class TextField;
 
 // The model values of one frequency block of a Custom Antenna Model record, in millimetres: the
@@ -21,6 +23,10 @@ public:
     // After OK: whether any stored value changed.
     bool changedValues() const { return changed_; }
 
+    // Which slots the library measured, for the curves (all, unless told).
+    void setMeasuredSlots(const std::array<MeasuredSlots, 2>& measured);
+    const PictureBox& curves() const { return *curves_; }
+
 protected:
     bool mayEnd() override;
     void accept() override;
@@ -31,6 +37,10 @@ private:
     std::vector<TextField*> fields_;  // in block order
     std::vector<long> values_;        // what OK stores
     bool changed_ = false;
+    std::array<MeasuredSlots, 2> measured_{kAllMeasured, kAllMeasured};
+    PictureBox* curves_ = nullptr;
+
+    void showCurves();
 };
 
 }  // namespace rigwell

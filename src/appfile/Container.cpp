@@ -280,24 +280,33 @@ bool Container::startTransfer(std::span<const std::uint8_t>& data)
     return true;
 }
 
-void Container::finishTransfer(std::span<const std::uint8_t> joined)
+bool Container::recordsEndTogether(std::span<const std::uint8_t> joined)
 {
+    std::size_t offset = 0;
+    while (offset + 2 <= joined.size())
+        offset += static_cast<std::size_t>(joined[offset + 1]) + 2;
+    return offset == joined.size();
+}
+
+bool Container::finishTransfer(std::span<const std::uint8_t> joined)
+{
+    // Each record is its length byte plus 2 bytes. Records that end inside a record (the last one
+    // claims more than the file holds, or a lone type byte) are a cut-off file, not a file: nothing
+    // of it is taken.
+    if (!recordsEndTogether(joined))
+        return false;
     capabilities_.reset();
     coordinateStarted_[0] = coordinateStarted_[1] = false;
     nextFree_.fill(0);
     nextFreeUnknown_ = 0;
-    std::size_t offset = 0;
-    // Each record is its length byte plus 2 bytes. A record that claims more than the joined bytes
-    // still hold is dropped: nothing is read past the bytes the file brought.
-    while (offset + 2 <= joined.size()) {
+    for (std::size_t offset = 0; offset < joined.size();) {
         const std::size_t size = static_cast<std::size_t>(joined[offset + 1]) + 2;
-        if (offset + size > joined.size())
-            break;
         parseRecord(joined.subspan(offset, size));
         offset += size;
     }
     capabilities_.reset();
     file_.setBusy(false);
+    return true;
 }
 
 bool Container::refused(int recordType, int optionKind, int value) const

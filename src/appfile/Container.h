@@ -70,8 +70,10 @@ public:
 
 private:
     bool startTransfer(std::span<const std::uint8_t>& data) override;
-    void finishTransfer(std::span<const std::uint8_t> joined) override;
+    bool finishTransfer(std::span<const std::uint8_t> joined) override;
     void transferFailed(bool started) override;
+    // Whether the records of the joined bytes end exactly where the bytes do.
+    static bool recordsEndTogether(std::span<const std::uint8_t> joined);
     void parseRecord(std::span<const std::uint8_t> record);
     void takeSingle(RecordType type, std::span<const std::uint8_t> record);
     void takeFileStorage(std::span<const std::uint8_t> record);

@@ -39,7 +39,8 @@ PageResult PagedTransfer::takePage(const std::uint8_t* payload, std::size_t n)
 
     if (index != last)
         return PageResult::MorePagesExpected;
-    finishTransfer(buffer_);
+    if (!finishTransfer(buffer_))
+        return fail();
     buffer_.clear();
     inTransfer_ = false;
     return PageResult::Complete;

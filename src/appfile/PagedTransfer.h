@@ -28,8 +28,9 @@ protected:
     // Page 0 has arrived: takes what comes before the joined bytes off the front of data. False
     // fails the transfer.
     virtual bool startTransfer(std::span<const std::uint8_t>& data) = 0;
-    // The last page is in: the joined bytes of every page.
-    virtual void finishTransfer(std::span<const std::uint8_t> joined) = 0;
+    // The last page is in: the joined bytes of every page. False: they do not make a whole
+    // transfer (say, the last record is cut off), which fails it.
+    virtual bool finishTransfer(std::span<const std::uint8_t> joined) = 0;
     // The transfer failed or was dropped; started: page 0 had been taken.
     virtual void transferFailed(bool started) { (void)started; }
 

@@ -1,6 +1,7 @@
 #include "appfile/RecordCatalog.h"
 
 #include "receivers/DeviceTypes.h"
+#include "receivers/MessageType.h"
 
 #include <algorithm>
 #include <array>
@@ -666,6 +667,16 @@ bool RecordCatalog::isKnownInFile(RecordType type)
 
 const FieldInfo& RecordCatalog::field(FieldId id) { return kFields[static_cast<std::size_t>(id)]; }
 
+RecordHeader RecordCatalog::header(std::span<const std::uint8_t> record)
+{
+    RecordHeader result;
+    if (!record.empty())
+        result.type = record.front();
+    if (record.size() >= 2)
+        result.length = record[1];
+    return result;
+}
+
 std::vector<const FieldInfo*> RecordCatalog::fields(RecordType type)
 {
     std::vector<const FieldInfo*> result;
@@ -892,12 +903,12 @@ void RecordCatalog::stampTimedActivation(std::span<std::uint8_t> image, const Lo
 
 std::string RecordCatalog::portName(int deviceType, int messageType, int port)
 {
-    const bool can = messageType == 36;
+    const bool can = messageType == messagetype::kCan;
     if (deviceType == 6) {
         switch (port) {
         case 0: return "Port A-1";
-        case 1: return can || messageType == 30 ? "CAN-A" : "Port B-1";
-        case 2: return can || messageType == 30 ? "CAN-B" : "Port B-2";
+        case 1: return can || messageType == messagetype::kControls ? "CAN-A" : "Port B-1";
+        case 2: return can || messageType == messagetype::kControls ? "CAN-B" : "Port B-2";
         case 4: return "CAN-A";
         case 5: return "CAN-B";
         default: return "Unsupported";

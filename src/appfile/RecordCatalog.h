@@ -154,6 +154,12 @@ struct RecordInfo {
     std::span<const std::uint8_t> readerDefaults;
 };
 
+// The two header bytes of a record as read; 0 for a byte the record does not have.
+struct RecordHeader {
+    int type = 0;
+    int length = 0;
+};
+
 // The record catalog: the layout, reader defaults and value words of every known record type,
 // written once. The record set's byte-order conversion, the report and the pages all read it.
 class RecordCatalog {
@@ -166,6 +172,8 @@ public:
     static bool isKnownInFile(RecordType type);
 
     static const FieldInfo& field(FieldId id);
+    // The type and length bytes at the head of a record (an unknown one included).
+    static RecordHeader header(std::span<const std::uint8_t> record);
     // The fields of one record type in byte order (overlapping meanings of one byte included).
     static std::vector<const FieldInfo*> fields(RecordType type);
 

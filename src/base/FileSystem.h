@@ -42,6 +42,15 @@ public:
         return replaceFile(path, bytes);
     }
 
+    // True when the file a save would replace exists and is protected against writing: the user may
+    // not write it, or nobody may (mode 444 guards a file even from the superuser). A save asks, or
+    // refuses, before it replaces such a file.
+    virtual bool writeProtected(const std::string& path)
+    {
+        (void)path;
+        return false;
+    }
+
     // Removes the file; false when there was none or it could not be removed.
     virtual bool removeFile(const std::string& path) = 0;
 

@@ -82,9 +82,15 @@ std::optional<AuthenticationSession::Progress> AuthenticationSession::reauthenti
 
 void AuthenticationSession::sendRequest(std::uint8_t type, const std::vector<std::uint8_t>& payload)
 {
+    comm_.receiver.forgetLastPacket();
     if (const auto frame = Frame::build(type, payload))
         comm_.link.writeBytes(*frame);
     comm_.engine.runExchange(exchange::kRequestTimeoutMs, true);
+}
+
+bool AuthenticationSession::answeredWithPages(std::uint8_t pageType) const
+{
+    return comm_.receiver.lastPacketType() == pageType;
 }
 
 void AuthenticationSession::sendStream(const std::vector<std::uint8_t>* stream)

@@ -37,6 +37,9 @@ public:
 
     // One frame, then the 2500 ms exchange.
     void sendRequest(std::uint8_t type, const std::vector<std::uint8_t>& payload = {});
+    // After a request's exchange ended with success: whether its answer was a complete transfer of
+    // pages of this packet type (a bare ACK or a result packet brings none).
+    bool answeredWithPages(std::uint8_t pageType) const;
     // The page stream in writes of 550 bytes and a last one of the rest, then the 2500 ms exchange;
     // without a stream, or when a write fails, the exchange ends with 16 at once.
     void sendStream(const std::vector<std::uint8_t>* stream);

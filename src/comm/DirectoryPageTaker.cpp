@@ -14,10 +14,11 @@ bool DirectoryPageTaker::startTransfer(std::span<const std::uint8_t>& data)
     return true;
 }
 
-void DirectoryPageTaker::finishTransfer(std::span<const std::uint8_t> joined)
+bool DirectoryPageTaker::finishTransfer(std::span<const std::uint8_t> joined)
 {
     directory_.entries = parseEntries(joined.data(), joined.size(), directory_.count);
     directory_.valid = true;
+    return true;
 }
 
 std::vector<RemoteFileEntry> DirectoryPageTaker::parseEntries(const std::uint8_t* bytes, std::size_t n, int count)

@@ -29,7 +29,7 @@ public:
 
 private:
     bool startTransfer(std::span<const std::uint8_t>& data) override;
-    void finishTransfer(std::span<const std::uint8_t> joined) override;
+    bool finishTransfer(std::span<const std::uint8_t> joined) override;
 
     RemoteFileDirectory directory_;
 };

@@ -104,6 +104,13 @@ bool ExchangeEngine::waitForInput(Clock& /*clock*/, std::int64_t ms)
 void ExchangeEngine::readAvailable()
 {
     link_.readAvailable();
+    // A line that is gone (a server that closed) ends the exchange with its reason, rather than
+    // with the silent receiver's time-out.
+    if (const std::string lost = link_.takeLostReason(); !lost.empty()) {
+        link_.showCommMessage(lost, false);
+        if (wait_)
+            wait_->requestEnd(exchange::kReported);
+    }
 }
 
 }  // namespace rigwell

@@ -3,6 +3,7 @@
 #include "base/FileSystem.h"
 #include "base/RegularFile.h"
 #include "base/SettingsStore.h"
+#include "base/SettingsEntries.h"
 
 #include <charconv>
 #include <vector>
@@ -136,7 +137,7 @@ KeyFileResult KeyFile::load(FileSystem& files, const std::string& path)
 
 KeyFileResult KeyFile::fromSettings(const SettingsStore& settings, FileSystem& files)
 {
-    const std::string path = settings.string(kSettingsSection, kSettingsValue);
+    const std::string path = setting::kKeyFile.value(settings);
     if (path.empty())
         return {};
     return load(files, path);

@@ -40,6 +40,8 @@ public:
     std::size_t feedBytes(const std::uint8_t* bytes, std::size_t n, ReceiveSource source);
     // The type of the last complete packet, 0 when none.
     std::uint8_t lastPacketType() const { return lastPacketType_; }
+    // A request is about to be sent: what came before it is not its answer.
+    void forgetLastPacket() { lastPacketType_ = 0; }
     // Clears the buffer, the counters, the last packet type and any partly taken transfer.
     void resetReceiver();
 

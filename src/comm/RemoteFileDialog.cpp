@@ -251,6 +251,12 @@ void RemoteFileDialog::authenticated()
 
 void RemoteFileDialog::directoryResult(int code)
 {
+    // A receiver that acknowledges the request without sending a directory has sent nothing.
+    if (code == exchange::kSuccess && !session().answeredWithPages(packet::kDirectoryPage)) {
+        session().showError("");
+        close();
+        return;
+    }
     if (code == exchange::kSuccess) {
         directoryPending_ = false;
         rest();
@@ -287,6 +293,12 @@ void RemoteFileDialog::fileResult(int code)
             close();
             return;
         }
+        session().showError("");
+        backToShown();
+        return;
+    }
+    if (code == exchange::kSuccess && mode_ == Mode::Get && !session().answeredWithPages(packet::kApplicationFilePage)) {
+        // Acknowledged, but no page came: there is no file to open.
         session().showError("");
         backToShown();
         return;

@@ -113,6 +113,9 @@ void TransmitOperation::authenticated()
 
 void TransmitOperation::directoryResult(int code)
 {
+    // Acknowledged without a directory: nothing came, as after a time-out.
+    if (code == exchange::kSuccess && !session().answeredWithPages(packet::kDirectoryPage))
+        code = exchange::kTimeout;
     if (code == exchange::kSuccess) {
         const std::string name = lowerCase(storedName_);
         const auto& entries = directory_.directory().entries;

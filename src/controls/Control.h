@@ -10,7 +10,7 @@ namespace rigwell {
 
 class ControlPanel;
 
-enum class ControlKind { Label, Button, CheckBox, RadioButton, ChoiceList, ListBox, TextField, GroupFrame, DateTimePicker };
+enum class ControlKind { Label, Button, CheckBox, RadioButton, ChoiceList, ListBox, TextField, GroupFrame, DateTimePicker, Picture };
 
 // What changed on a control, so that a view can update only that part.
 enum class ControlChange { Text, Geometry, Visible, Enabled, Items, Selection, Checked, Focus, Value };

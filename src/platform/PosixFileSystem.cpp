@@ -78,16 +78,26 @@ std::string openableFolderOf(const std::string& path)
     return folder.empty() ? "." : folder;
 }
 
-// Saving through a symbolic link replaces the file it points to, not the link.
+// Saving through a symbolic link replaces the file it points to, not the link; a link whose file
+// does not exist yet (a dangling link) is written through, creating that file.
 std::string resolvedTarget(const std::string& path)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::string target = path;
+    // As many links as the kernel follows; a loop of links stays as it is and fails to save.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return target;
         char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr)
+        if (::realpath(target.c_str(), resolved) != nullptr)
             return resolved;
+        const ssize_t n = ::readlink(target.c_str(), resolved, sizeof resolved - 1);
+        if (n <= 0)
+            return target;
+        const std::string link(resolved, static_cast<std::size_t>(n));
+        target = link.front() == '/' ? link : folderOf(target) + link;
     }
-    return path;
+    return target;
 }
 
 // Makes a rename durable; the file is already complete, so a failure here is not a failed save.
@@ -203,6 +213,15 @@ std::optional<LocalDateTime> PosixFileSystem::creationStamp(const std::string& p
     if ((sx.stx_mask & STATX_BTIME) != 0)
         return stampOf(static_cast<std::time_t>(sx.stx_btime.tv_sec));
     return stampOf(static_cast<std::time_t>(sx.stx_mtime.tv_sec));
+}
+
+bool PosixFileSystem::writeProtected(const std::string& path)
+{
+    const std::string target = resolvedTarget(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0;
 }
 
 bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes)

@@ -16,6 +16,7 @@ public:
     std::optional<LocalDateTime> creationStamp(const std::string& path) override;
     bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
     bool replaceDerivedFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
+    bool writeProtected(const std::string& path) override;
     bool removeFile(const std::string& path) override;
     bool openToOthers(const std::string& path) override;
 };

@@ -3,6 +3,7 @@
 #include "antennalib/AntennaLibrary.h"
 #include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
+#include "receivers/MessageType.h"
 #include "receivers/OutputPortList.h"
 #include "report/CoordinateSystemReporter.h"
 #include "report/OutputMessageTexts.h"
@@ -33,6 +34,8 @@ bool listed(TextTable table, int value)
     return std::any_of(codes.begin(), codes.end(), [&](const ValueText& entry) { return entry.code == value; });
 }
 
+using F = FieldId;
+
 int integer(FieldId id, std::span<const std::uint8_t> image, int element = 0)
 {
     return static_cast<int>(RecordCatalog::integer(id, image, element));
@@ -57,14 +60,14 @@ void EquipmentSections::end()
 
 void EquipmentSections::outputMessage(int index, const OutputMessageImage& image)
 {
-    int type = image[2];
-    int port = image[3];
-    int rate = image[4];
-    int option = image[6];
+    int type = integer(F::OutputMessageType, image);
+    int port = integer(F::OutputMessagePort, image);
+    int rate = integer(F::OutputMessageFrequency, image);
+    int option = integer(F::OutputMessageOption, image);
     line("OUTPUT MESSAGE RECORD:");
     line(ReportFormat::text("Message number: %d", index));
     line("Message type: " + OutputMessageTexts::messageTypeText(type));
-    if (type == 0) {
+    if (type == messagetype::kAllPortsOff) {
         end();
         return;
     }
@@ -75,33 +78,33 @@ void EquipmentSections::outputMessage(int index, const OutputMessageImage& image
                                                                             choice.port))
             line(text);
     }
-    if (type == 255) {
+    if (type == messagetype::kPortOff) {
         end();
         return;
     }
     line("Frequency: " + words(TextTable::OutputRate, rate));
     if ((rate >= 4 && rate <= 10) || rate == 255)
-        line(ReportFormat::text("Offset: %d seconds", image[5]));
+        line(ReportFormat::text("Offset: %d seconds", integer(F::OutputMessageOffset, image)));
 
     switch (type) {
-    case 1:
-    case 2:
+    case messagetype::kRFile:
+    case messagetype::kCmr:
         line("Output flag(s): " + words(TextTable::CmrFormat, option));
         if (option == 0 && hasBandwidthLimit(context_.deviceType)) {
-            int bandwidth = image[8] * 256 + image[9];
+            int bandwidth = integer(F::OutputMessageBandwidth, image);
             line(bandwidth == 0 ? std::string("No Bandwidth Limit applied")
                                 : ReportFormat::text("Bandwidth limit of %d bytes per second", bandwidth));
         }
         break;
-    case 3:
-    case 4:
+    case messagetype::kRtcm:
+    case messagetype::kRt17:
         line("Output flag(s): ");
         for (const auto& flag :
-             RecordCatalog::bitTexts(type == 3 ? TextTable::RtcmOptionBits : TextTable::Rt17OptionBits, option))
+             RecordCatalog::bitTexts(type == messagetype::kRtcm ? TextTable::RtcmOptionBits : TextTable::Rt17OptionBits, option))
             line("  " + flag);
         break;
-    case 10: line("Output flag(s): " + words(TextTable::GsofMessage, option)); break;
-    case 36: line("Output flag(s): " + words(TextTable::CanMessage, option)); break;
+    case messagetype::kGsof: line("Output flag(s): " + words(TextTable::GsofMessage, option)); break;
+    case messagetype::kCan: line("Output flag(s): " + words(TextTable::CanMessage, option)); break;
     default: break;
     }
     end();
@@ -109,18 +112,18 @@ void EquipmentSections::outputMessage(int index, const OutputMessageImage& image
 
 void EquipmentSections::nmeaHeadingAdjustment(const NmeaHeadingAdjustmentImage& image)
 {
-    double adjustment = RecordCatalog::real(FieldId::HeadingAdjustment, image);
+    double adjustment = RecordCatalog::real(F::HeadingAdjustment, image);
     line("NMEA Heading Adjustment RECORD:");
     line("Adjustment (deg): " + ReportFormat::fixed(adjustment, adjustment > 0 ? 8 : 9, 3));
-    line("Min. Required Solution: " + words(TextTable::MinimumSolution, image[6]));
+    line("Min. Required Solution: " + words(TextTable::MinimumSolution, integer(F::HeadingMinimumSolution, image)));
     end();
 }
 
 void EquipmentSections::antenna(const AntennaImage& image)
 {
-    const int typeId = integer(FieldId::AntennaType, image);
-    const int groupNumber = image[12];
-    const int method = image[13];
+    const int typeId = integer(F::AntennaType, image);
+    const int groupNumber = integer(F::AntennaGroup, image);
+    const int method = integer(F::AntennaMeasurementMethod, image);
     AntennaLibrary* library = context_.antennas;
 
     // A lookup the library cannot answer leaves its text empty.
@@ -154,45 +157,47 @@ void EquipmentSections::antenna(const AntennaImage& image)
     line("Antenna type: " + (found ? antenna.name : std::string()));
     line("Antenna group: " + group);
     line("Meaurement method: " + methodText);
-    line("True vertical height (m): " + ReportFormat::signedHeight(RecordCatalog::real(FieldId::AntennaHeight, image)));
+    line("True vertical height (m): " + ReportFormat::signedHeight(RecordCatalog::real(F::AntennaHeight, image)));
     end();
 }
 
 void EquipmentSections::deviceControl(const DeviceControlImage& image)
 {
-    int device = image[2];
+    int device = integer(F::DeviceControlDevice, image);
     line("DEVICE CONTROL RECORD:");
     line("Device type: " + words(TextTable::DeviceName, device));
     switch (device) {
-    case 0: line("Device state: " + words(TextTable::ChargerState, image[3])); break;
+    case 0: line("Device state: " + words(TextTable::ChargerState, integer(F::DeviceControlState, image))); break;
     case 1:
-        line("Device state: " + words(TextTable::EnabledDisabled, image[3]));
-        line("Triggering Edge: " + words(TextTable::Edge, image[4]));
+        line("Device state: " + words(TextTable::EnabledDisabled, integer(F::DeviceControlState, image)));
+        line("Triggering Edge: " + words(TextTable::Edge, integer(F::DeviceControlEdge, image)));
         break;
     case 2:
-        line("Device state: " + words(TextTable::EnabledDisabled, image[3]));
-        line("Slope: " + words(TextTable::Edge, image[4]));
+        line("Device state: " + words(TextTable::EnabledDisabled, integer(F::DeviceControlState, image)));
+        line("Slope: " + words(TextTable::Edge, integer(F::DeviceControlEdge, image)));
         break;
     case 3:
     case 4:
-    case 5: line("Device state: " + words(TextTable::EnabledDisabled, image[3])); break;
+    case 5: line("Device state: " + words(TextTable::EnabledDisabled, integer(F::DeviceControlState, image))); break;
     case 6: radio(image); break;
     case 7:
-        line("Port: " + words(TextTable::CanPort, image[3]));
-        line("Bus Speed: " + words(TextTable::CanBusSpeed, image[4]));
-        line(ReportFormat::text("J1939 Local Address: %d", image[5]));
-        line(ReportFormat::text("Function Instance: %d", image[6]));
-        line(ReportFormat::text("ECU Instance: %d", image[7]));
+        line("Port: " + words(TextTable::CanPort, integer(F::CanPort, image)));
+        line("Bus Speed: " + words(TextTable::CanBusSpeed, integer(F::CanBusSpeed, image)));
+        line(ReportFormat::text("J1939 Local Address: %d", integer(F::CanLocalAddress, image)));
+        line(ReportFormat::text("Function Instance: %d", integer(F::CanFunctionInstance, image)));
+        line(ReportFormat::text("ECU Instance: %d", integer(F::CanEcuInstance, image)));
         break;
     case 10:
-        if (image[3] == 1) {
-            line(image[4] != 0
-                     ? ReportFormat::text("CAN delay between packets of %d ms on CAN port %d", image[5], image[4])
-                     : std::string("No CAN delay specified"));
+        if (integer(F::CanDelayVersion, image) == 1) {
+            const int canPort = integer(F::CanDelayPort, image);
+            line(canPort != 0 ? ReportFormat::text("CAN delay between packets of %d ms on CAN port %d",
+                                                   integer(F::CanDelayMilliseconds, image), canPort)
+                              : std::string("No CAN delay specified"));
         } else {
+            auto setting = [&image](int element) { return integer(F::DeviceControlSettings, image, element); };
             line("UNABLE TO INTERPRET THIS LATTER VERSION OF CAN DELAY RECORD!");
-            line(ReportFormat::text("Values are as follows: %d, %d, %d, %d, %d, %d, %d, %d, %d", image[3], image[4],
-                                    image[5], image[6], image[7], image[8], image[9], image[10], image[11]));
+            line(ReportFormat::text("Values are as follows: %d, %d, %d, %d, %d, %d, %d, %d, %d", setting(0), setting(1),
+                                    setting(2), setting(3), setting(4), setting(5), setting(6), setting(7), setting(8)));
         }
         break;
     default: break;
@@ -202,27 +207,28 @@ void EquipmentSections::deviceControl(const DeviceControlImage& image)
 
 void EquipmentSections::radio(const DeviceControlImage& image)
 {
-    bool rover = image[5] == 0;
+    bool rover = integer(F::RadioMode, image) == 0;
     line("Device state: ");
-    std::string port = ReportFormat::text("Port %d: ", image[3] + 1);
-    if (image[4] == 0) {
+    std::string port = ReportFormat::text("Port %d: ", integer(F::RadioPort, image) + 1);
+    if (integer(F::RadioEnabled, image) == 0) {
         line(port + "Disabled");
         return;
     }
     line(port + "Enabled");
-    line("Mode: " + words(TextTable::RadioMode, image[5]));
-    line(ReportFormat::text("Transmit Channel: %d", image[6]));
+    line("Mode: " + words(TextTable::RadioMode, integer(F::RadioMode, image)));
+    line(ReportFormat::text("Transmit Channel: %d", integer(F::RadioTransmitChannel, image)));
     if (rover)
-        line(ReportFormat::text("Receive Channel: %d", image[7]));
-    line(ReportFormat::text("Local Address: %d", image[8]));
+        line(ReportFormat::text("Receive Channel: %d", integer(F::RadioReceiveChannel, image)));
+    line(ReportFormat::text("Local Address: %d", integer(F::RadioLocalAddress, image)));
     if (rover)
-        line(ReportFormat::text("Destination Address: %d", image[9]));
-    line("Repeater: " + (image[10] != 0 ? ReportFormat::text("%d", image[10]) : std::string("Off")));
+        line(ReportFormat::text("Destination Address: %d", integer(F::RadioDestinationAddress, image)));
+    const int repeater = integer(F::RadioRepeater, image);
+    line("Repeater: " + (repeater != 0 ? ReportFormat::text("%d", repeater) : std::string("Off")));
     if (rover) {
-        if (image[14] == 1) {
+        if (integer(F::RadioTdm, image) == 1) {
             line("Time Division Multiplexing: Enabled");
-            line(ReportFormat::text("Period: %d", image[11]));
-            line(ReportFormat::text("Slot: %d", static_cast<std::int16_t>(integer(FieldId::RadioTdmSlot, image))));
+            line(ReportFormat::text("Period: %d", integer(F::RadioTdmPeriod, image)));
+            line(ReportFormat::text("Slot: %d", static_cast<std::int16_t>(integer(F::RadioTdmSlot, image))));
         } else {
             line("Time Division Multiplexing: Disabled");
         }
@@ -257,12 +263,14 @@ void EquipmentSections::coordinateSystem(const std::string& heading, const std::
 void EquipmentSections::rtkNetwork(const RtkNetworkImage& image)
 {
     line("RTK NETWORK RECORD:");
-    if (listed(TextTable::NetworkType, image[2]))
-        line("Network Type: " + words(TextTable::NetworkType, image[2]));
+    const int networkType = integer(F::NetworkType, image);
+    const int radioPort = integer(F::NetworkRadioPort, image);
+    if (listed(TextTable::NetworkType, networkType))
+        line("Network Type: " + words(TextTable::NetworkType, networkType));
     else
         line("ERROR: Network Type is not correctly specified");
-    if (listed(TextTable::NetworkRadioPort, image[3]))
-        line("Radio Port: " + words(TextTable::NetworkRadioPort, image[3]));
+    if (listed(TextTable::NetworkRadioPort, radioPort))
+        line("Radio Port: " + words(TextTable::NetworkRadioPort, radioPort));
     else
         line("ERROR: Radio Port is not correctly specified");
     end();
@@ -270,8 +278,8 @@ void EquipmentSections::rtkNetwork(const RtkNetworkImage& image)
 
 void EquipmentSections::rtcmInput(const RtcmInputImage& image)
 {
-    auto range = static_cast<long>(static_cast<std::int32_t>(RecordCatalog::integer(FieldId::RtcmSeparationRange, image)));
-    auto station = static_cast<std::int16_t>(integer(FieldId::RtcmStationId, image));
+    auto range = static_cast<long>(static_cast<std::int32_t>(RecordCatalog::integer(F::RtcmSeparationRange, image)));
+    auto station = static_cast<std::int16_t>(integer(F::RtcmStationId, image));
     line("RTCM INPUT RECORD:");
     line(ReportFormat::text("DGPS/RTK Separation Range (m): %ld", range));
     line("Station ID: " + (station == -1 ? std::string("Any") : ReportFormat::text("  %u", static_cast<unsigned>(station))));
@@ -281,14 +289,16 @@ void EquipmentSections::rtcmInput(const RtcmInputImage& image)
 void EquipmentSections::cmrInput(const CmrInputImage& image)
 {
     line("CMR INPUT RECORD:");
-    line("Station ID: " + (image[2] == 255 ? std::string("Any") : ReportFormat::text("  %u", unsigned{image[2]})));
+    const int station = integer(F::CmrStationId, image);
+    line("Station ID: " + (station == 255 ? std::string("Any") : ReportFormat::text("  %u", static_cast<unsigned>(station))));
     end();
 }
 
 void EquipmentSections::customAntennaModel(int index, const CustomAntennaModelImage& image)
 {
-    bool rover = image[2] != 0;
-    int use = image[4];
+    const int station = integer(F::ModelStation, image);
+    bool rover = station != 0;
+    int use = integer(F::ModelUse, image);
     line("CUSTOM ANTENNA MODEL RECORD:");
     line(ReportFormat::text("Message number: %d", index));
     if (rover && (use == 0 || use == 1))
@@ -302,11 +312,11 @@ void EquipmentSections::customAntennaModel(int index, const CustomAntennaModelIm
     else if (!rover && use == 255)
         line("Use the default model (not this one) at the base.");
     else
-        line(ReportFormat::text("Internal error: Invalid Model Index (%d) / Base/rover (%d) combination", use, image[2]));
+        line(ReportFormat::text("Internal error: Invalid Model Index (%d) / Base/rover (%d) combination", use, station));
 
     AntennaLibrary* library = context_.antennas;
-    int antennaId = integer(FieldId::ModelAntennaId, image);
-    std::string rinexName = RecordCatalog::text(FieldId::ModelRinexName, image);
+    int antennaId = integer(F::ModelAntennaId, image);
+    std::string rinexName = RecordCatalog::text(F::ModelRinexName, image);
     AntennaRecord antenna;
     if (antennaId == 0 && !rover && !rinexName.empty()) {
         line("Reporting antenna model to receiver as Antenna ID 0 (third party base antenna).");
@@ -327,18 +337,19 @@ void EquipmentSections::customAntennaModel(int index, const CustomAntennaModelIm
     line("     Veradyn name : " + (named ? antenna.name : std::string("Not known")));
     line(ReportFormat::text("     Veradyn ID   : %d", antennaId));
     line("     Reference point offset : " +
-         ReportFormat::fixed(static_cast<std::int16_t>(integer(FieldId::ModelReferenceOffset, image)) * 0.1, 0, 1) +
+         ReportFormat::fixed(static_cast<std::int16_t>(integer(F::ModelReferenceOffset, image)) * 0.1, 0, 1) +
          " mm");
-    if ((image[3] & 1) != 0)
+    const int flags = integer(F::ModelFlags, image);
+    if ((flags & 1) != 0)
         calibrationBlock("\r\nModel Calibration for L1 (mm):", image, 0);
-    if ((image[3] & 2) != 0)
+    if ((flags & 2) != 0)
         calibrationBlock("\r\nModel Calibration for L2 (mm):", image, 1);
     end();
 }
 
 void EquipmentSections::calibrationBlock(const char* heading, const CustomAntennaModelImage& image, int block)
 {
-    FieldId field = block == 0 ? FieldId::ModelL1Block : FieldId::ModelL2Block;
+    FieldId field = block == 0 ? F::ModelL1Block : F::ModelL2Block;
     auto value = [&](int element) {
         return ReportFormat::fixed(static_cast<std::int16_t>(integer(field, image, element)) * 0.1, 0, 1);
     };
@@ -359,8 +370,8 @@ void EquipmentSections::calibrationBlock(const char* heading, const CustomAntenn
 void EquipmentSections::receiverMode(const ReceiverModeImage& image)
 {
     line("Receiver Mode RECORD:");
-    line("Display Mode: " + words(TextTable::DisplayMode, image[2]));
-    if (image[3] == 1)
+    line("Display Mode: " + words(TextTable::DisplayMode, integer(F::ReceiverDisplayMode, image)));
+    if (integer(F::ReceiverAutobase, image) == 1)
         line("Autobase turned on");
     end();
 }
@@ -368,32 +379,32 @@ void EquipmentSections::receiverMode(const ReceiverModeImage& image)
 void EquipmentSections::waas(const WaasImage& image)
 {
     line("WAAS RECORD:");
-    line("Mode: " + words(TextTable::WaasMode, image[2]));
-    line("Use WAAS range for Position: " + words(TextTable::WaasOnOff, image[3]));
-    line("Remap message 0 to message 2: " + words(TextTable::WaasOnOff, image[4]));
-    line(ReportFormat::text("Max# WAAS satellites to trace: %d", image[5]));
-    line("Allow WAAS position with no ephem corrections: " + words(TextTable::WaasOnOff, image[6]));
-    for (int i = 0; i < 19; ++i)
-        line(ReportFormat::text("SV%03d: ", 120 + i) +
-             words(TextTable::WaasSatelliteState, image[static_cast<std::size_t>(7 + i)]));
+    line("Mode: " + words(TextTable::WaasMode, integer(F::WaasMode, image)));
+    line("Use WAAS range for Position: " + words(TextTable::WaasOnOff, integer(F::WaasUseRange, image)));
+    line("Remap message 0 to message 2: " + words(TextTable::WaasOnOff, integer(F::WaasRemapMessage0, image)));
+    line(ReportFormat::text("Max# WAAS satellites to trace: %d", integer(F::WaasMaxSatellites, image)));
+    line("Allow WAAS position with no ephem corrections: " + words(TextTable::WaasOnOff, integer(F::WaasNoEphemeris, image)));
+    for (int i = 0; i < RecordCatalog::field(F::WaasSatelliteState).count; ++i)
+        line(ReportFormat::text("SV%03d: ", 120 + i) + words(TextTable::WaasSatelliteState, integer(F::WaasSatelliteState, image, i)));
     end();
 }
 
 void EquipmentSections::positionMode(const PositionModeImage& image)
 {
     line("POSITION MODE RECORD:");
-    line("Short Solution Type: " + words(TextTable::SolutionType, image[5]));
-    line("Long Solution Type : " + words(TextTable::SolutionType, image[6]));
-    line(ReportFormat::text("Cutoff Length : %d", static_cast<std::int16_t>(integer(FieldId::PositionCutoffLength, image))));
-    line(image[4] == 1 ? "Force Dual    : Yes" : "Force Dual    : No");
+    line("Short Solution Type: " + words(TextTable::SolutionType, integer(F::PositionShortSolution, image)));
+    line("Long Solution Type : " + words(TextTable::SolutionType, integer(F::PositionLongSolution, image)));
+    line(ReportFormat::text("Cutoff Length : %d", static_cast<std::int16_t>(integer(F::PositionCutoffLength, image))));
+    line(integer(F::PositionForceDual, image) == 1 ? "Force Dual    : Yes" : "Force Dual    : No");
     end();
 }
 
 void EquipmentSections::unknownRecord(const std::vector<std::uint8_t>& record)
 {
     line("Unknown RECORD:");
-    line(ReportFormat::text("Type: %d", record.empty() ? 0 : record[0]));
-    line(ReportFormat::text("Length: %d", record.size() < 2 ? 0 : record[1]));
+    const RecordHeader header = RecordCatalog::header(record);
+    line(ReportFormat::text("Type: %d", header.type));
+    line(ReportFormat::text("Length: %d", header.length));
     end();
 }
 

@@ -65,6 +65,13 @@ std::string words(TextTable table, int value)
     return RecordCatalog::valueText(table, value);
 }
 
+using F = FieldId;
+
+int integer(FieldId id, std::span<const std::uint8_t> image, int element = 0)
+{
+    return static_cast<int>(RecordCatalog::integer(id, image, element));
+}
+
 }  // namespace
 
 std::string GeneralSections::deviceTypeReportName(DeviceType type)
@@ -94,18 +101,20 @@ void GeneralSections::end()
 void GeneralSections::fileControl(const FileControlImage& image)
 {
     line("FILE CONTROL INFORMATION:");
-    line(ReportFormat::text("Application file version: %d", image[0]));
-    line("Device type: " + deviceTypeReportName(image[1]));
-    line("Start flag: " + words(TextTable::StartFlag, image[2]));
-    line("Settings flag: " + words(TextTable::SettingsFlag, image[3]));
+    line(ReportFormat::text("Application file version: %d", integer(F::FileControlVersion, image)));
+    line("Device type: " + deviceTypeReportName(integer(F::FileControlDeviceType, image)));
+    line("Start flag: " + words(TextTable::StartFlag, integer(F::FileControlStartFlag, image)));
+    line("Settings flag: " + words(TextTable::SettingsFlag, integer(F::FileControlSettingsFlag, image)));
     end();
 }
 
 void GeneralSections::fileStorage(const FileStorageImage& image)
 {
     line("FILE STORAGE RECORD:");
-    line("Application filename: " + RecordCatalog::text(FieldId::FileStorageName, image));
-    EnglishDateTime modified(image[10] + 1900, image[11], image[12], image[13], image[14], 0);
+    line("Application filename: " + RecordCatalog::text(F::FileStorageName, image));
+    EnglishDateTime modified(integer(F::FileStorageYear, image) + 1900, integer(F::FileStorageMonth, image),
+                             integer(F::FileStorageDay, image), integer(F::FileStorageHour, image),
+                             integer(F::FileStorageMinute, image), 0);
     line("Last modified date: " + modified.format("%B %d, %Y %I:%M%p"));
     end();
 }
@@ -114,26 +123,26 @@ void GeneralSections::generalControls(const GeneralControlsImage& image)
 {
     bool tracking = hasTrackingSettings(context_.deviceType);
     line("GENERAL CONTROLS RECORD:");
-    line(ReportFormat::text("Elevation mask (deg): %d", image[2]));
-    line("Measurement rate (Hz): " + words(TextTable::MeasurementRate, image[3]));
-    line(ReportFormat::text("PDOP mask: %d", image[4]));
-    line("Frequency source (MHz): " + words(TextTable::FrequencySource, image[5]));
+    line(ReportFormat::text("Elevation mask (deg): %d", integer(F::GeneralElevationMask, image)));
+    line("Measurement rate (Hz): " + words(TextTable::MeasurementRate, integer(F::GeneralMeasurementRate, image)));
+    line(ReportFormat::text("PDOP mask: %d", integer(F::GeneralPdopMask, image)));
+    line("Frequency source (MHz): " + words(TextTable::FrequencySource, integer(F::GeneralFrequencySource, image)));
     if (!tracking)
-        line("Position source: " + words(TextTable::PositionSource, image[6]));
-    line("RTK mode: " + words(TextTable::RtkMode, image[7]));
-    line("Position Type: " + words(TextTable::PositionType, image[8]));
+        line("Position source: " + words(TextTable::PositionSource, integer(F::GeneralPositionSource, image)));
+    line("RTK mode: " + words(TextTable::RtkMode, integer(F::GeneralRtkMode, image)));
+    line("Position Type: " + words(TextTable::PositionType, integer(F::GeneralPositionType, image)));
     if (tracking) {
         line("TRACKING SETTINGS:");
-        line("GPS L1 Tracking Type: " + words(TextTable::L1TrackingType, image[13]));
-        line("GPS L2 Tracking Type: " + words(TextTable::GpsL2TrackingType, image[9]));
-        line("GPS L2CS Signal Type: " + words(TextTable::L2csSignalType, image[10]));
-        line(words(TextTable::L5Tracking, image[11]));
-        if (image[11] != 0)
-            line("GPS L5 Signal Type: " + words(TextTable::L5SignalType, image[12]));
-        line("Glonass L1 Tracking Type: " + words(TextTable::GlonassL1TrackingType, image[14]));
-        line("Glonass L2 Tracking Type: " + words(TextTable::GlonassL2TrackingType, image[15]));
+        line("GPS L1 Tracking Type: " + words(TextTable::L1TrackingType, integer(F::GeneralL1TrackingType, image)));
+        line("GPS L2 Tracking Type: " + words(TextTable::GpsL2TrackingType, integer(F::GeneralTrackingType, image)));
+        line("GPS L2CS Signal Type: " + words(TextTable::L2csSignalType, integer(F::GeneralL2csSignalType, image)));
+        line(words(TextTable::L5Tracking, integer(F::GeneralL5Tracking, image)));
+        if (integer(F::GeneralL5Tracking, image) != 0)
+            line("GPS L5 Signal Type: " + words(TextTable::L5SignalType, integer(F::GeneralL5SignalType, image)));
+        line("Glonass L1 Tracking Type: " + words(TextTable::GlonassL1TrackingType, integer(F::GeneralGlonassL1TrackingType, image)));
+        line("Glonass L2 Tracking Type: " + words(TextTable::GlonassL2TrackingType, integer(F::GeneralGlonassL2TrackingType, image)));
     } else {
-        line("Tracking Type: " + words(TextTable::TrackingType, image[9]));
+        line("Tracking Type: " + words(TextTable::TrackingType, integer(F::GeneralTrackingType, image)));
     }
     end();
 }
@@ -141,28 +150,28 @@ void GeneralSections::generalControls(const GeneralControlsImage& image)
 void GeneralSections::serialPort(const SerialPortImage& image)
 {
     line("SERIAL PORT RECORD:");
-    line("Target I/O port: " + RecordCatalog::serialPortName(context_.deviceType, image[2]));
-    line("Baud rate: " + words(TextTable::BaudRate, image[3]));
-    line("Parity: " + words(TextTable::Parity, image[4]));
-    line("Flow control: " + words(TextTable::FlowControl, image[5]));
-    line("Channel: " + words(TextTable::Channel, image[6]));
+    line("Target I/O port: " + RecordCatalog::serialPortName(context_.deviceType, integer(F::SerialPortPort, image)));
+    line("Baud rate: " + words(TextTable::BaudRate, integer(F::SerialPortBaudRate, image)));
+    line("Parity: " + words(TextTable::Parity, integer(F::SerialPortParity, image)));
+    line("Flow control: " + words(TextTable::FlowControl, integer(F::SerialPortFlowControl, image)));
+    line("Channel: " + words(TextTable::Channel, integer(F::SerialPortChannel, image)));
     end();
 }
 
 void GeneralSections::referenceNode(const ReferenceNodeImage& image)
 {
     line("REFERENCE NODE RECORD:");
-    if (image[2] == 0) {
-        line("Name: " + RecordCatalog::text(FieldId::ReferenceName, image));
+    if (integer(F::ReferenceKind, image) == 0) {
+        line("Name: " + RecordCatalog::text(F::ReferenceName, image));
         line("Reference latitude  (DD MM S) : " +
-             ReportFormat::angle(RecordCatalog::real(FieldId::ReferenceLatitude, image), false, 'N', 'S'));
+             ReportFormat::angle(RecordCatalog::real(F::ReferenceLatitude, image), false, 'N', 'S'));
         line("Reference longitude (DDD MM S): " +
-             ReportFormat::angle(RecordCatalog::real(FieldId::ReferenceLongitude, image), true, 'E', 'W'));
+             ReportFormat::angle(RecordCatalog::real(F::ReferenceLongitude, image), true, 'E', 'W'));
         line("Reference height (HAE) (m): " +
-             ReportFormat::signedHeight(RecordCatalog::real(FieldId::ReferenceHeight, image)));
-        auto rtcmId = static_cast<std::int16_t>(RecordCatalog::integer(FieldId::ReferenceRtcmStationId, image));
+             ReportFormat::signedHeight(RecordCatalog::real(F::ReferenceHeight, image)));
+        auto rtcmId = static_cast<std::int16_t>(RecordCatalog::integer(F::ReferenceRtcmStationId, image));
         line(ReportFormat::text("RTCM Station Id: %d", rtcmId));
-        line(ReportFormat::text("CMR Station Id: %d", image[38]));
+        line(ReportFormat::text("CMR Station Id: %d", integer(F::ReferenceCmrStationId, image)));
     }
     end();
 }
@@ -170,8 +179,8 @@ void GeneralSections::referenceNode(const ReferenceNodeImage& image)
 void GeneralSections::operationalAlarms(const OperationalAlarmsImage& image)
 {
     line("OPERATIONAL ALARMS RECORD:");
-    line("PDOP exceeding mask alarm: " + words(TextTable::OnOff, image[2]));
-    line("Kinematic continuity loss alarm: " + words(TextTable::OnOff, image[3]));
+    line("PDOP exceeding mask alarm: " + words(TextTable::OnOff, integer(F::AlarmPdopMask, image)));
+    line("Kinematic continuity loss alarm: " + words(TextTable::OnOff, integer(F::AlarmKinematicLoss, image)));
     end();
 }
 
@@ -179,20 +188,20 @@ void GeneralSections::dataLogging(const DataLoggingImage& image)
 {
     DeviceType type = context_.deviceType;
     line("DATA LOGGING RECORD:");
-    line("Logging filename: " + RecordCatalog::text(FieldId::LoggingFileName, image));
-    line("Measurement logging rate: " + words(TextTable::LoggingRate, image[10]));
-    line("Position logging rate: " + words(TextTable::LoggingRate, image[11]));
+    line("Logging filename: " + RecordCatalog::text(F::LoggingFileName, image));
+    line("Measurement logging rate: " + words(TextTable::LoggingRate, integer(F::LoggingMeasurementRate, image)));
+    line("Position logging rate: " + words(TextTable::LoggingRate, integer(F::LoggingPositionRate, image)));
     if (hasAutomaticLogging(type))
-        line(image[12] == 1 ? "Automatic data logging: Off" : "Automatic data logging: On");
+        line(integer(F::LoggingAutomatic, image) == 1 ? "Automatic data logging: Off" : "Automatic data logging: On");
     if (hasSecondLoggingRates(type)) {
-        line((image[13] & 1) != 0 ? "Automation Deletion: Off" : "Automation Deletion: On");
-        line("Second Measurement logging rate: " + words(TextTable::LoggingRate, image[14]));
-        line("Second Position logging rate: " + words(TextTable::LoggingRate, image[15]));
+        line((integer(F::LoggingAutomaticDeletion, image) & 1) != 0 ? "Automation Deletion: Off" : "Automation Deletion: On");
+        line("Second Measurement logging rate: " + words(TextTable::LoggingRate, integer(F::LoggingSecondMeasurementRate, image)));
+        line("Second Position logging rate: " + words(TextTable::LoggingRate, integer(F::LoggingSecondPositionRate, image)));
     }
     line("Fast Static Timers:");
-    line(ReportFormat::text("4  SVs:  %d minutes", image[16]));
-    line(ReportFormat::text("5  SVs:  %d minutes", image[17]));
-    line(ReportFormat::text("6+ SVs:  %d minutes", image[18]));
+    line(ReportFormat::text("4  SVs:  %d minutes", integer(F::LoggingFastStatic4, image)));
+    line(ReportFormat::text("5  SVs:  %d minutes", integer(F::LoggingFastStatic5, image)));
+    line(ReportFormat::text("6+ SVs:  %d minutes", integer(F::LoggingFastStatic6, image)));
     end();
 }
 
@@ -201,7 +210,7 @@ void GeneralSections::svEnable(const SvEnableImage& image)
     line(hasTrackingSettings(context_.deviceType) ? "GPS SV ENABLE/DISABLE RECORD:" : "SV ENABLE/DISABLE RECORD:");
     // Slots 33 to 56 are not reported.
     for (int slot = 1; slot <= 32; ++slot)
-        line(ReportFormat::text("SV%02d: ", slot) + words(TextTable::SvState, image[static_cast<std::size_t>(slot + 1)]));
+        line(ReportFormat::text("SV%02d: ", slot) + words(TextTable::SvState, integer(F::SvEnableState, image, slot - 1)));
     end();
 }
 
@@ -211,7 +220,7 @@ void GeneralSections::glonassSvEnable(const GlonassSvEnableImage& image)
         line("GLONASS SV ENABLE/DISABLE RECORD:");
         for (int slot = 1; slot <= 24; ++slot)
             line(ReportFormat::text("SVR%02d: ", slot) +
-                 words(TextTable::SvState, image[static_cast<std::size_t>(slot + 1)]));
+                 words(TextTable::SvState, integer(F::GlonassSvEnableState, image, slot - 1)));
     }
     end();
 }
@@ -219,41 +228,42 @@ void GeneralSections::glonassSvEnable(const GlonassSvEnableImage& image)
 void GeneralSections::staticKinematic(const StaticKinematicImage& image)
 {
     line("STATIC/KINEMATIC RECORD:");
-    line("Start mode: " + words(TextTable::StartMode, image[2]));
+    line("Start mode: " + words(TextTable::StartMode, integer(F::StaticKinematicStartMode, image)));
     end();
 }
 
 void GeneralSections::timedActivation(const TimedActivationImage& image)
 {
     line("TIMED ACTIVATION RECORD:");
-    line("Enabled: " + words(TextTable::YesNo, image[2]));
-    EnglishDateTime when(image[3] + 1900, image[4], image[5], image[6], image[7], image[8]);
+    line("Enabled: " + words(TextTable::YesNo, integer(F::TimedEnabled, image)));
+    EnglishDateTime when(integer(F::TimedYear, image) + 1900, integer(F::TimedMonth, image), integer(F::TimedDay, image),
+                         integer(F::TimedHour, image), integer(F::TimedMinute, image), integer(F::TimedSecond, image));
     line(when.format("Date: %A, %B %d, %Y"));
     line(when.format("Time: %H:%M:%S"));
-    line(ReportFormat::text("Repeat Interval: %d(hrs)", image[9]));
+    line(ReportFormat::text("Repeat Interval: %d(hrs)", integer(F::TimedRepeatInterval, image)));
     end();
 }
 
 void GeneralSections::shutdown(const ShutdownImage& image)
 {
     line("SHUTDOWN RECEIVER RECORD:");
-    line("Enabled: " + words(TextTable::YesNo, image[2]));
+    line("Enabled: " + words(TextTable::YesNo, integer(F::ShutdownEnabled, image)));
     end();
 }
 
 void GeneralSections::testMode(const TestModeImage& image)
 {
     line("TEST MODE RECORD:");
-    line("Enabled: " + words(TextTable::YesNo, image[3]));
-    line("Units: " + words(TextTable::TestUnits, image[2]));
+    line("Enabled: " + words(TextTable::YesNo, integer(F::TestModeEnabled, image)));
+    line("Units: " + words(TextTable::TestUnits, integer(F::TestModeUnits, image)));
     end();
 }
 
 void GeneralSections::channelControl(const ChannelControlImage& image)
 {
     line("CHANNEL CONTROL RECORD:");
-    line(ReportFormat::text("GPS Channels: %d", image[2]));
-    line(ReportFormat::text("GLONASS Channels: %d", image[3]));
+    line(ReportFormat::text("GPS Channels: %d", integer(F::ChannelGps, image)));
+    line(ReportFormat::text("GLONASS Channels: %d", integer(F::ChannelGlonass, image)));
     end();
 }
 

@@ -56,14 +56,6 @@ std::string ReportFormat::signedHeight(double value)
     return value > 0 ? "+" + fixed(value, 8, 3) : fixed(value, 9, 3);
 }
 
-std::string ReportFormat::fieldText(std::span<const std::uint8_t> image, std::size_t offset, std::size_t size)
-{
-    std::string out;
-    for (std::size_t i = offset; i < offset + size && i < image.size() && image[i] != 0; ++i)
-        out += static_cast<char>(image[i]);
-    return out;
-}
-
 std::string ReportFormat::angle(double radians, bool threeDigitDegrees, char positive, char negative)
 {
     double d = radians * 57.295779513082195;

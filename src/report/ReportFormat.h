@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <span>
 #include <string>
 
 namespace rigwell {
@@ -21,9 +19,6 @@ public:
 
     // "+%8.3lf" when above 0, else "%9.3lf": reference and antenna heights.
     static std::string signedHeight(double value);
-
-    // Characters of a fixed-size text field up to its first NUL.
-    static std::string fieldText(std::span<const std::uint8_t> image, std::size_t offset, std::size_t size);
 
     // "N28 38 52.40312": degrees, minutes and seconds of an angle in radians with its hemisphere letter.
     static std::string angle(double radians, bool threeDigitDegrees, char positive, char negative);

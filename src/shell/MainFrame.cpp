@@ -1,10 +1,10 @@
 #include "shell/MainFrame.h"
 
+#include "base/Dialogs.h"
 #include "base/PostQueue.h"
 #include "base/TextHelpers.h"
 #include "comm/ResetReceiverDialog.h"
 #include "report/ApplicationFileReport.h"
-#include "report/ReportFileLocation.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/ReceiverOperations.h"
 #include "shell/StandardPages.h"
@@ -13,24 +13,6 @@
 #include <utility>
 
 namespace rigwell {
-
-namespace {
-
-// The report goes beside the window's file; a folder chosen in the report's Save dialog is kept for
-// the next report of this window.
-class WindowReportLocation : public ReportFileLocation {
-public:
-    explicit WindowReportLocation(const FileLocation& location) : location_(location) {}
-    std::string directory() const override { return directory_.empty() ? location_.directory : directory_; }
-    std::string fileName() const override { return location_.fileName; }
-    void setDirectory(const std::string& directory) override { directory_ = directory; }
-
-private:
-    const FileLocation& location_;
-    std::string directory_;
-};
-
-}  // namespace
 
 WindowPlacement WindowPlacement::onDesktop(int desktopWidth, int desktopHeight)
 {
@@ -44,7 +26,6 @@ MainFrame::MainFrame(MainFrameServices services)
       editorOptions_(services_.options.editor()),
       container_(file_, services_.dialogs, [this] { return services_.options.internalOnly; }),
       flows_(file_, container_, services_.dialogs, services_.fileSystem, openOptions_, identity_),
-      windowFlows_(flows_),
       receivers_({services_.ports, services_.clock, services_.dialogs, services_.settings, services_.posts,
                   services_.waitHost, identity_, container_, services_.digest}),
       comms_(receivers_.comm),
@@ -126,7 +107,7 @@ bool MainFrame::openConfigurationWindow(OpenMode mode, std::unique_ptr<ReceiverC
                                                services_.dialogs,
                                                services_.settings,
                                                services_.posts,
-                                               windowFlows_};
+                                               flows_};
     windowServices.pages = &pages_;
     windowServices.initialiseCoordinateSettings = [this](const ReceiverCapabilities& fileCapabilities) {
         coordinateSettings_.fromCapabilities(fileCapabilities);
@@ -183,8 +164,11 @@ void MainFrame::report()
 {
     if (!window_ || services_.textViewer == nullptr)
         return;
-    window_->storeCurrentPage();
-    WindowReportLocation location(window_->location());
+    if (!window_->storeCurrentPage())
+        return;
+    // The report goes beside the window's file; a folder chosen in the report's Save dialog is the
+    // report's own and leaves the window's location alone.
+    FileLocation location = window_->location();
     ReportSettings settings;
     settings.programFolder = folderOf(services_.executablePath);
     settings.internalOnly = [this] { return services_.options.internalOnly; };
@@ -238,11 +222,27 @@ void MainFrame::selectPort(int slot)
     comms_.link.selectPort(slot);
 }
 
+bool MainFrame::addNetworkPort(const std::string& text)
+{
+    std::string error;
+    if (comms_.link.addNetworkPort(text, error))
+        return true;
+    services_.dialogs.inform("Rigwell cannot use the network port \"" + text + "\": " + error + ".", MessageIcon::Warning);
+    return false;
+}
+
 std::string MainFrame::portStatusText() const
 {
     const SerialLink& link = comms_.link;
-    return MainMenu::portStatusText(link.currentPortName(), link.portSettings(link.currentSlot()).text(),
-                                    link.bluetoothMode());
+    const PortSlot& port = link.currentPort();
+    // Raw TCP carries no line settings: the server's line is set at the server.
+    std::string text = port.kind == PortKind::RawTcp
+                           ? port.name + ": raw TCP, request first "
+                           : MainMenu::portStatusText(link.currentPortName(), link.portSettings(link.currentSlot()).text(),
+                                                      link.bluetoothMode());
+    if (!port.available)
+        text += std::string(text.back() == ' ' ? "" : " ") + "(unplugged)";
+    return text;
 }
 
 void MainFrame::windowClosed(bool flag)

@@ -10,7 +10,6 @@
 #include "coordsys/CoordinateSystemServices.h"
 #include "editor/PageRegistry.h"
 #include "editor/ConfigurationFileWindow.h"
-#include "editor/ContainerFileFlows.h"
 #include "editor/EditorOptions.h"
 #include "editor/OpenMode.h"
 #include "platform/LazyComponentFactory.h"
@@ -124,6 +123,11 @@ public:
     ReceiverOperations& receiverOperations() { return *operations_; }
     // Port > the item of the slot.
     void selectPort(int slot);
+    // Before the Port submenu opens: the ports that came and went since it last did.
+    void rescanPorts() { comms_.link.rescanPorts(); }
+    // Port > Network Port...: lists the port, remembers it and makes it current; otherwise says why.
+    bool addNetworkPort(const std::string& text);
+    std::vector<std::string> networkPorts() const { return comms_.link.networkPorts(); }
     // "ttyUSB0:38400,n,8,1,n " for the current port; "(Bluetooth)" at the end in Bluetooth mode.
     std::string portStatusText() const;
     // The status bar pane; changes only on a port-changed notification.
@@ -162,7 +166,6 @@ private:
     ReceiverIdentity identity_;
     Container container_;
     FileFlows flows_;
-    ContainerFileFlows windowFlows_;
     ReceiverStack receivers_;
     Communications& comms_;
     // Outlives the configuration file window, which transmits through it.

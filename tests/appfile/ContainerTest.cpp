@@ -434,16 +434,25 @@ TEST_F(ContainerTest, CustomAntennaModelLongerThanItsSlotIsCutTo197Bytes)
     EXPECT_EQ(payloadIn(write()), payloadOf(kFileControl, {rec(10, {1}), rec(35, Bytes(195, 0x41))}));
 }
 
-TEST_F(ContainerTest, LastRecordClaimingMoreThanThePayloadHoldsIsDropped)
+// Records that end inside a record make a cut-off file: the file is refused and nothing of it is
+// taken, on disk and from a receiver alike.
+TEST_F(ContainerTest, RecordsEndingInsideARecordAreNotAFile)
 {
     for (const Bytes& tail : {Bytes{6, 56, 1, 2, 3}, Bytes{6}}) {
         Bytes payload = payloadOf(kFileControl, {rec(10, {1})});
         payload.insert(payload.end(), tail.begin(), tail.end());
-        ASSERT_TRUE(read(fileOf(payload)));
-        EXPECT_TRUE(file.isPresent(rt::kStaticKinematic));
-        EXPECT_FALSE(file.isPresent(rt::kSvEnable));
-        EXPECT_EQ(file.recordCount(), 1);
+        EXPECT_FALSE(read(fileOf(payload)));
+        EXPECT_FALSE(file.isPresent(rt::kStaticKinematic));
+        EXPECT_FALSE(file.isBusy());
+
+        // The same records as a receiver sends them: the last page fails the transfer.
+        const Bytes page = test::pagePayload(3, 0, 0, payload);
+        EXPECT_EQ(container.takePage(page.data(), page.size()), PageResult::Failed);
+        EXPECT_FALSE(file.isBusy());
     }
+    // A record that ends exactly with the file is whole.
+    ASSERT_TRUE(read(fileOf(payloadOf(kFileControl, {rec(10, {1}), rec(6, Bytes(56, 0))}))));
+    EXPECT_TRUE(file.isPresent(rt::kSvEnable));
 }
 
 TEST_F(ContainerTest, PageZeroResetsPresenceAndSetsTheFileControlRecord)
@@ -487,7 +496,7 @@ TEST_F(ContainerTest, PagesOutOfSequenceFailTheTransfer)
     };
     for (const auto& c : cases) {
         test::fillEveryRecordType(file);
-        file.writeStaticKinematic({10, 1, 0});
+        file.writeRecord(recordtype::kStaticKinematic, 0, StaticKinematicImage{10, 1, 0});
         PageResult result = PageResult::MorePagesExpected;
         for (const auto& p : c.pages)
             result = container.takePage(p.data(), p.size());

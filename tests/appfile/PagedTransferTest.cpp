@@ -27,10 +27,11 @@ private:
         data = data.subspan(1);
         return true;
     }
-    void finishTransfer(std::span<const std::uint8_t> bytes) override
+    bool finishTransfer(std::span<const std::uint8_t> bytes) override
     {
         log += 'F';
         joined.assign(bytes.begin(), bytes.end());
+        return true;
     }
     void transferFailed(bool started) override { log += started ? 'x' : 'o'; }
 };

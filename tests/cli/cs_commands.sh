@@ -99,6 +99,31 @@ expect 1 '^Coordinate System is not version \(CSIB\) 1\.00 compatible' "$cli" cs
 [ ! -e "$work/b.blb" ] || fail "a refused CSIB was written"
 expect 0 '^Scale: 1\.0000630000$' bash -c "'$cli' cs csib --dc '$dc/lambert_ground_scale.dc' '$work/b.blb' --version 1.4 && '$cli' cs show '$work/b.blb'"
 expect 0 '^Northing: ' "$cli" cs transform "$work/b.blb" 45.76 4.84 170
+# The site's coordinates carry its ground scale adjustment (1.000063 about 45.76N 4.84E): 6.3 cm per
+# km from the origin; --no-adjustment gives the bare projection.
+expect 0 '^Horizontal adjustment applied$' "$cli" cs transform "$work/b.blb" 45.70 4.80 100
+adjusted=$("$cli" cs transform "$work/b.blb" 45.70 4.80 100 | sed -n 's/^Easting: //p')
+bare=$("$cli" cs transform "$work/b.blb" 45.70 4.80 100 --no-adjustment | sed -n 's/^Easting: //p')
+"$cli" cs transform "$work/b.blb" 45.70 4.80 100 --no-adjustment | grep -q 'adjustment' && fail "--no-adjustment said it applied one"
+awk -v a="$adjusted" -v b="$bare" 'BEGIN { d = (b - 843011.136) * 0.000063; exit !(a - b > d - 0.002 && a - b < d + 0.002) }' ||
+    fail "adjusted easting $adjusted, bare $bare"
+
+# Many points per run: one line per point in order, errors by line number on the error stream.
+printf '45.70 4.80 100\n95 4.8 0\n  45.76\t4.84 170\r\nnorth 4 0\n' >"$work/points.txt"
+out=$("$cli" cs transform "$work/b.blb" - <"$work/points.txt" 2>"$work/err.txt")
+[ $? -eq 1 ] || fail "a failed line did not end with status 1"
+[ "$out" = "$("$cli" cs transform "$work/b.blb" 45.70 4.80 100 | sed -n 's/^[NEH][a-z]*: //p' | paste -sd' ')
+$("$cli" cs transform "$work/b.blb" 45.76 4.84 170 | sed -n 's/^[NEH][a-z]*: //p' | paste -sd' ')" ] ||
+    fail "points from standard input gave: $out"
+grep -q '^rigwell-cli cs transform: line 2: ' "$work/err.txt" || fail "no error for line 2: $(cat "$work/err.txt")"
+grep -q '^rigwell-cli cs transform: line 4: ' "$work/err.txt" || fail "no error for line 4: $(cat "$work/err.txt")"
+grep -q 'line [13]:' "$work/err.txt" && fail "good lines were refused: $(cat "$work/err.txt")"
+[ "$("$cli" cs transform "$work/b.blb" "$work/points.txt" --no-adjustment 2>/dev/null | wc -l)" -eq 2 ] ||
+    fail "points from a file"
+out=$(printf '52 15 0\n' | "$cli" cs transform "$work/utm.blb" -)
+[ "$out" = "5761038.213 500000.000 0.000" ] || fail "one point from standard input gave: $out"
+expect 1 'cannot read' "$cli" cs transform "$work/utm.blb" "$work/no-points.txt"
+expect 1 'Usage' "$cli" cs transform "$work/utm.blb" 52 15
 expect 1 'not version \(CSIB\) 1\.00' "$cli" cs csib --dc "$dc/grid_geoid_site.dc" "$work/c.blb"
 expect 0 '^Geoid Grid File: RGWDemo\.sgd$' bash -c "'$cli' cs csib --dc '$dc/grid_geoid_site.dc' '$work/c.blb' --version 10.5 && '$cli' cs show '$work/c.blb'"
 expect 0 '^Height: 60\.300$' "$cli" cs transform "$work/c.blb" 52.5 13 100
@@ -122,7 +147,26 @@ expect 1 'Usage' "$cli" cs
 expect 0 '^Largest interpolation error: 0\.[0-9]{4} m$' "$cli" cs subgrid --geoid egm96_15.gtx --area 52 53 13 14 "$work/berlin.sgd"
 expect 0 '^Nodes: [0-9]+ x [0-9]+ \((10[0-2][0-9]|9[0-9][0-9]) bytes\)$' "$cli" cs subgrid --geoid /usr/share/proj/egm96_15.gtx --area 52 53 13 14 "$work/berlin.sgd"
 [ "$(stat -c %s "$work/berlin.sgd")" -le 1026 ] || fail "the subgrid is larger than 1026 bytes"
+# --picture: the heights over the area with the nodes and the largest error, as SVG or PNG.
+expect 0 '^Largest interpolation error' "$cli" cs subgrid --geoid egm96_15.gtx --area 52 53 13 14 "$work/b.sgd" --picture "$work/b.svg"
+nodes=$(grep -o '<g id="nodes"[^>]* data-values="[^"]*"' "$work/b.svg" | sed 's/.*data-values="//; s/"$//')
+read -r rows columns < <(sed -n 's/^Nodes: \([0-9]*\) x \([0-9]*\).*/\1 \2/p' <<<"$("$cli" cs subgrid --geoid egm96_15.gtx --area 52 53 13 14 "$work/b.sgd")")
+[ "$(wc -w <<<"$nodes")" -eq $((rows * columns)) ] || fail "subgrid picture: not $rows x $columns nodes"
+case "$nodes" in "13,52 "*" 14,53") ;; *) fail "subgrid picture: nodes not on the area's corners" ;; esac
+grep -q '<g id="largest error"' "$work/b.svg" || fail "subgrid picture: no largest error"
+if [ -e "$build/librigwell-desktop.so" ]; then
+    expect 0 '^Largest' "$cli" cs subgrid --geoid egm96_15.gtx --area 52 53 13 14 "$work/b.sgd" --picture "$work/b.png"
+    [ "$(head -c 8 "$work/b.png" | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ] || fail "subgrid picture: no PNG"
+fi
+# cs show --picture: the zone's area of use, its corners the zone's bounding box.
+"$cli" cs csib --epsg 27700 "$work/bng10.blb" --version 10.5 || fail "csib of EPSG:27700 at 10.5"
+expect 0 '^Zone: OSGB36' "$cli" cs show "$work/bng10.blb" --picture "$work/bng.svg"
+grep -q '<g id="area" class="area" data-values="-9,49.75 2.01,49.75 2.01,61.01 -9,61.01"' "$work/bng.svg" ||
+    fail "cs show --picture: the area is not the bounding box: $(grep -o '<g id="area"[^>]*' "$work/bng.svg")"
+grep -q '<g id="central meridian" class="reference" data-values="-2,' "$work/bng.svg" || fail "no central meridian"
 expect 0 '^Geoid: egm96_15' bash -c "'$cli' cs csib --dc '$dc/utm_site.dc' '$work/e.blb' --version 10.5 --subgrid '$work/berlin.sgd' && '$cli' cs show '$work/e.blb'"
+expect 0 '^Embedded Geoid Grid Extents$' "$cli" cs show "$work/e.blb"
+expect 0 '^Maximum Longitude:  14°00'"'"'00\.0000"East$' "$cli" cs show "$work/e.blb"
 # EGM96 puts the geoid about 39 m above the ellipsoid at Berlin.
 expect 0 '^Height: 6[01]\.[0-9]{3}$' "$cli" cs transform "$work/e.blb" 52.5 13.4 100
 expect 1 'crosses the antimeridian' "$cli" cs subgrid --geoid egm96_15.gtx --area -20 -15 175 -178 "$work/x.sgd"

@@ -56,6 +56,7 @@ struct ScriptedStorageReceiver {
     std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>> frames;  // every frame received
     std::vector<std::uint8_t> fileBytes;  // the page frames of the last file
     int enqs = 0;
+    std::int64_t lastEnqAt = -1;  // simulated time of the last ENQ
 
     explicit ScriptedStorageReceiver(FakeLine& l) : line(l)
     {
@@ -99,6 +100,7 @@ struct ScriptedStorageReceiver {
         while (i < received.size()) {
             if (received[i] == kEnq) {
                 ++enqs;
+                lastEnqAt = line.clock.nowMs();
                 if (answerEnq)
                     line.deliver({kAck});
                 ++i;

@@ -254,6 +254,34 @@ TEST_F(RemoteFileDialogTest, DirectoryFailuresCloseTheDialog)
     EXPECT_EQ(texts(), (std::vector<std::string>{"Communications Error:\n\nCouldn't get receiver directory."}));
 }
 
+// A bare ACK or a success result to the directory or get request brings no pages: nothing was sent,
+// and nothing is listed or opened.
+TEST_F(RemoteFileDialogTest, AcknowledgementWithoutPagesIsTheEmptyError)
+{
+    const std::vector<std::uint8_t> answers[] = {{kAck}, ScriptedStorageReceiver::frame(packet::kFileResult, {0, 1})};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.size());
+        dialogs.shown.clear();
+        rx.answers[packet::kDirectoryRequest] = answer;
+        auto dialog = openDialog(Mode::Get);
+        EXPECT_TRUE(dialog->closed());
+        EXPECT_EQ(texts(), (std::vector<std::string>{kEmptyError}));
+        rx.answers.clear();
+
+        dialogs.shown.clear();
+        rx.answers[packet::kGetFile] = answer;
+        file.setStoredName("Before");
+        dialog = openDialog(Mode::Get);
+        act(*dialog, 2);
+        EXPECT_TRUE(dialog->visible());
+        EXPECT_FALSE(dialog->actionSucceeded());
+        EXPECT_EQ(fetched, 0);
+        EXPECT_EQ(texts(), (std::vector<std::string>{kEmptyError}));
+        EXPECT_EQ(file.storedName(), "Before");
+        rx.answers.clear();
+    }
+}
+
 TEST_F(RemoteFileDialogTest, ReceiverAnsweringTheConnectWithALoneAckIsNotIdentified)
 {
     line.onBreak = [this] { line.deliver({kAck}); };

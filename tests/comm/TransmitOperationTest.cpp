@@ -196,6 +196,20 @@ TEST_F(TransmitTest, OutcomesInWords)
     }
 }
 
+// After a silent receiver that may have taken the file's new port settings, the ENQ probe waits
+// 500 ms for an answer, not the 2500 ms of a request.
+TEST_F(TransmitTest, TheProbeWaitsHalfASecond)
+{
+    rx.fileAnswer = {};
+    rx.answerEnq = false;
+    applyAtOnceWithSerialPort();
+    ASSERT_TRUE(send());
+    ASSERT_EQ(rx.enqs, 1);
+    const std::int64_t waited = clock.nowMs() - rx.lastEnqAt;
+    EXPECT_GE(waited, 500);
+    EXPECT_LT(waited, 1000);
+}
+
 TEST_F(TransmitTest, DirectoryFailures)
 {
     storeAs("Job1");
@@ -212,6 +226,14 @@ TEST_F(TransmitTest, DirectoryFailures)
     rx.answers[packet::kDirectoryRequest] = {kNak};  // 25, and no handshake to repeat
     ASSERT_TRUE(send());
     EXPECT_EQ(texts(), (std::vector<std::string>{"Communications Error:\n\nCouldn't get receiver directory to test duplication."}));
+
+    // Acknowledged without a directory: the duplicate test has nothing to test against.
+    for (const auto& answer : {std::vector<std::uint8_t>{kAck}, ScriptedStorageReceiver::frame(packet::kFileResult, {0, 1})}) {
+        dialogs.shown.clear();
+        rx.answers[packet::kDirectoryRequest] = answer;
+        ASSERT_TRUE(send());
+        EXPECT_EQ(texts(), (std::vector<std::string>{kEmptyError}));
+    }
     EXPECT_EQ(rx.count(packet::kApplicationFilePage), 0);
 }
 

@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
+#include <string>
+
 namespace rigwell::test {
 namespace {
 
@@ -22,6 +25,8 @@ struct NewFileCase {
     DeviceType type;
     std::vector<std::string> available;
 };
+
+void PrintTo(const NewFileCase& c, std::ostream* os) { *os << "device type " << c.type; }
 
 class NewFileTest : public EditorFixture, public ::testing::WithParamInterface<NewFileCase> {};
 
@@ -64,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         NewFileCase{2, {"General", "Serial", "Logging", "SV Enable", "Output"}},
         NewFileCase{6, {"General", "Serial", "Reference", "SV Enable", "Output", "Antenna", "Device", "Static",
                         "Coordinate System", "RTCM Input", "CMR Input", "WAAS", "Antenna Model", "Display Mode",
-                        "Position Mode"}}));
+                        "Position Mode"}}),
+    [](const ::testing::TestParamInfo<NewFileCase>& param) { return "DeviceType" + std::to_string(param.param.type); });
 
 TEST_F(WindowTest, PagesOptionKeepsOnlyTheNamedRecordTypes)
 {
@@ -206,22 +212,27 @@ TEST_F(WindowTest, OutputPagesOfInternalMessagesAreHiddenAndSurviveARenumbering)
     addOutputRecord(0, 10);
     addOutputRecord(1, 50);  // 47 or more: always hidden
     addOutputRecord(2, 30);  // CONTROLS: hidden without /internalonly
-    addOutputRecord(3, 11);
+    addOutputRecord(3, 36);  // CAN: hidden without /internalonly
+    addOutputRecord(4, 11);
     auto& w = open(OpenMode::FromReceiver);
     EXPECT_THAT(texts(w.contentsList()), ElementsAre("File", "Output - 10", "Output - 11"));
-    EXPECT_EQ(w.hiddenPages().size(), 2U);
+    ASSERT_EQ(w.hiddenPages().size(), 3U);
 
     w.contentsList().click(1);
     w.remove();
 
-    // The listed record comes first, the hidden ones follow it: nothing of the file is lost.
+    // The listed record comes first, the hidden ones follow it in the next slots: nothing of the
+    // file is lost, and each hidden page names the slot its record now has.
     std::vector<int> types;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         OutputMessageImage image{};
-        if (file.isPresent(rt::kOutputMessage, i) && file.readOutputMessage(i, image))
-            types.push_back(image[2]);
+        types.push_back(file.isPresent(rt::kOutputMessage, i) && file.readOutputMessage(i, image) ? image[2] : -1);
     }
-    EXPECT_THAT(types, ElementsAre(11, 50, 30));
+    EXPECT_THAT(types, ElementsAre(11, 50, 30, 36, -1));
+    std::vector<int> hiddenSlots;
+    for (const RecordPage* page : w.hiddenPages())
+        hiddenSlots.push_back(page->instanceIndex());
+    EXPECT_THAT(hiddenSlots, ElementsAre(1, 2, 3));
 }
 
 TEST_F(WindowTest, InternalOnlyListsControlsOutputPages)
@@ -456,6 +467,21 @@ TEST_F(SavedFileTest, SaveAsksBeforeOverwritingAndStampsTheTime)
     const auto questions = dialogs.shown.size();
     EXPECT_TRUE(w.save());
     EXPECT_EQ(dialogs.shown.size(), questions);
+}
+
+// A page whose values cannot reach the record set (it is busy) says so, and nothing is saved.
+TEST_F(SavedFileTest, APageThatCannotBeStoredStopsTheSave)
+{
+    auto& w = open(OpenMode::FromFile);
+    addGeneral(w).control<ChoiceList>("elevationMask").choose(20);
+    const auto before = disk.files["/data/cfg/base.cfg"];
+    file.setBusy(true);
+    EXPECT_FALSE(w.save(true));
+    file.setBusy(false);
+    EXPECT_EQ(dialogs.lastText(), RecordPage::kNotStoredText);
+    EXPECT_EQ(dialogs.shown.back().icon, MessageIcon::Error);
+    EXPECT_TRUE(dialogs.fileDialogs.empty());
+    EXPECT_EQ(disk.files["/data/cfg/base.cfg"], before);
 }
 
 TEST_F(SavedFileTest, SavingANewFileAsksForANameAndMakesItAFileFromDisk)

@@ -187,6 +187,25 @@ TEST_F(FilePageTest, ModifiedLabel)
     storage[13] = 0;
     EXPECT_EQ(FilePage::modifiedText(storage), "February 29, 2024 12:05AM");
 
+    // The 29th of February only in leap years: every fourth year, but not a century unless it
+    // divides by 400 (the year byte counts from 1900).
+    struct DateCase {
+        int year;
+        int month;
+        int day;
+        bool valid;
+    };
+    for (const DateCase c : {DateCase{2024, 2, 29, true}, DateCase{2023, 2, 29, false}, DateCase{2000, 2, 29, true},
+                             DateCase{1900, 2, 29, false}, DateCase{2100, 2, 29, false}, DateCase{2023, 2, 28, true},
+                             DateCase{2024, 2, 30, false}, DateCase{2023, 4, 31, false}, DateCase{2023, 12, 31, true},
+                             DateCase{2023, 13, 1, false}}) {
+        storage[10] = static_cast<std::uint8_t>(c.year - 1900);
+        storage[11] = static_cast<std::uint8_t>(c.month);
+        storage[12] = static_cast<std::uint8_t>(c.day);
+        EXPECT_EQ(FilePage::modifiedText(storage).starts_with("Invalid Date"), !c.valid)
+            << c.year << "-" << c.month << "-" << c.day;
+    }
+
     FilePage& p = openNewPage(0);
     EXPECT_EQ(p.control<Label>("modified").text(), "March 05, 2024 02:07PM");
 

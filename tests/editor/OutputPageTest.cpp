@@ -4,7 +4,6 @@
 #include "editor/OutputPage.h"
 #include "editor/RtcmCorrectionsDialog.h"
 #include "editor/Rt17FlagsDialog.h"
-#include "report/ReportLines.h"
 
 #include <gmock/gmock.h>
 
@@ -30,11 +29,10 @@ protected:
     OutputPage& openOutput(DeviceType type, const OutputMessageImage& record)
     {
         prepareFetchedFile(type);
-        file.writeOutputMessage(0, record);
+        file.writeRecord(recordtype::kOutputMessage, 0, record);
         file.setPresence(rt::kOutputMessage, 0, true);
         file.setModified(false);
         ConfigurationWindowServices s = services();
-        s.reportBeingWritten = [this] { return reporting ? &report : nullptr; };
         window = std::make_unique<ConfigurationFileWindow>(s, OpenMode::FromReceiver);
         window->show();
         window->contentsList().click(find(window->contentsList(), window->pagesOf(window->contentsList())[1]->title()));
@@ -75,9 +73,6 @@ protected:
         Control& control = *page.panel().find(id);
         return control.isVisible() && (control.labelledBy() == nullptr || control.labelledBy()->isVisible());
     }
-
-    bool reporting = false;
-    ReportLines report;
 };
 
 TEST_F(OutputPageTest, NewPageIsAllPortsOffWithItsRowsHidden)
@@ -111,7 +106,7 @@ TEST_F(OutputPageTest, NmeaSentenceOpensAsNmeaWithItsSubtypeAndIsStoredAsItsType
     EXPECT_EQ(stored[5], 4);
     EXPECT_EQ(stored[6], 0);
     // The page keeps its own form.
-    EXPECT_EQ(page.record()[2], OutputPage::kNmea);
+    EXPECT_EQ(page.record()[2], messagetype::kNmea);
     EXPECT_EQ(page.optionByte(), 7);
 }
 
@@ -225,7 +220,7 @@ TEST_F(OutputPageTest, StoredPortBeyondTheListLeavesNoSelectionAndIsKept)
     EXPECT_EQ(storedAfterLeaving()[3], 1);
 }
 
-TEST_F(OutputPageTest, IllegalPortMovesToTheFirstPortWithTheMessageOrTheReportLines)
+TEST_F(OutputPageTest, IllegalPortMovesToTheFirstPortWithTheMessage)
 {
     // Rule set 8 has no fourth port for GSOF.
     const OutputMessageImage gsofOnPort4{7, 8, 10, 3, 3, 0, 1, 0, 0, 0};
@@ -240,14 +235,6 @@ TEST_F(OutputPageTest, IllegalPortMovesToTheFirstPortWithTheMessageOrTheReportLi
         EXPECT_EQ(page.record()[3], 0);
         EXPECT_FALSE(page.isModified());
     }
-    window.reset();
-    dialogs.shown.clear();
-    reporting = true;
-    openOutput(8, gsofOnPort4);
-    EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_THAT(report.lines(), ElementsAre("Error in Output Record trying to output GSOF-Position time (GPS):",
-                                            "This message cannot be output on the given port number 3.",
-                                            "Therefore, it will be set to output on port 0 instead."));
 }
 
 TEST_F(OutputPageTest, CanMessagesOfRuleSet15GoToTheFirstCanPortAsPortOne)

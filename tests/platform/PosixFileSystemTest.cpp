@@ -68,6 +68,22 @@ TEST_F(PosixFileSystemTest, ReplacesAFileAndKeepsItsPermissions)
     }
 }
 
+// A key file that its group or anyone else may read, write or run is open to others.
+TEST_F(PosixFileSystemTest, OpenToOthersWhenTheGroupOrOthersHaveAnyRight)
+{
+    const fs::path keys = dir / "site.keys";
+    std::ofstream(keys) << "key";
+    for (const ::mode_t mode : {0600U, 0700U, 0400U}) {
+        ASSERT_EQ(::chmod(keys.c_str(), mode), 0);
+        EXPECT_FALSE(disk.openToOthers(keys.string())) << std::oct << mode;
+    }
+    for (const ::mode_t mode : {0640U, 0620U, 0610U, 0604U, 0602U, 0601U, 0644U}) {
+        ASSERT_EQ(::chmod(keys.c_str(), mode), 0);
+        EXPECT_TRUE(disk.openToOthers(keys.string())) << std::oct << mode;
+    }
+    EXPECT_FALSE(disk.openToOthers((dir / "missing.keys").string()));
+}
+
 TEST_F(PosixFileSystemTest, FailedSaveLeavesTheOldFileAndNoTemporary)
 {
     const fs::path target = dir / "keep.cfg";

@@ -3,6 +3,7 @@
 #include "platform/PosixFileSystem.h"
 #include "shell/BatchModes.h"
 #include "shell/CommandLineOptions.h"
+#include "base/SettingsEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,7 @@ protected:
         static int made = 0;
         folder = pageTestFolder() / ("batch" + std::to_string(++made));
         fs::create_directories(folder);
-        components.settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue,
-                                        smallDatabase("batch" + std::to_string(made) + ".db"));
+        setting::kCoordinateSystemDatabase.setValue(components.settings, smallDatabase("batch" + std::to_string(made) + ".db"));
     }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
@@ -173,6 +173,46 @@ TEST_F(BatchModesTest, BlobsInMergesTheFilesAndTakesTheCsib)
         EXPECT_EQ(image, expected[static_cast<std::size_t>(i)]) << i;
     }
     EXPECT_EQ(block(*merged, rt::kCoordinateSystem), contents("Utm_Original.blb"));
+}
+
+// The merged files are opened as the open flow opens a file: a file without a File Storage record is
+// named after its file, an older version is brought up to date, and /applyonly marks the result for
+// applying only.
+TEST_F(BatchModesTest, BlobsInOpensTheMergedFilesAsTheOpenFlowDoes)
+{
+    ASSERT_EQ(run(dcIn(exampleDc("utm_site.dc"), "Utm")), 0) << dialogs.lastText();
+    auto base = read(std::string(RIGWELL_SOURCE_DIR) + "/examples/base-station-z5x.cfg");
+    base->setPresence(rt::kFileStorage, 0, false);
+    FileControlImage control{};
+    ASSERT_TRUE(base->readFileControl(control));
+    control[0] = 2;
+    control[2] = 0;
+    ASSERT_TRUE(base->writeFileControl(control));
+    Container writer(*base, dialogs);
+    ASSERT_TRUE(files.replaceFile(path("BaseStationOld.cfg"), writer.writeFileImage().value()));
+
+    CommandLineOptions options;
+    options.blobsIn = true;
+    options.blob1File = path("Utm_Original.blb");
+    options.cfg3File = std::string(RIGWELL_SOURCE_DIR) + "/examples/rover-z6x.cfg";
+    options.cfg2File = path("BaseStationOld.cfg");
+    options.cfgFile = path("Merged.cfg");
+    ASSERT_TRUE(read(options.cfg3File)->isPresent(rt::kFileStorage));
+    ASSERT_EQ(run(options), 0) << dialogs.lastText();
+    auto merged = read(options.cfgFile);
+    EXPECT_TRUE(merged->isPresent(rt::kFileStorage));
+    EXPECT_EQ(merged->storedName(), "BaseStat");
+    ASSERT_TRUE(merged->readFileControl(control));
+    EXPECT_EQ(control[0], 3);
+    EXPECT_EQ(control[2], 0);
+
+    options.applyOnly = true;
+    ASSERT_EQ(run(options), 0) << dialogs.lastText();
+    merged = read(options.cfgFile);
+    EXPECT_FALSE(merged->isPresent(rt::kFileStorage));
+    ASSERT_TRUE(merged->readFileControl(control));
+    EXPECT_EQ(control[0], 3);
+    EXPECT_EQ(control[2], 1);
 }
 
 TEST_F(BatchModesTest, BlobsInRefusals)

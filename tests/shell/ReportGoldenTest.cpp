@@ -3,6 +3,7 @@
 #include "coordsys/CoordinateSystemReportText.h"
 #include "platform/PosixFileSystem.h"
 #include "report/ReportOnlyRun.h"
+#include "base/SettingsEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ TEST(ReportGolden, FileWithBothCoordinateSystemRecords)
 {
     const std::string data = std::string(RIGWELL_SOURCE_DIR) + "/tests/shell/data/";
     TestFactory components;
-    components.settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue,
-                                    smallDatabase("golden.db"));
+    setting::kCoordinateSystemDatabase.setValue(components.settings, smallDatabase("golden.db"));
     ScriptedDialogs dialogs;
     PosixFileSystem files;
     NoViewer viewer;
@@ -53,6 +53,40 @@ TEST(ReportGolden, FileWithBothCoordinateSystemRecords)
     if (std::getenv("RIGWELL_UPDATE_GOLDEN") != nullptr)
         std::ofstream(golden, std::ios::binary) << text;
     EXPECT_EQ(text, readText(golden)) << "run with RIGWELL_UPDATE_GOLDEN=1 after checking the difference";
+}
+
+// The report of every example file, each against its golden text in tests/shell/data.
+TEST(ReportGolden, EveryExampleFile)
+{
+    const std::string data = std::string(RIGWELL_SOURCE_DIR) + "/tests/shell/data/";
+    const std::string examples = std::string(RIGWELL_SOURCE_DIR) + "/examples/";
+    TestFactory components;
+    setting::kCoordinateSystemDatabase.setValue(components.settings, smallDatabase("examples.db"));
+    PosixFileSystem files;
+    NoViewer viewer;
+    for (const char* name : {"any-receiver", "base-station-z5x", "machine-control-q-series", "rover-z6x"}) {
+        SCOPED_TRACE(name);
+        ScriptedDialogs dialogs;
+        std::ostringstream err;
+        ComponentCoordinateSystemReporter coordinateSystems(components, dialogs);
+        ReportOnlyEnvironment environment{dialogs, files, viewer, err, "/opt/rigwell/bin", &coordinateSystems};
+        environment.clock = [] { return LocalDateTime{2026, 12, 18, 9, 30, 0}; };
+        std::vector<std::string> lines;
+        ASSERT_TRUE(reportLines(examples + name + ".cfg", environment, lines)) << dialogs.lastText();
+        std::string text;
+        for (const auto& line : lines)
+            text += line + "\r\n";
+        for (const auto& shown : dialogs.shown)
+            text += "(dialog) " + shown.text + "\r\n";
+        const auto at = text.find(examples);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, examples.size(), "EXAMPLES/");
+
+        const std::string golden = data + name + "-report.txt";
+        if (std::getenv("RIGWELL_UPDATE_GOLDEN") != nullptr)
+            std::ofstream(golden, std::ios::binary) << text;
+        EXPECT_TRUE(text == readText(golden)) << golden << " differs; run with RIGWELL_UPDATE_GOLDEN=1 after checking the difference";
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     std::map<std::string, LocalDateTime> created;
     std::optional<LocalDateTime> everyFileCreated;
     bool failWrites = false;
+    std::set<std::string> readOnly;  // write-protected files
 
     void put(const std::string& path, const std::string& text) { files[path].assign(text.begin(), text.end()); }
 
@@ -50,6 +52,7 @@ public:
         files[path] = bytes;
         return true;
     }
+    bool writeProtected(const std::string& path) override { return files.count(path) && readOnly.count(path); }
     bool removeFile(const std::string& path) override { return files.erase(path) > 0; }
 };
 

@@ -72,7 +72,10 @@ public:
                "  --switch-port      applying a file with a Serial Port record moves the receiver to other\n"
                "                     port settings: it answers nothing more until the next break\n"
                "  --invalid-pages    send fetched files as pages out of sequence\n"
-               "  --bad-directory    send the directory with an entry count of 0\n";
+               "  --bad-directory    send the directory with an entry count of 0\n"
+               "  --empty-directory=ack|result  answer the directory request with a bare ACK or a result 1, no pages\n"
+               "  --cut-off-files    send fetched files with a last record that claims more than they hold\n"
+               "  --empty-get=ack|result  answer every get request with a bare ACK or a result 1, no pages\n";
     }
 
     bool takeOption(const std::string& arg) override
@@ -113,8 +116,14 @@ public:
             switchPort_ = true;
         } else if (arg == "--invalid-pages") {
             invalidPages_ = true;
+        } else if (arg == "--cut-off-files") {
+            cutOff_ = true;
         } else if (arg == "--bad-directory") {
             badDirectory_ = true;
+        } else if (arg.rfind("--empty-directory=", 0) == 0) {
+            return emptyAnswer(arg.substr(18), emptyDirectory_);
+        } else if (arg.rfind("--empty-get=", 0) == 0) {
+            return emptyAnswer(arg.substr(12), emptyGet_);
         } else {
             return false;
         }
@@ -178,7 +187,8 @@ public:
             return true;
         }
         if (type == packet::kDirectoryRequest) {
-            directory(rx);
+            if (!answerEmpty(rx, emptyDirectory_))
+                directory(rx);
             return true;
         }
         StoredFile* file = find(payload);
@@ -187,12 +197,14 @@ public:
             result(rx, 2);
             return true;
         }
-        if (type == packet::kGetFile)
-            send(rx, *file);
-        else if (type == packet::kActivateFile)
+        if (type == packet::kGetFile) {
+            if (!answerEmpty(rx, emptyGet_))
+                send(rx, *file);
+        } else if (type == packet::kActivateFile) {
             activate(rx, *file);
-        else
+        } else {
             remove(rx, file->index);
+        }
         return true;
     }
 
@@ -209,6 +221,29 @@ public:
     }
 
 private:
+    enum class Empty { No, Ack, Result };
+
+    static bool emptyAnswer(const std::string& value, Empty& to)
+    {
+        if (value != "ack" && value != "result")
+            return false;
+        to = value == "ack" ? Empty::Ack : Empty::Result;
+        return true;
+    }
+
+    // A request acknowledged without the pages it asks for; true when answered so.
+    bool answerEmpty(SimReceiver& rx, Empty how)
+    {
+        if (how == Empty::No)
+            return false;
+        rx.log("   (acknowledged without pages)");
+        if (how == Empty::Ack)
+            answerByte(rx, kAck);
+        else
+            result(rx, 1);
+        return true;
+    }
+
     static bool isProtected(const std::string& name) { return name == "current" || name == "defaults"; }
 
     StoredFile make(const std::string& name)
@@ -409,6 +444,13 @@ private:
             first[first.size() - 2] = Frame::checksum(first.data() + 1, first.size() - 3);
             frames.resize(1);
         }
+        if (cutOff_ && !frames.empty()) {
+            // A record header claiming 56 bytes behind the last record, and none of its bytes.
+            auto& last = frames.back();
+            last.insert(last.end() - 2, {6, 56});
+            last[3] = static_cast<std::uint8_t>(last[3] + 2);
+            last[last.size() - 2] = Frame::checksum(last.data() + 1, last.size() - 3);
+        }
         for (const auto& f : frames) {
             const std::vector<std::uint8_t> payload(f.begin() + 4, f.end() - 2);
             rx.after(rx.behaviour().replyDelayMs, [&rx, payload] { rx.sendFrame(packet::kApplicationFilePage, payload); });
@@ -453,6 +495,9 @@ private:
     bool switchPort_ = false;
     bool invalidPages_ = false;
     bool badDirectory_ = false;
+    bool cutOff_ = false;
+    Empty emptyDirectory_ = Empty::No;
+    Empty emptyGet_ = Empty::No;
     bool switched_ = false;
 };
 

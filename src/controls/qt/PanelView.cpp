@@ -11,6 +11,8 @@
 #include "controls/RadioButton.h"
 #include "controls/TextField.h"
 #include "controls/qt/LabelledFieldAccessible.h"
+#include "controls/PictureBox.h"
+#include "controls/qt/PicturePainter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -417,6 +419,7 @@ QWidget* PanelView::makeWidget(Control& control)
         });
         return edit;
     }
+    case ControlKind::Picture: return new PictureView(this);
     case ControlKind::DateTimePicker: {
         auto& model = static_cast<DateTimePicker&>(control);
         QDateTimeEdit* edit = model.mode() == DateTimePicker::Mode::Date ? static_cast<QDateTimeEdit*>(new QDateEdit(this))
@@ -656,6 +659,8 @@ void PanelView::update(const Control& control, ControlChange change)
     case ControlChange::Value:
         if (auto* edit = qobject_cast<QDateTimeEdit*>(widget))
             edit->setDateTime(toQt(static_cast<const DateTimePicker&>(control).value()));
+        else if (control.kind() == ControlKind::Picture)
+            static_cast<PictureView*>(widget)->setPicture(static_cast<const PictureBox&>(control).picture());
         break;
     case ControlChange::Visible: widget->setVisible(control.isVisible()); break;
     case ControlChange::Enabled: widget->setEnabled(control.isEffectivelyEnabled()); break;

@@ -1,17 +1,23 @@
 // rigwell-cli antenna: the antenna library as the pages and the report see it, for scripts.
+#include "antenna/PhaseCentrePicture.h"
 #include "antennalib/files/CalibrationFileLibrary.h"
+#include "controls/PictureSvg.h"
 #include "base/TextFormat.h"
+#include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
 #include "shell/ProgramAntennas.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 
+#include <algorithm>
+#include <array>
 #include <ostream>
 
 namespace rigwell::cli {
 namespace {
 
-constexpr const char* kUsage = "usage: rigwell-cli antenna list [GROUP] | antenna show NAME|RINEX-NAME|TYPE-ID\n";
+constexpr const char* kUsage = "usage: rigwell-cli antenna list [GROUP] | antenna show NAME|RINEX-NAME|TYPE-ID | "
+                                "antenna plot NAME [--set SET] OUT.svg\n";
 
 std::string rinexName(AntennaLibrary& library, AntennaRecord antenna)
 {
@@ -116,11 +122,67 @@ int show(AntennaLibrary& library, const std::string& key, CliStreams& io)
     return 0;
 }
 
+// The phase-centre curves of the antenna's model in a set (as the Antenna Model page chooses one:
+// NGS, else Veradyn, else IFE) as an SVG picture.
+int plot(AntennaLibrary& library, const std::vector<std::string>& args, CliStreams& io)
+{
+    std::string set;
+    std::vector<std::string> rest;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--set" && i + 1 < args.size())
+            set = args[++i];
+        else
+            rest.push_back(args[i]);
+    }
+    if (rest.size() != 2) {
+        io.err << kUsage;
+        return 1;
+    }
+    AntennaRecord antenna;
+    if (!find(library, rest[0], antenna)) {
+        io.err << "rigwell-cli antenna: no antenna \"" << terminalSafe(rest[0]) << "\"\n";
+        return 1;
+    }
+    const auto available = sets(library, antenna);
+    if (set.empty()) {
+        for (const char* preferred : {"NGS", "Veradyn", "IFE"})
+            if (set.empty() && std::find(available.begin(), available.end(), preferred) != available.end())
+                set = preferred;
+    }
+    CalibrationModel model;
+    AntennaRecord filled;
+    filled.typeId = antenna.typeId;
+    if (set.empty() || library.chooseCalibrationSet(set) != 0 ||
+        library.fillAntennaRecord("", AntennaLibrary::kFillAll, filled) != 0 ||
+        library.calibrationModel(filled, model) != 0) {
+        io.err << "rigwell-cli antenna: " << terminalSafe(antenna.name)
+               << (set.empty() ? std::string(" has no calibration")
+                               : " has no calibration in the set \"" + terminalSafe(set) + "\"")
+               << " (sets: " << (available.empty() ? std::string("none") : joined(available, ", ")) << ")\n";
+        return 1;
+    }
+    CustomAntennaModelImage record{};
+    record[3] = model.dualFrequency ? 3 : 1;
+    std::array<MeasuredSlots, 2> measured{kAllMeasured, kAllMeasured};
+    measured[0] = writeCalibrationBlock(record, FieldId::ModelL1Block, model.l1);
+    if (model.dualFrequency)
+        measured[1] = writeCalibrationBlock(record, FieldId::ModelL2Block, model.l2);
+    const Picture picture = phaseCentrePicture(antenna.name + " (" + set + ")", recordCurves(record, measured));
+    const std::string svg = pictureSvg(picture);
+    PosixFileSystem files;
+    if (!files.replaceFile(rest[1], std::vector<std::uint8_t>(svg.begin(), svg.end()))) {
+        io.err << "rigwell-cli antenna: cannot write " << rest[1] << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int antenna(const std::vector<std::string>& args, CliStreams& io)
 {
+    const bool isPlot = !args.empty() && args[0] == "plot";
     const bool isList = !args.empty() && args[0] == "list" && args.size() <= 2;
     const bool isShow = args.size() == 2 && args[0] == "show";
-    if (!isList && !isShow) {
+    if (!isList && !isShow && !isPlot) {
         io.err << kUsage;
         return 1;
     }
@@ -129,14 +191,15 @@ int antenna(const std::vector<std::string>& args, CliStreams& io)
     // What could not be read is said, and the command answers from the rest.
     for (const std::string& problem : library->problems())
         io.err << "rigwell-cli antenna: " << terminalSafe(problem) << '\n';
-    const int status = isList ? list(*library, args, io) : show(*library, args[1], io);
+    const int status = isList ? list(*library, args, io) : isPlot ? plot(*library, args, io) : show(*library, args[1], io);
     io.out.flush();
     return status == 0 && io.out ? 0 : 1;
 }
 
 const CliRegistration registration(
     {"antenna",
-     "antenna list [GROUP] | show NAME  list the antennas (type id, group, name, RINEX name, sets) or show one",
+     "antenna list [GROUP] | show NAME | plot NAME [--set SET] OUT.svg  list the antennas (type id, group, name, "
+     "RINEX name, sets), show one, or draw its phase-centre curves",
      antenna});
 
 }  // namespace

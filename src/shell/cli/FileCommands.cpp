@@ -4,9 +4,11 @@
 #include "appfile/FileFlows.h"
 #include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
+#include "platform/IniSettingsReader.h"
 #include "platform/JsonText.h"
 #include "platform/PosixFileSystem.h"
 #include "receivers/ReceiverIdentity.h"
+#include "shell/ProgramAntennas.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 #include "shell/cli/TerminalDialogs.h"
@@ -41,6 +43,23 @@ struct Session {
     ReceiverIdentity identity;  // no receiver is attached
     FileFlows flows;
 };
+
+// Takes --force off the arguments; true when it was there.
+bool takeForce(std::vector<std::string>& args)
+{
+    const auto before = args.size();
+    std::erase(args, std::string("--force"));
+    return args.size() != before;
+}
+
+// A file the user has write-protected is not replaced unless --force says so.
+bool mayReplace(FileSystem& disk, const std::string& path, bool force, CliStreams& io)
+{
+    if (force || !disk.writeProtected(path))
+        return true;
+    io.err << "rigwell-cli: \"" << path << "\" is read-only; it is not replaced (--force replaces it)\n";
+    return false;
+}
 
 std::string formatReal(double value, bool single)
 {
@@ -187,8 +206,9 @@ int dump(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
-int rewrite(const std::vector<std::string>& args, CliStreams& io)
+int rewrite(std::vector<std::string> args, CliStreams& io)
 {
+    const bool force = takeForce(args);
     std::vector<std::string> paths;
     bool assumeYes = false;
     for (const auto& a : args) {
@@ -198,7 +218,7 @@ int rewrite(const std::vector<std::string>& args, CliStreams& io)
             paths.push_back(a);
     }
     if (paths.size() != 2) {
-        io.err << "Usage: rigwell-cli rewrite [--yes] IN OUT\n";
+        io.err << "Usage: rigwell-cli rewrite [--yes] [--force] IN OUT\n";
         return 1;
     }
     // An empty IN would fall through to the Open dialog, which a terminal cannot show.
@@ -210,13 +230,16 @@ int rewrite(const std::vector<std::string>& args, CliStreams& io)
     }
     Session session(io, assumeYes);
     session.options.inputFile = paths[0];
-    if (!session.flows.open())
+    FileLocation location;
+    if (!session.flows.open(location))
         return 1;
     const auto image = session.container.writeFileImage();
     if (!image) {
         io.err << "rigwell-cli: \"" << paths[0] << "\" is too large to be written as an application file\n";
         return 1;
     }
+    if (!mayReplace(session.disk, paths[1], force, io))
+        return 1;
     if (!session.disk.replaceFile(paths[1], *image)) {
         io.err << "rigwell-cli: unable to write \"" << paths[1] << "\"\n";
         return 1;
@@ -224,22 +247,59 @@ int rewrite(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
+// The names of the measurement methods of the program's antenna library (the one the report asks),
+// so that the text names a measured height's method as the report does.
+class AntennaMethodNames {
+public:
+    AntennaMethodNames() : library_(loadProgramAntennas(IniSettingsReader())) {}
+
+    ApplicationFileText::AntennaMethods query()
+    {
+        return [this](int typeId, int group) { return names(typeId, group); };
+    }
+
+private:
+    std::optional<std::vector<std::string>> names(int typeId, int group)
+    {
+        std::string groupName;
+        bool groupFound = group == 0;
+        for (int state = 0, number = 1; !groupFound && library_->nextGroup(state, groupName) == 0; ++number)
+            groupFound = number == group;
+        AntennaRecord antenna;
+        antenna.typeId = typeId;
+        if (!groupFound || library_->fillAntennaRecord(group == 0 ? std::string() : groupName, AntennaLibrary::kFillAll,
+                                                       antenna) != 0)
+            return std::nullopt;
+        std::vector<std::string> result;
+        for (int i = 0; i < antenna.methodCount(); ++i) {
+            MethodRecord method;
+            const bool named = library_->measurementMethod(antenna, antenna.methodIds[static_cast<std::size_t>(i)], method) == 0;
+            result.push_back(named ? method.name : std::string());
+        }
+        return result;
+    }
+
+    std::unique_ptr<CalibrationFileLibrary> library_;
+};
+
 // The text form of a file read as dump reads it; nothing when it could not be read (said on stderr).
-std::optional<TextNode> textFormOf(const std::string& path, CliStreams& io)
+std::optional<TextNode> textFormOf(const std::string& path, CliStreams& io, AntennaMethodNames& methods)
 {
     Session session(io, true);
     if (!session.flows.readPath(path))
         return std::nullopt;
-    return ApplicationFileText::exportFile(session.file);
+    return ApplicationFileText::exportFile(session.file, methods.query());
 }
 
-int exportText(const std::vector<std::string>& args, CliStreams& io)
+int exportText(std::vector<std::string> args, CliStreams& io)
 {
+    const bool force = takeForce(args);
     if (args.empty() || args.size() > 2) {
-        io.err << "Usage: rigwell-cli export FILE.cfg [OUT.json]\n";
+        io.err << "Usage: rigwell-cli export [--force] FILE.cfg [OUT.json]\n";
         return 1;
     }
-    const auto text = textFormOf(args[0], io);
+    AntennaMethodNames methods;
+    const auto text = textFormOf(args[0], io, methods);
     if (!text)
         return 1;
     const std::string json = toJson(*text);
@@ -249,6 +309,8 @@ int exportText(const std::vector<std::string>& args, CliStreams& io)
         return io.out ? 0 : 1;
     }
     PosixFileSystem disk;
+    if (!mayReplace(disk, args[1], force, io))
+        return 1;
     if (!disk.replaceFile(args[1], std::vector<std::uint8_t>(json.begin(), json.end()))) {
         io.err << "rigwell-cli: unable to write \"" << args[1] << "\"\n";
         return 1;
@@ -256,8 +318,9 @@ int exportText(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
-int importText(const std::vector<std::string>& args, CliStreams& io)
+int importText(std::vector<std::string> args, CliStreams& io)
 {
+    const bool force = takeForce(args);
     std::vector<std::string> paths;
     bool internalOnly = false;
     for (const auto& a : args) {
@@ -267,7 +330,7 @@ int importText(const std::vector<std::string>& args, CliStreams& io)
             paths.push_back(a);
     }
     if (paths.size() != 2) {
-        io.err << "Usage: rigwell-cli import [--internal-only] FILE.json OUT.cfg\n";
+        io.err << "Usage: rigwell-cli import [--internal-only] [--force] FILE.json OUT.cfg\n";
         return 1;
     }
     constexpr std::size_t kLargestText = 16u << 20;  // far above the text of the largest application file
@@ -288,9 +351,15 @@ int importText(const std::vector<std::string>& args, CliStreams& io)
         return 1;
     }
     ApplicationFile file;
-    const auto report = ApplicationFileText::importFile(*document, file, [internalOnly] { return internalOnly; });
-    for (const auto& r : report.refusals)
-        io.err << "rigwell-cli: " << paths[0] << ": " << r << '\n';
+    AntennaMethodNames methods;
+    const auto report =
+        ApplicationFileText::importFile(*document, file, [internalOnly] { return internalOnly; }, methods.query());
+    // The first refusals say what is wrong; a text that is wrong throughout need not list it all.
+    constexpr std::size_t kRefusalsShown = 20;
+    for (std::size_t i = 0; i < report.refusals.size() && i < kRefusalsShown; ++i)
+        io.err << "rigwell-cli: " << paths[0] << ": " << report.refusals[i] << '\n';
+    if (report.refusals.size() > kRefusalsShown)
+        io.err << "rigwell-cli: " << paths[0] << ": " << report.refusals.size() - kRefusalsShown << " more refusals\n";
     for (const auto& w : report.warnings)
         io.err << "rigwell-cli: " << paths[0] << ": warning: " << w << '\n';
     if (!report.refusals.empty())
@@ -302,6 +371,8 @@ int importText(const std::vector<std::string>& args, CliStreams& io)
         io.err << "rigwell-cli: \"" << paths[0] << "\" is too large to be written as an application file\n";
         return 1;
     }
+    if (!mayReplace(disk, paths[1], force, io))
+        return 1;
     if (!disk.replaceFile(paths[1], *image)) {
         io.err << "rigwell-cli: unable to write \"" << paths[1] << "\"\n";
         return 1;
@@ -316,8 +387,9 @@ int diffFiles(const std::vector<std::string>& args, CliStreams& io)
         io.err << "Usage: rigwell-cli diff A.cfg B.cfg\n";
         return 2;
     }
-    const auto before = textFormOf(args[0], io);
-    const auto after = before ? textFormOf(args[1], io) : std::nullopt;
+    AntennaMethodNames methods;
+    const auto before = textFormOf(args[0], io, methods);
+    const auto after = before ? textFormOf(args[1], io, methods) : std::nullopt;
     if (!before || !after)
         return 2;
     const auto lines = ApplicationFileText::differences(*before, *after);
@@ -331,12 +403,12 @@ int diffFiles(const std::vector<std::string>& args, CliStreams& io)
 
 const CliRegistration kDump({"dump", "dump FILE                 print every record of an application file", dump});
 const CliRegistration kRewrite(
-    {"rewrite", "rewrite [--yes] IN OUT    open IN as the editor does and write it to OUT", rewrite});
+    {"rewrite", "rewrite [--yes] [--force] IN OUT    open IN as the editor does and write it to OUT", rewrite});
 const CliRegistration kExport(
-    {"export", "export FILE.cfg [OUT.json]    write every record of FILE as JSON (to standard output without OUT)",
+    {"export", "export [--force] FILE.cfg [OUT.json]    write every record of FILE as JSON (to standard output without OUT)",
      exportText});
 const CliRegistration kImport({"import",
-                               "import [--internal-only] FILE.json OUT.cfg    check the JSON text of an application file "
+                               "import [--internal-only] [--force] FILE.json OUT.cfg    check the JSON text of an application file "
                                "and write the file",
                                importText});
 const CliRegistration kDiff(

@@ -2,8 +2,13 @@
 #include "controls/ControlPanel.h"
 #include "controls/Label.h"
 #include "controls/ListBox.h"
+#include "controls/PictureBox.h"
 #include "controls/RadioButton.h"
 #include "controls/qt/PanelView.h"
+#include "controls/qt/PicturePainter.h"
+
+#include <QAccessible>
+#include <QImage>
 
 #include <QLabel>
 #include <QListWidget>
@@ -96,6 +101,37 @@ private slots:
         // The model keeps its own text.
         QCOMPARE(label.text(), std::string("&Short"));
         QCOMPARE(qobject_cast<QPushButton*>(windowView.widgetOf("save"))->text(), QString("&Save"));
+    }
+
+    // A picture is named and described for screen readers by its model, and redrawn as it changes;
+    // a dark palette draws it on a dark ground.
+    void pictureIsDescribedAndFollowsItsModel()
+    {
+        ControlPanel panel(nullptr, ControlRect{0, 0, 200, 120});
+        auto& box = panel.add<PictureBox>("curves", ControlRect{5, 5, 190, 110});
+        PanelView view(panel);
+        view.show();
+        auto* widget = dynamic_cast<PictureView*>(view.widgetOf("curves"));
+        QVERIFY(widget != nullptr);
+        Picture picture;
+        picture.title = "Curves";
+        picture.description = "Two curves against elevation.";
+        picture.x = {"x", 0.0, 1.0, {0.0, 1.0}, "", false};
+        picture.y = {"y", 0.0, 1.0, {0.0, 1.0}, "", false};
+        picture.shapes.push_back(PictureShape::of(PictureShape::Kind::Line, Ink::First, "a", {{0, 0}, {1, 1}}));
+        box.setPicture(picture);
+        QCOMPARE(widget->accessibleName(), QStringLiteral("Curves"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Two curves against elevation."));
+        QCOMPARE(widget->picture().shapes.size(), 1u);
+
+        QPalette dark;
+        dark.setColor(QPalette::Base, QColor(20, 20, 20));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        widget->setPalette(dark);
+        const QImage drawn = widget->grab().toImage();
+        QVERIFY(qGray(drawn.pixel(2, 2)) < 60);  // the ground, in the palette's dark base colour
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/IDatum.h"
+#include "cscomponents/IOrientation.h"
 #include "cscomponents/IZone.h"
 #include "cscomponents/proj/CoordinateTransformer.h"
 #include "cscomponents/proj/ProjContext.h"
@@ -33,7 +34,8 @@ std::optional<Seeded> seededZoneOfKind(std::int32_t kind)
     SqliteConnection db;
     if (!db.open(test::seededDatabase(), false, false))
         return std::nullopt;
-    SqliteStatement s(db.get(), "SELECT g.name, z.name, z.code, (z.min_lat + z.max_lat) / 2, (z.min_lon + z.max_lon) / 2,"
+    SqliteStatement s(db.get(), "SELECT g.name, z.name, z.code, (z.min_lat + z.max_lat) / 2, "
+                                " (z.min_lon + z.max_lon + CASE WHEN z.min_lon > z.max_lon THEN 360 ELSE 0 END) / 2,"
                                 " z.unit_factor FROM zones z JOIN zone_groups g ON g.id = z.group_id WHERE z.projection_kind = ?"
                                 " AND z.region_set = 1 ORDER BY z.code LIMIT 1");
     s.bind(1, kind);
@@ -205,6 +207,46 @@ TEST(CoordinateTransformer, AppliesAxisDirectionsAndGeoidAndReportsFailures)
     auto grid = ZoneRecord::create(kProjectionGrid);
     EXPECT_EQ(unbound.bind(*grid), kCsibUnknownProjection);
     EXPECT_EQ(unbound.bind(*std::make_shared<DatumRecord>()), kNoZone);
+}
+
+// EPSG's worked example of the south-oriented transverse Mercator (Hartebeesthoek94 / Lo29:
+// 25°43'55.302"S 28°16'57.479"E gives W = 71984.48 m, S = 2847342.74 m with a zero false origin),
+// and the same point with a false origin: W = FE - E', S = FN - N'.
+TEST(CoordinateTransformer, SouthOrientedZoneAppliesItsFalseOriginAsEpsgDefinesIt)
+{
+    const double latitude = -(25.0 + 43.0 / 60 + 55.302 / 3600);
+    const double longitude = 28.0 + 16.0 / 60 + 57.479 / 3600;
+    struct Case {
+        double falseEasting;
+        double falseNorthing;
+        IOrientation::Values orientation;
+        double northing;  // as the grid's first axis gives it
+        double easting;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, {}, 2847342.74, 71984.48},
+        {50000.0, 10000000.0, {}, 10000000.0 + 2847342.74, 50000.0 + 71984.48},
+        {-20000.0, 300.0, {}, 300.0 + 2847342.74, -20000.0 + 71984.48},
+        {50000.0, 10000000.0, {1, 1, 0, 0, 0, 0, 0}, -(10000000.0 + 2847342.74), -(50000.0 + 71984.48)},
+    };
+    for (const auto& c : cases) {
+        auto zone = ZoneRecord::create(kTransverseMercatorSouthOriented);
+        zone->setName("Lo29");
+        zone->setParameter(kCentralLongitude, 29.0 * kDeg);
+        zone->setParameter(kScaleFactor, 1.0);
+        zone->setParameter(kFalseEasting, c.falseEasting);
+        zone->setParameter(kFalseNorthing, c.falseNorthing);
+        zone->setOrientation(c.orientation);
+        CoordinateTransformer transformer("");
+        ASSERT_EQ(transformer.bind(*zone), kOk);
+        std::array<double, 3> point{latitude * kDeg, longitude * kDeg, 10.0};
+        std::int32_t status = -1;
+        ASSERT_EQ(transformer.convert(kGeodeticCoordinates, kGridCoordinates, point, status), kOk);
+        ASSERT_EQ(status, ICoordinateTransformer::kStatusOk) << c.falseEasting << ' ' << c.falseNorthing;
+        EXPECT_NEAR(point[0], c.northing, 0.005) << c.falseEasting << ' ' << c.falseNorthing;
+        EXPECT_NEAR(point[1], c.easting, 0.005) << c.falseEasting << ' ' << c.falseNorthing;
+        EXPECT_EQ(point[2], 10.0);
+    }
 }
 
 TEST(CoordinateTransformer, PointsAProjectionCannotShowAreRefused)
