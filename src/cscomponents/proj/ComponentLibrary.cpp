@@ -14,9 +14,10 @@ IComponentLibrary::Seeding ComponentLibrary::createSeededDatabase(const std::str
 {
     ProjComponents* proj = projComponents();
     if (!proj)
-        return {false, std::string(), "the components that compute with PROJ are not available: " + projComponentsProblem()};
+        return {false, std::string(), "the components that compute with PROJ are not available: " + projComponentsProblem(),
+                std::string()};
     const auto outcome = proj->createSeeded(path);
-    return {outcome.ok, outcome.ok ? outcome.summary() : std::string(), outcome.error};
+    return {outcome.ok, outcome.ok ? outcome.summary() : std::string(), outcome.error, outcome.logPath};
 }
 
 }  // namespace rigwell::cs

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1074,10 +1075,17 @@ DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, co
         fs::remove(temporary, error);
         return outcome;
     }
-    std::ofstream log(path + ".seeding.log", std::ios::trunc);
-    for (const auto& line : outcome.log)
-        log << line << '\n';
-    log << outcome.summary();
+    const fs::path logPath = options.logPath.empty() ? fs::path(logPathFor(path)) : fs::path(options.logPath);
+    if (logPath.has_parent_path())
+        fs::create_directories(logPath.parent_path(), error);
+    if (!logPath.empty()) {
+        std::ofstream log(logPath, std::ios::trunc);
+        for (const auto& line : outcome.log)
+            log << line << '\n';
+        log << outcome.summary();
+        if (log.flush())
+            outcome.logPath = logPath.string();
+    }
     return outcome;
 }
 

@@ -1,5 +1,5 @@
-// The parts of seeding that need no PROJ: whether a database must be seeded, and the outcome's
-// summary. The component library uses them without loading PROJ.
+// The parts of seeding that need no PROJ: whether a database must be seeded, the outcome's
+// summary and where a log goes. The component library uses them without loading PROJ.
 #include "cscomponents/proj/DatabaseSchema.h"
 #include "cscomponents/proj/DatabaseSeeder.h"
 #include "cscomponents/proj/SqliteConnection.h"
@@ -55,6 +55,30 @@ bool DatabaseSeeder::needsSeeding(const std::string& path)
         return false;
     int version = std::atoi(layout.text(0).c_str());
     return version >= 1 && version < DatabaseSchema::kLayoutVersion;
+}
+
+namespace {
+
+// $XDG_STATE_HOME/Rigwell, else ~/.local/state/Rigwell; nothing without a home folder.
+std::filesystem::path seedingLogFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/')
+        return std::filesystem::path(state) / "Rigwell";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return std::filesystem::path(home) / ".local/state/Rigwell";
+    return {};
+}
+
+}  // namespace
+
+std::string DatabaseSeeder::logPathFor(const std::string& databasePath)
+{
+    const std::filesystem::path folder = seedingLogFolder();
+    if (folder.empty())
+        return {};
+    return (folder / (std::filesystem::path(databasePath).filename().string() + ".seeding.log")).string();
 }
 
 }  // namespace rigwell::cs
