@@ -203,10 +203,11 @@ void DevicePage::delayRule(bool byUser)
     if (delayOn_ && delay_ == 0)
         delay_ = 1;
     delayField_->setText(std::to_string(delay_));
-    if (delayOn_)
-        delayField_->takeFocus();
+    // Enabled first: a disabled field cannot take the focus.
     setRowEnabled(*delayField_, delayOn_);
     setRowEnabled(*delayPortList_, delayOn_);
+    if (delayOn_)
+        delayField_->takeFocus();
     // Showing a record rewrites nothing: a CAN delay record of another layout keeps its bytes
     // until the user changes the delay.
     if (byUser)
