@@ -31,7 +31,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION ${CMAKE_INSTALL_D
 # The pictures of the help pages, taken at build time (tools/screenshots) when the desktop program is built.
 if(RIGWELL_BUILD_QT)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/help/images DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help
-          PATTERN .taken EXCLUDE)
+          PATTERN .copied EXCLUDE)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/share/antenna/catalogue.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/antenna)
 install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -15,7 +15,7 @@ RIGWELL_PACKAGES=(
   ser2net
   nlohmann-json3-dev
   dpkg-dev file
-  lintian desktop-file-utils appstream shared-mime-info
+  lintian desktop-file-utils appstream shared-mime-info ccache
   xvfb openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
 )
 

@@ -80,9 +80,7 @@ OutputPage::OutputPage(PageHost& host, const PageKind& kind) : RecordPageOf(host
     settings_ = &form.button("settings", "Additional Settings");
     limit_ = &form.check("limitBandwidth", "Limit Bandwidth");
     bandwidthField_ = &form.fieldBeside(*limit_, "bandwidth", 30);
-    const ControlRect field = bandwidthField_->rect();
-    bytesPerSecond_ = &panel().add<Label>("bytesPerSecond", "Bytes/Sec",
-                                          ControlRect{field.x + field.width + 4, field.y + 2, 40, 8});
+    bytesPerSecond_ = &form.unitsBeside(*bandwidthField_, "bytesPerSecond", "Bytes/Sec", 40);
     bandwidthField_->setValidation(fieldRule(FieldRule::OutputBandwidth));
 
     offset_->addNumbers(0, 255);
