@@ -30,11 +30,6 @@ constexpr int kFiveHz = 2;
 constexpr int kOneHz = 3;
 constexpr int kDefaultBandwidth = 200;
 
-bool oneOf(int value, std::initializer_list<int> set)
-{
-    return std::find(set.begin(), set.end(), value) != set.end();
-}
-
 // The rates at which the offset counts.
 bool offsetCounts(int frequency)
 {
@@ -257,7 +252,7 @@ void OutputPage::fillSubtypes()
         Form::fill(*subtype_, T::GsofSubtype, [&](int code) { return rules.gsofSubtypeOffered(code); });
         break;
     case kCan:
-        Form::fill(*subtype_, oneOf(rules.code(), {10, 11, 20, 52}) ? T::CanMessageShort : T::CanMessageMasterSlave);
+        Form::fill(*subtype_, rules.shortCanMessagesOffered() ? T::CanMessageShort : T::CanMessageMasterSlave);
         break;
     case kNmea:
         Form::fill(*subtype_, T::NmeaSentence, [&](int code) { return rules.outputMessageOffered(code); });
