@@ -135,6 +135,13 @@ expect 1 'not version \(CSIB\) 1\.00' "$cli" cs csib --dc "$dc/grid_geoid_site.d
 expect 0 '^Geoid Grid File: RGWDemo\.sgd$' bash -c "'$cli' cs csib --dc '$dc/grid_geoid_site.dc' '$work/c.blb' --version 10.5 && '$cli' cs show '$work/c.blb'"
 expect 0 '^Height: 60\.300$' "$cli" cs transform "$work/c.blb" 52.5 13 100
 
+# A south-oriented site from a DC file with a false origin: EPSG's worked example (Lo29: W 71984.48,
+# S 2847342.74 m) moved by FE 50000 and FN 10000000.
+printf 'RIGWELL DC 1\n[Projection]\nType=TransverseMercatorSouthOriented\nCentral Latitude=0\nCentral Longitude=29\nFalse Easting=50000\nFalse Northing=10000000\n' >"$work/lo29.dc"
+"$cli" cs csib --dc "$work/lo29.dc" "$work/lo29.blb" --version 10.5 || fail "csib of a south-oriented DC site"
+out=$("$cli" cs transform "$work/lo29.blb" -25.73202833 28.28263306 0)
+[ "$out" = $'Northing: 12847342.735\nEasting: 121984.479\nHeight: 0.000' ] || fail "south-oriented site gave: $out"
+
 # Junk input fails with a message.
 expect 1 'version is 1\.0, 1\.1, 1\.4 or 10\.5' "$cli" cs csib --zone "UTM North (WGS 84)" "Zone 33N" "$work/x.blb" --version 2
 expect 1 'no zone' "$cli" cs csib --zone "UTM North (WGS 84)" "Zone 99N" "$work/x.blb"
