@@ -117,7 +117,9 @@ void CoordinateSystemPage::reloadShared()
         return;
     const bool wasModified = isModified();
     openDatabase();
-    initialise();
+    // The page as it would have been made with its database.
+    refresh();
+    afterFirstRefresh();
     setModified(wasModified);
 }
 
