@@ -309,10 +309,9 @@ bool Container::finishTransfer(std::span<const std::uint8_t> joined)
     return true;
 }
 
-bool Container::refused(int recordType, int optionKind, int value) const
+bool Container::refused(const std::function<bool(const ReceiverCapabilities&)>& allowed) const
 {
-    return capabilities_ && !capabilities_->allows(recordType, optionKind, value, ReceiverCapabilities::kAny,
-                                                   ReceiverCapabilities::kAny);
+    return capabilities_ && !allowed(*capabilities_);
 }
 
 void Container::parseRecord(std::span<const std::uint8_t> record)
@@ -332,11 +331,13 @@ void Container::parseRecord(std::span<const std::uint8_t> record)
         takeInstance(type, record);
         return;
     case rt::kDeviceControl:
-        if (!refused(type, 0, byteAt(record, 2)))
+        if (!refused([device = byteAt(record, 2)](const ReceiverCapabilities& rules) {
+                return rules.deviceOffered(device);
+            }))
             takeInstance(type, record);
         return;
     case rt::kCustomAntennaModel:
-        if (!refused(type, ReceiverCapabilities::kAny, ReceiverCapabilities::kAny))
+        if (!refused([type](const ReceiverCapabilities& rules) { return rules.allowsRecord(type); }))
             takeInstance(type, record);
         return;
     case rt::kCoordinateSystem:
@@ -402,7 +403,8 @@ void Container::takeSerialPort(std::span<const std::uint8_t> record)
     using Part = ApplicationFile::SlotPart;
     const RecordType type = rt::kSerialPort;
     const std::uint8_t port = byteAt(record, 2);
-    if (port >= ApplicationFile::kSerialPortInstances || refused(type, 0, port))
+    if (port >= ApplicationFile::kSerialPortInstances ||
+        refused([port](const ReceiverCapabilities& rules) { return rules.serialPortOffered(port); }))
         return;
     const std::uint8_t channel = record.size() > kSerialChannelByte ? record[kSerialChannelByte] : 0;
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -82,7 +83,8 @@ private:
     void takeInstance(RecordType type, std::span<const std::uint8_t> record);
     void takeCoordinateSystem(RecordType type, std::span<const std::uint8_t> record);
     void takeUnknown(std::span<const std::uint8_t> record);
-    bool refused(int recordType, int optionKind, int value) const;
+    // While a file is read: the file's rules do not allow what allowed asks.
+    bool refused(const std::function<bool(const ReceiverCapabilities&)>& allowed) const;
 
     void appendRecords(std::vector<std::uint8_t>& payload) const;
 
