@@ -117,7 +117,9 @@ void CoordinateSystemPage::reloadShared()
         return;
     const bool wasModified = isModified();
     openDatabase();
-    initialise();
+    // The page was made before the database was open: show the system again as a new page would.
+    refresh();
+    afterFirstRefresh();
     setModified(wasModified);
 }
 
