@@ -82,16 +82,38 @@ CoordinateSystemPage::CoordinateSystemPage(PageHost& host, const PageKind& kind,
     CoordinateSystemHeader header{};
     std::vector<std::uint8_t> block;
     const bool haveBlock = file().isPresent(recordType()) && file().readCoordinateSystem(recordType(), header, block);
-    std::string failure;
-    loaded_.setDatabase(openCurrentDatabase(services_.factory, failure));
-    if (!hasDatabase()) {
-        inform(failure);
+    // Without a record of its own the page needs the database only once it is shown: a window whose
+    // file holds no coordinate system opens without loading the components.
+    if (!haveBlock)
         return;
-    }
-    if (haveBlock) {
-        if (HResult loadedCode = loaded_.load(block); failed(loadedCode))
-            inform(resultText(loadedCode, 0.0));
-    }
+    openDatabase();
+    if (!hasDatabase())
+        return;
+    if (HResult loadedCode = loaded_.load(block); failed(loadedCode))
+        inform(resultText(loadedCode, 0.0));
+}
+
+void CoordinateSystemPage::openDatabase()
+{
+    if (databaseTried_)
+        return;
+    databaseTried_ = true;
+    std::string failure;
+    loaded_.setDatabase(openCurrentDatabase(services_.factory, failure, services_.preparing));
+    if (!hasDatabase())
+        inform(failure);
+}
+
+void CoordinateSystemPage::shown() { needDatabase(); }
+
+void CoordinateSystemPage::needDatabase()
+{
+    if (databaseTried_)
+        return;
+    openDatabase();
+    if (hasDatabase())
+        saveGeoidGrid_->setEnabled(false);
+    refresh();
 }
 
 PageRegistry::Factory CoordinateSystemPage::factory(CoordinateSystemServices& services)
@@ -271,6 +293,7 @@ ICsSelect* CoordinateSystemPage::selectionComponent()
 
 void CoordinateSystemPage::select()
 {
+    needDatabase();
     auto finish = [this] { setUnsavedDcSite(false); };
     if (!hasDatabase()) {
         select_->setEnabled(false);
@@ -326,6 +349,7 @@ void CoordinateSystemPage::select()
 
 void CoordinateSystemPage::importFromDc()
 {
+    needDatabase();
     setUnsavedDcSite(false);
     FileDialogRequest request;
     request.filter = kDcFileFilter;
@@ -338,6 +362,7 @@ void CoordinateSystemPage::importFromDc()
 
 int CoordinateSystemPage::importDcFile(const std::string& path)
 {
+    needDatabase();
     std::shared_ptr<IDcToIRecord> importer;
     if (HResult created = services_.factory.createAs(kProgIdDcToIRecord, importer); failed(created)) {
         inform(creationText(kProgIdDcToIRecord, created));
@@ -377,6 +402,7 @@ int CoordinateSystemPage::importDcFile(const std::string& path)
 
 void CoordinateSystemPage::saveSite(const std::string& name, bool interactive)
 {
+    needDatabase();
     const RecordPtr record = loaded_.record();
     if (!record)
         return;
@@ -442,6 +468,7 @@ void CoordinateSystemPage::saveSiteAction()
 
 void CoordinateSystemPage::editSettings()
 {
+    needDatabase();
     HostModalDialogs modal(host());
     loaded_.editSettings(services_.settings, static_cast<DeviceType>(fileDeviceType()), modal, services_.help,
                          file(), services_.dcInBatch);

@@ -33,6 +33,9 @@ public:
 
     [[nodiscard]] bool store() override;
     void refresh() override;
+    // The database is opened when the page is first shown, unless the file's record needed it at
+    // once for its names.
+    void shown() override;
 
     // --- Actions (the buttons run them) -----------------------------------------------------------
     void select();
@@ -51,6 +54,8 @@ public:
     // --- What tests and the batch flows read ------------------------------------------------------
     const LoadedCoordinateSystem& loaded() const { return loaded_; }
     bool hasDatabase() const { return loaded_.database() != nullptr; }
+    // Whether the page has opened (or tried to open) the database yet.
+    bool databaseTried() const { return databaseTried_; }
     bool isUnsavedDcSite() const { return unsavedDcSite_; }
     // The report text that Coord Sys Details shows.
     std::string detailsText() const;
@@ -59,6 +64,11 @@ protected:
     void initialise() override;
 
 private:
+    // Opens the current database once; a failure is shown once.
+    void openDatabase();
+    // The database for what comes next: opened now if the page has not tried yet, and the buttons
+    // that need it set again.
+    void needDatabase();
     void showNames();
     void inform(const std::string& text);
     void afterChange();
@@ -71,6 +81,7 @@ private:
     LoadedCoordinateSystem loaded_;
     std::shared_ptr<cs::ICsSelect> selection_;
     bool unsavedDcSite_ = false;
+    bool databaseTried_ = false;
 
     Label* system_ = nullptr;
     Label* zone_ = nullptr;

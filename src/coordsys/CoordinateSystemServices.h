@@ -7,6 +7,7 @@ namespace rigwell {
 class CoordinateSettings;
 class FileSystem;
 class HelpViewer;
+class ProgressNotice;
 namespace cs {
 class IComponentFactory;
 class ICsSelectionView;
@@ -25,6 +26,8 @@ struct CoordinateSystemServices {
     // /DCIn_BlobAndConfigOut, /getconfig: a DC file is imported without a user to read its messages.
     bool dcInBatch = false;
     bool getConfigBatch = false;
+    // Tells the user while the database is prepared on first use; none: nothing is shown.
+    ProgressNotice* preparing = nullptr;
 };
 
 }  // namespace rigwell

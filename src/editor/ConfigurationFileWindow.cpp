@@ -311,6 +311,7 @@ void ConfigurationFileWindow::showPage(ChosenIn chosenIn)
         return;
     page->panel().setShown(true);
     page->panel().setEnabled(true);
+    page->shown();
     page->reloadShared();
 
     if (inContents) {

@@ -62,6 +62,8 @@ void RecordPage::reloadShared() {}
 
 void RecordPage::storageChanged() {}
 
+void RecordPage::shown() {}
+
 void RecordPage::setPresent(bool present)
 {
     file().setPresence(recordType_, instanceIndex_, present);

@@ -53,6 +53,9 @@ public:
     virtual void reloadShared();
     // The File Storage record was rewritten by the window (the File page listens).
     virtual void storageChanged();
+    // The window has just shown the page (each time, before reloadShared): a page that needs
+    // something only once it is seen takes it here.
+    virtual void shown();
 
     // Sets the record's presence flag (setPresence) and modified to present.
     void setPresent(bool present);

@@ -30,6 +30,7 @@ class FileSystem;
 class HelpViewer;
 class ModalDialogs;
 class PostQueue;
+class ProgressNotice;
 class ReceiverOperations;
 class ResetReceiverDialog;
 class ResetReceiverTimer;
@@ -73,6 +74,8 @@ struct MainFrameServices {
     std::function<bool(const std::string& folder)> folderExists = {};
     // Shows the coordinate system selection wizard; none: Select reports that it cannot run.
     std::shared_ptr<cs::ICsSelectionView> selectionView = {};
+    // Tells the user while the coordinate system database is prepared on first use; none: nothing.
+    ProgressNotice* preparing = nullptr;
 };
 
 // The main window without its widgets: the program's one record set with its packet receiver, the

@@ -73,25 +73,44 @@ std::string CsdRegistry::shippedDatabase()
     return {};
 }
 
-CsResult<std::string> CsdRegistry::currentDatabasePath()
+std::string CsdRegistry::databasePath() const
 {
     std::string path = setting::kCoordinateSystemDatabase.value(settings_);
     if (path.empty())
         path = userDataFolder() + "/" + kDatabaseFileName;
+    return path;
+}
+
+bool CsdRegistry::needsPreparing()
+{
+    const std::string path = databasePath();
+    std::error_code error;
+    return !fs::exists(path, error) || DatabaseSeeder::needsSeeding(path);
+}
+
+CsResult<std::string> CsdRegistry::currentDatabasePath()
+{
+    const std::string path = databasePath();
     std::error_code error;
     // First use takes the shipped seeded database, when there is one (a missing or empty file has no
     // sites to keep), and its seeding log.
     const bool missing = !fs::exists(path, error);
     if (missing || (fs::is_regular_file(path, error) && fs::file_size(path, error) == 0)) {
         const std::string shipped = shippedDatabase();
+        if (progress_)
+            progress_(0, 1);
         if (!shipped.empty() && copyInPlace(shipped, path)) {
             copyInPlace(shipped + ".seeding.log", path + ".seeding.log");
+            if (progress_)
+                progress_(1, 1);
             return {kOk, path};
         }
     }
     // An empty file or a database of an older layout is seeded again, keeping its sites.
     if (missing || DatabaseSeeder::needsSeeding(path)) {
-        auto seeded = DatabaseSeeder::createSeeded(path);
+        DatabaseSeeder::Options options;
+        options.progress = progress_;
+        auto seeded = DatabaseSeeder::createSeeded(path, options);
         if (!seeded.ok)
             return {kFail, path};
     }

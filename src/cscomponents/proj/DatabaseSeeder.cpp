@@ -614,7 +614,10 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
     }
     std::map<std::string, Geodetic> geodetics;  // by geodetic CRS name
     bool ok = true;
+    std::size_t done = 0;
     for (const auto& c : candidates) {
+        if (options.progress)
+            options.progress(done++, candidates.size());
         if (seeded.count(c.code)) {
             ++outcome.zonesKept;
             continue;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <set>
@@ -21,6 +22,8 @@ public:
         std::set<int> onlyCodes;  // empty: every projected CRS
         // Lets a test spoil a zone's shift before the check at seeding sees it.
         std::function<void(int code, std::array<double, 7>& shift)> alterShift;
+        // Told after each projected CRS that was looked at: done of total.
+        std::function<void(std::size_t done, std::size_t total)> progress;
     };
 
     struct Outcome {

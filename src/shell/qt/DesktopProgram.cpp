@@ -1,5 +1,6 @@
 #include "shell/qt/DesktopProgram.h"
 
+#include "comm/qt/CProgressWindow.h"
 #include "comm/qt/CWaitWindow.h"
 #include "controls/qt/QtModalDialogs.h"
 #include "coordsys/qt/CSelectionWizard.h"
@@ -36,7 +37,9 @@ struct DesktopProgram::Parts {
           dialogs([this] { return activeOwner(); }),
           modal([this] { return activeOwner(); }),
           wait(clock, [this] { return frame ? static_cast<QWidget*>(frame.get()) : nullptr; },
-               [this] { return activeOwner(); })
+               [this] { return activeOwner(); }),
+          preparing([this] { return frame ? static_cast<QWidget*>(frame.get()) : nullptr; },
+                    [this] { return activeOwner(); })
     {
         MainFrameServices services{dialogs, settings, posts, ports, clock, wait, fileSystem, options};
         services.help = &help;
@@ -44,6 +47,7 @@ struct DesktopProgram::Parts {
         services.textViewer = &viewer;
         services.digest = &digest;
         services.selectionView = std::make_shared<QtSelectionView>();
+        services.preparing = &preparing;
         services.antennas = antennas.get();
         services.executablePath = QCoreApplication::applicationFilePath().toStdString();
         services.homeFolder = QDir::homePath().toStdString();
@@ -78,6 +82,7 @@ struct DesktopProgram::Parts {
     HelpWindow help;
     QtModalDialogs modal;
     CWaitWindow wait;
+    CProgressWindow preparing;
     std::unique_ptr<MainFrame> model;
     std::unique_ptr<CMainFrame> frame;
 };
