@@ -62,7 +62,11 @@ void CProgressWindow::begin(const std::string& text)
     inner->addWidget(bar_);
 
     const DialogUnits units(window->font());
-    window->setFixedSize(units.size(kWidthUnits, kHeightUnits));
+    // Wide enough for the whole text.
+    QSize size = units.size(kWidthUnits, kHeightUnits);
+    const int textWidth = label_->fontMetrics().horizontalAdvance(label_->text()) + 4 * inner->contentsMargins().left();
+    size.setWidth(std::max(size.width(), textWidth));
+    window->setFixedSize(size);
     if (mainWindow != nullptr && mainWindow->isVisible())
         window->move(CWaitWindow::placement(mainWindow->frameGeometry(), window->size()));
     else if (owner != nullptr && owner->isVisible())
