@@ -79,41 +79,46 @@ CoordinateSystemPage::CoordinateSystemPage(PageHost& host, const PageKind& kind,
     saveGeoidGrid_->onClicked = [this] { saveGeoidGrid(); };
     saveSite_->onClicked = [this] { saveSiteAction(); };
 
-    CoordinateSystemHeader header{};
-    std::vector<std::uint8_t> block;
-    const bool haveBlock = file().isPresent(recordType()) && file().readCoordinateSystem(recordType(), header, block);
-    // Without a record of its own the page needs the database only once it is shown: a window whose
-    // file holds no coordinate system opens without loading the components.
-    if (!haveBlock)
-        return;
-    openDatabase();
-    if (!hasDatabase())
-        return;
-    if (HResult loadedCode = loaded_.load(block); failed(loadedCode))
-        inform(resultText(loadedCode, 0.0));
+    // A file that holds the record needs the database for its names now; otherwise it is opened
+    // (and on first use seeded) when the page is first shown or an action needs it.
+    if (file().isPresent(recordType()))
+        openDatabase();
 }
 
-void CoordinateSystemPage::openDatabase()
+bool CoordinateSystemPage::openDatabase()
 {
     if (databaseTried_)
-        return;
+        return hasDatabase();
     databaseTried_ = true;
     std::string failure;
-    loaded_.setDatabase(openCurrentDatabase(services_.factory, failure, services_.preparing));
-    if (!hasDatabase())
+    std::shared_ptr<cs::IWorkAreaDatabase> database;
+    auto open = [&] { database = openCurrentDatabase(services_.factory, failure); };
+    if (services_.whilePreparing)
+        services_.whilePreparing(kPreparingText, open);
+    else
+        open();
+    loaded_.setDatabase(database);
+    if (!hasDatabase()) {
         inform(failure);
+        return false;
+    }
+    CoordinateSystemHeader header{};
+    std::vector<std::uint8_t> block;
+    if (file().isPresent(recordType()) && file().readCoordinateSystem(recordType(), header, block)) {
+        if (HResult loadedCode = loaded_.load(block); failed(loadedCode))
+            inform(resultText(loadedCode, 0.0));
+    }
+    return true;
 }
 
-void CoordinateSystemPage::shown() { needDatabase(); }
-
-void CoordinateSystemPage::needDatabase()
+void CoordinateSystemPage::reloadShared()
 {
     if (databaseTried_)
         return;
+    const bool wasModified = isModified();
     openDatabase();
-    if (hasDatabase())
-        saveGeoidGrid_->setEnabled(false);
-    refresh();
+    initialise();
+    setModified(wasModified);
 }
 
 PageRegistry::Factory CoordinateSystemPage::factory(CoordinateSystemServices& services)
@@ -130,9 +135,8 @@ std::unique_ptr<CoordSys> CoordinateSystemPage::newCoordSys()
     return std::make_unique<CoordSys>(services_.factory, host().dialogs());
 }
 
-void CoordinateSystemPage::initialise()
+void CoordinateSystemPage::afterFirstRefresh()
 {
-    refresh();
     if (hasDatabase()) {
         saveGeoidGrid_->setEnabled(false);
         auto system = newCoordSys();
@@ -293,7 +297,7 @@ ICsSelect* CoordinateSystemPage::selectionComponent()
 
 void CoordinateSystemPage::select()
 {
-    needDatabase();
+    openDatabase();
     auto finish = [this] { setUnsavedDcSite(false); };
     if (!hasDatabase()) {
         select_->setEnabled(false);
@@ -349,7 +353,7 @@ void CoordinateSystemPage::select()
 
 void CoordinateSystemPage::importFromDc()
 {
-    needDatabase();
+    openDatabase();
     setUnsavedDcSite(false);
     FileDialogRequest request;
     request.filter = kDcFileFilter;
@@ -362,7 +366,7 @@ void CoordinateSystemPage::importFromDc()
 
 int CoordinateSystemPage::importDcFile(const std::string& path)
 {
-    needDatabase();
+    openDatabase();
     std::shared_ptr<IDcToIRecord> importer;
     if (HResult created = services_.factory.createAs(kProgIdDcToIRecord, importer); failed(created)) {
         inform(creationText(kProgIdDcToIRecord, created));
@@ -402,7 +406,7 @@ int CoordinateSystemPage::importDcFile(const std::string& path)
 
 void CoordinateSystemPage::saveSite(const std::string& name, bool interactive)
 {
-    needDatabase();
+    openDatabase();
     const RecordPtr record = loaded_.record();
     if (!record)
         return;
@@ -457,6 +461,7 @@ void CoordinateSystemPage::saveSite(const std::string& name, bool interactive)
 
 void CoordinateSystemPage::saveSiteAction()
 {
+    openDatabase();
     SaveSiteDialog dialog(&host().dialogs());
     host().runModal(dialog);
     if (dialog.wasAccepted())
@@ -468,7 +473,7 @@ void CoordinateSystemPage::saveSiteAction()
 
 void CoordinateSystemPage::editSettings()
 {
-    needDatabase();
+    openDatabase();
     HostModalDialogs modal(host());
     loaded_.editSettings(services_.settings, static_cast<DeviceType>(fileDeviceType()), modal, services_.help,
                          file(), services_.dcInBatch);
@@ -478,6 +483,7 @@ void CoordinateSystemPage::editSettings()
 
 void CoordinateSystemPage::geoidGridAction()
 {
+    openDatabase();
     if (loaded_.hasEmbeddedGrid())
         loaded_.clearGeoidGrid(true);
     else {
@@ -488,7 +494,11 @@ void CoordinateSystemPage::geoidGridAction()
     refresh();
 }
 
-void CoordinateSystemPage::saveGeoidGrid() { loaded_.saveGeoidGrid(); }
+void CoordinateSystemPage::saveGeoidGrid()
+{
+    openDatabase();
+    loaded_.saveGeoidGrid();
+}
 
 std::string CoordinateSystemPage::detailsText() const
 {
@@ -498,6 +508,7 @@ std::string CoordinateSystemPage::detailsText() const
 
 void CoordinateSystemPage::details()
 {
+    openDatabase();
     if (!loaded_.record()) {
         inform("No Record Selected.");
         return;

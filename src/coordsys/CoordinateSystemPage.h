@@ -33,9 +33,11 @@ public:
 
     [[nodiscard]] bool store() override;
     void refresh() override;
-    // The database is opened when the page is first shown, unless the file's record needed it at
-    // once for its names.
-    void shown() override;
+    // The first time the page is shown it opens the database, when construction did not.
+    void reloadShared() override;
+
+    // What the wait window says while the database is prepared.
+    static constexpr const char* kPreparingText = "Preparing the coordinate system database for first use...";
 
     // --- Actions (the buttons run them) -----------------------------------------------------------
     void select();
@@ -54,21 +56,16 @@ public:
     // --- What tests and the batch flows read ------------------------------------------------------
     const LoadedCoordinateSystem& loaded() const { return loaded_; }
     bool hasDatabase() const { return loaded_.database() != nullptr; }
-    // Whether the page has opened (or tried to open) the database yet.
-    bool databaseTried() const { return databaseTried_; }
     bool isUnsavedDcSite() const { return unsavedDcSite_; }
     // The report text that Coord Sys Details shows.
     std::string detailsText() const;
 
 protected:
-    void initialise() override;
+    void afterFirstRefresh() override;
 
 private:
-    // Opens the current database once; a failure is shown once.
-    void openDatabase();
-    // The database for what comes next: opened now if the page has not tried yet, and the buttons
-    // that need it set again.
-    void needDatabase();
+    // Opens the database once (seeding it on first use); answers whether the page has it.
+    bool openDatabase();
     void showNames();
     void inform(const std::string& text);
     void afterChange();
@@ -78,10 +75,10 @@ private:
     std::unique_ptr<CoordSys> newCoordSys();
 
     CoordinateSystemServices& services_;
+    bool databaseTried_ = false;
     LoadedCoordinateSystem loaded_;
     std::shared_ptr<cs::ICsSelect> selection_;
     bool unsavedDcSite_ = false;
-    bool databaseTried_ = false;
 
     Label* system_ = nullptr;
     Label* zone_ = nullptr;

@@ -1,7 +1,6 @@
 #include "coordsys/DcSites.h"
 
 #include "base/Dialogs.h"
-#include "base/ProgressNotice.h"
 #include "coordsys/CsResultText.h"
 #include "cscomponents/ICsdRegistry.h"
 #include "cscomponents/ISite.h"
@@ -13,32 +12,14 @@ namespace rigwell {
 
 using namespace cs;
 
-namespace {
-
-// The database path, prepared first if need be, with the notice shown while that runs.
-CsResult<std::string> preparedDatabasePath(ICsdRegistry& registry, ProgressNotice* notice)
-{
-    if (notice == nullptr || !registry.needsPreparing())
-        return registry.currentDatabasePath();
-    notice->begin(kPreparingDatabaseText);
-    registry.setProgress([notice](std::size_t done, std::size_t total) { notice->advance(done, total); });
-    auto path = registry.currentDatabasePath();
-    registry.setProgress({});
-    notice->end();
-    return path;
-}
-
-}  // namespace
-
-std::shared_ptr<IWorkAreaDatabase> openCurrentDatabase(IComponentFactory& factory, std::string& failure,
-                                                       ProgressNotice* notice)
+std::shared_ptr<IWorkAreaDatabase> openCurrentDatabase(IComponentFactory& factory, std::string& failure)
 {
     std::shared_ptr<ICsdRegistry> registry;
     if (HResult created = factory.createAs(kProgIdCsdRegistry, registry); failed(created)) {
         failure = creationText(kProgIdCsdRegistry, created);
         return nullptr;
     }
-    auto path = preparedDatabasePath(*registry, notice);
+    auto path = registry->currentDatabasePath();
     std::shared_ptr<IWorkAreaDatabase> database;
     if (HResult created = factory.createAs(kProgIdWorkAreaDatabase, database); failed(created)) {
         failure = creationText(kProgIdWorkAreaDatabase, created);

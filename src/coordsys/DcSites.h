@@ -10,18 +10,12 @@
 namespace rigwell {
 
 class Dialogs;
-class ProgressNotice;
-
-// What the user reads while the database is prepared on first use.
-inline constexpr const char* kPreparingDatabaseText = "Preparing the coordinate system database for first use...";
 
 // Site names are 1 to 31 characters.
 inline constexpr std::size_t kMaxSiteNameLength = 31;
 
-// The current coordinate system database, opened; none with the reason in `failure`. When it has to
-// be prepared first, the notice (if any) tells the user while that runs.
-std::shared_ptr<cs::IWorkAreaDatabase> openCurrentDatabase(cs::IComponentFactory& factory, std::string& failure,
-                                                           ProgressNotice* notice = nullptr);
+// The current coordinate system database, opened; none with the reason in `failure`.
+std::shared_ptr<cs::IWorkAreaDatabase> openCurrentDatabase(cs::IComponentFactory& factory, std::string& failure);
 
 // The name a DC file gives its site: the path's last part up to its first full stop, cut to 31
 // characters (empty when the last part starts with a full stop or the path ends in "/").

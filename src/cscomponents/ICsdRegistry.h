@@ -3,8 +3,6 @@
 #include "cscomponents/CsResult.h"
 #include "cscomponents/IComponent.h"
 
-#include <cstddef>
-#include <functional>
 #include <string>
 
 namespace rigwell::cs {
@@ -13,14 +11,8 @@ namespace rigwell::cs {
 // "Coordinate Systems"/"Geoid Folder", by default in the user's data folder.
 class ICsdRegistry : public IComponent {
 public:
-    // The current database; prepared on first use (copied from the seeded database the package
-    // ships, else created and seeded from the EPSG data).
+    // The current database; created and seeded from the EPSG data on first use.
     virtual CsResult<std::string> currentDatabasePath() = 0;
-    // Whether currentDatabasePath has to prepare the database before it can answer.
-    virtual bool needsPreparing() = 0;
-    // Told how far a preparation has come: done of total steps (a total of 0: not known).
-    using Progress = std::function<void(std::size_t done, std::size_t total)>;
-    virtual void setProgress(Progress progress) = 0;
     virtual std::string geoidGridFolder() const = 0;
 };
 

@@ -311,7 +311,6 @@ void ConfigurationFileWindow::showPage(ChosenIn chosenIn)
         return;
     page->panel().setShown(true);
     page->panel().setEnabled(true);
-    page->shown();
     page->reloadShared();
 
     if (inContents) {

@@ -108,6 +108,16 @@ TextField& Form::fieldBeside(Control& label, const std::string& id, int width)
     return field;
 }
 
+Label& Form::unitsBeside(Control& field, const std::string& id, const std::string& text, int width, int fieldWidth)
+{
+    ControlRect place = field.rect();
+    if (fieldWidth > 0) {
+        place.width = fieldWidth;
+        field.setRect(place);
+    }
+    return panel_.add<Label>(id, text, ControlRect{place.x + place.width + 4, place.y + 2, width, 8});
+}
+
 GroupFrame& Form::beginGroup(const std::string& id, const std::string& caption)
 {
     group_ = &panel_.add<GroupFrame>(id, caption, spanRect(0));

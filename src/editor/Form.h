@@ -51,6 +51,9 @@ public:
     Button& button(const std::string& id, const std::string& text);
     // A field on the same row as the radio button or check box that names it.
     TextField& fieldBeside(Control& label, const std::string& id, int width);
+    // The units of a field right behind it ("ms", "meters"), width wide; with fieldWidth the field
+    // is first made that narrow.
+    Label& unitsBeside(Control& field, const std::string& id, const std::string& text, int width, int fieldWidth = 0);
 
     // A framed group around the rows made until endGroup; its rows are indented.
     GroupFrame& beginGroup(const std::string& id, const std::string& caption);

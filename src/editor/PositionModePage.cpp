@@ -16,10 +16,7 @@ PositionModePage::PositionModePage(PageHost& host, const PageKind& kind) : Recor
     auto& longSolution = form.choice("longSolution", "&Long");
     auto& cutoff = form.field("cutoff", "&Baseline cutoff length");
     // A five-digit field with its unit behind it.
-    ControlRect place = cutoff.rect();
-    place.width = 45;
-    cutoff.setRect(place);
-    panel().add<Label>("cutoffUnits", "meters", ControlRect{place.x + place.width + 4, place.y + 2, 30, 8});
+    form.unitsBeside(cutoff, "cutoffUnits", "meters", 30, 45);
     form.skip(4);
     auto& forceDual = form.check("forceDual", "&Force Dual Frequency");
 

@@ -1,6 +1,7 @@
 #include "editor/StationInputPage.h"
 
 #include "editor/Form.h"
+#include "receivers/DeviceTypes.h"
 
 #include <cstdlib>
 #include <string>
@@ -9,7 +10,6 @@ namespace rigwell {
 
 namespace {
 constexpr int kSourceGroup = 1;
-constexpr int kLastDistanceDevice = 6;
 }  // namespace
 
 template <typename Image>
@@ -55,15 +55,13 @@ StationInputPage<Image>::StationInputPage(PageHost& host, const PageKind& kind, 
 }
 
 template <typename Image>
-void StationInputPage<Image>::initialise()
+void StationInputPage<Image>::placeRows()
 {
     if (anyStation_)
         id_->setText("0");
     const int deviceType = this->fileDeviceType();
-    if (distance_ != nullptr && (deviceType < 0 || deviceType > kLastDistanceDevice))
+    if (distance_ != nullptr && !takesSeparationRange(deviceType))
         hideRow(*distance_);
-    // No modified false here: the page is written back whenever it is stored.
-    refresh();
 }
 
 template <typename Image>

@@ -3,7 +3,6 @@
 #include "coordsys/CoordinateSystemReportText.h"
 #include "cscomponents/ICoordinateSystem.h"
 #include "cscomponents/IDcToIRecord.h"
-#include "base/ProgressNotice.h"
 #include "base/SettingsEntries.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +18,35 @@ protected:
     std::string field(CoordinateSystemPage& page, const char* id) { return page.control<Label>(id).text(); }
     bool enabled(CoordinateSystemPage& page, const char* id) { return page.control<Button>(id).isEnabled(); }
 };
+
+TEST_F(CoordinateSystemPageTest, ANewFileOpensTheDatabaseWhenItsPageIsFirstShown)
+{
+    std::vector<std::string> told;
+    services.whilePreparing = [&](const std::string& text, const std::function<void()>& work) {
+        told.push_back(text);
+        work();
+    };
+    openNew(0);
+    auto* page = dynamic_cast<CoordinateSystemPage*>(window->pagesOf(window->availableList())
+                                                         [static_cast<std::size_t>(find(window->availableList(), "Coordinate System"))]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->hasDatabase());
+    EXPECT_TRUE(told.empty());
+
+    window->availableList().click(find(window->availableList(), "Coordinate System"));
+    EXPECT_TRUE(page->hasDatabase());
+    EXPECT_EQ(told, std::vector<std::string>{"Preparing the coordinate system database for first use..."});
+    EXPECT_FALSE(page->isModified());
+    window->availableList().click(find(window->availableList(), "General"));
+    window->availableList().click(find(window->availableList(), "Coordinate System"));
+    EXPECT_EQ(told.size(), 1U);
+
+    // A page whose record the file holds needs the database for its names at once.
+    auto made = makePage();
+    EXPECT_FALSE(made->hasDatabase());
+    putInFile(site(zone(), adjustment(1.0001, 0, 0)), 1.4);
+    EXPECT_TRUE(makePage()->hasDatabase());
+}
 
 TEST_F(CoordinateSystemPageTest, DcImportSavesTheSiteUnderTheFileName)
 {
@@ -274,65 +302,6 @@ TEST_F(CoordinateSystemPageTest, WithoutADatabaseThePageSaysSoOnceAndOffersNothi
     // The record stays in the file untouched.
     page->store();
     EXPECT_TRUE(file.isPresent(rt::kCoordinateSystem));
-}
-
-// A notice that writes down what it is told.
-struct RecordingNotice : ProgressNotice {
-    std::vector<std::string> told;
-    void begin(const std::string& text) override { told.push_back(text); }
-    void advance(std::size_t done, std::size_t total) override
-    {
-        told.push_back(std::to_string(done) + " of " + std::to_string(total));
-    }
-    void end() override { told.push_back("end"); }
-};
-
-TEST_F(CoordinateSystemPageTest, WithoutARecordTheDatabaseIsOpenedAndPreparedWhenThePageIsFirstShown)
-{
-    // A new user: no database yet.
-    const std::string path = (pageTestFolder() / "new-user" / "coordsys.db").string();
-    setting::kCoordinateSystemDatabase.setValue(components.settings, path);
-    RecordingNotice notice;
-    services.preparing = &notice;
-    auto page = makePage();
-    EXPECT_FALSE(page->databaseTried());
-    EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(field(*page, "system"), "None");
-
-    page->shown();
-    EXPECT_TRUE(page->hasDatabase());
-    EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_TRUE(enabled(*page, "select"));
-    EXPECT_TRUE(enabled(*page, "importDc"));
-    EXPECT_FALSE(enabled(*page, "saveGeoidGrid"));
-    EXPECT_EQ(notice.told, (std::vector<std::string>{kPreparingDatabaseText, "0 of 1", "1 of 1", "end"}));
-
-    // Shown again, or another page on the prepared database: nothing more to prepare or to say.
-    page->shown();
-    auto second = makePage();
-    second->shown();
-    EXPECT_TRUE(second->hasDatabase());
-    EXPECT_EQ(notice.told.size(), 4u);
-    EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_FALSE(page->isModified());
-}
-
-TEST_F(CoordinateSystemPageTest, ARecordInTheFileNeedsTheDatabaseForItsNamesAtOnce)
-{
-    putInFile(zone(), 1.0);
-    auto page = makePage();
-    EXPECT_TRUE(page->databaseTried());
-    EXPECT_NE(field(*page, "system"), "None");
-    EXPECT_TRUE(enabled(*page, "details"));
-}
-
-TEST_F(CoordinateSystemPageTest, AnActionOnAPageNeverShownOpensTheDatabaseFirst)
-{
-    auto page = makePage();
-    ASSERT_FALSE(page->databaseTried());
-    EXPECT_EQ(page->importDcFile(exampleDc("utm_site.dc")), 1);
-    EXPECT_TRUE(page->hasDatabase());
-    EXPECT_NE(page->loaded().record(), nullptr);
 }
 
 TEST(CoordinateSystemReportText, ExtentsInDegreesMinutesAndSeconds)

@@ -2,6 +2,7 @@
 
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/proj/DatabaseSeeder.h"
+#include "cscomponents/proj/ProjComponents.h"
 #include "base/SettingsEntries.h"
 
 #include <dlfcn.h>
@@ -73,45 +74,29 @@ std::string CsdRegistry::shippedDatabase()
     return {};
 }
 
-std::string CsdRegistry::databasePath() const
+CsResult<std::string> CsdRegistry::currentDatabasePath()
 {
     std::string path = setting::kCoordinateSystemDatabase.value(settings_);
     if (path.empty())
         path = userDataFolder() + "/" + kDatabaseFileName;
-    return path;
-}
-
-bool CsdRegistry::needsPreparing()
-{
-    const std::string path = databasePath();
-    std::error_code error;
-    return !fs::exists(path, error) || DatabaseSeeder::needsSeeding(path);
-}
-
-CsResult<std::string> CsdRegistry::currentDatabasePath()
-{
-    const std::string path = databasePath();
     std::error_code error;
     // First use takes the shipped seeded database, when there is one (a missing or empty file has no
     // sites to keep), and its seeding log.
     const bool missing = !fs::exists(path, error);
     if (missing || (fs::is_regular_file(path, error) && fs::file_size(path, error) == 0)) {
         const std::string shipped = shippedDatabase();
-        if (progress_)
-            progress_(0, 1);
         if (!shipped.empty() && copyInPlace(shipped, path)) {
-            copyInPlace(shipped + ".seeding.log", path + ".seeding.log");
-            if (progress_)
-                progress_(1, 1);
+            if (const std::string log = DatabaseSeeder::logPathFor(path); !log.empty()) {
+                std::filesystem::create_directories(std::filesystem::path(log).parent_path(), error);
+                copyInPlace(shipped + ".seeding.log", log);
+            }
             return {kOk, path};
         }
     }
     // An empty file or a database of an older layout is seeded again, keeping its sites.
     if (missing || DatabaseSeeder::needsSeeding(path)) {
-        DatabaseSeeder::Options options;
-        options.progress = progress_;
-        auto seeded = DatabaseSeeder::createSeeded(path, options);
-        if (!seeded.ok)
+        ProjComponents* proj = projComponents();
+        if (!proj || !proj->createSeeded(path).ok)
             return {kFail, path};
     }
     return {kOk, path};

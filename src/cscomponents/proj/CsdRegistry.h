@@ -3,8 +3,6 @@
 #include "base/SettingsStore.h"
 #include "cscomponents/ICsdRegistry.h"
 
-#include <utility>
-
 namespace rigwell::cs {
 
 class CsdRegistry final : public ICsdRegistry {
@@ -14,8 +12,6 @@ public:
     explicit CsdRegistry(const SettingsStore& settings) : settings_(settings) {}
 
     CsResult<std::string> currentDatabasePath() override;
-    bool needsPreparing() override;
-    void setProgress(Progress progress) override { progress_ = std::move(progress); }
     std::string geoidGridFolder() const override;
 
     // $XDG_DATA_HOME/Rigwell, else ~/.local/share/Rigwell.
@@ -25,10 +21,7 @@ public:
     static std::string shippedDatabase();
 
 private:
-    std::string databasePath() const;
-
     const SettingsStore& settings_;
-    Progress progress_;
 };
 
 }  // namespace rigwell::cs

@@ -1,6 +1,7 @@
 #include "shell/qt/DesktopProgram.h"
 
-#include "comm/qt/CProgressWindow.h"
+#include "shell/qt/PreparingWindow.h"
+
 #include "comm/qt/CWaitWindow.h"
 #include "controls/qt/QtModalDialogs.h"
 #include "coordsys/qt/CSelectionWizard.h"
@@ -37,9 +38,7 @@ struct DesktopProgram::Parts {
           dialogs([this] { return activeOwner(); }),
           modal([this] { return activeOwner(); }),
           wait(clock, [this] { return frame ? static_cast<QWidget*>(frame.get()) : nullptr; },
-               [this] { return activeOwner(); }),
-          preparing([this] { return frame ? static_cast<QWidget*>(frame.get()) : nullptr; },
-                    [this] { return activeOwner(); })
+               [this] { return activeOwner(); })
     {
         MainFrameServices services{dialogs, settings, posts, ports, clock, wait, fileSystem, options};
         services.help = &help;
@@ -47,7 +46,9 @@ struct DesktopProgram::Parts {
         services.textViewer = &viewer;
         services.digest = &digest;
         services.selectionView = std::make_shared<QtSelectionView>();
-        services.preparing = &preparing;
+        services.whilePreparing = [this](const std::string& text, const std::function<void()>& work) {
+            runWithPreparingWindow(text, work, activeOwner());
+        };
         services.antennas = antennas.get();
         services.executablePath = QCoreApplication::applicationFilePath().toStdString();
         services.homeFolder = QDir::homePath().toStdString();
@@ -82,7 +83,6 @@ struct DesktopProgram::Parts {
     HelpWindow help;
     QtModalDialogs modal;
     CWaitWindow wait;
-    CProgressWindow preparing;
     std::unique_ptr<MainFrame> model;
     std::unique_ptr<CMainFrame> frame;
 };
