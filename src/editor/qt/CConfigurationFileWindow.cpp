@@ -6,9 +6,24 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
+#include <QSettings>
+#include <algorithm>
+#include <memory>
 #include <set>
 
 namespace rigwell {
+
+namespace {
+
+// The program's settings file (the one the settings store writes).
+std::unique_ptr<QSettings> settings()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Veradyn"),
+                                       QStringLiteral("Rigwell"));
+}
+
+}  // namespace
 
 CConfigurationFileWindow::CConfigurationFileWindow(ConfigurationFileWindow& model, QWidget* parent)
     : QWidget(parent, Qt::Window), model_(&model)
@@ -16,7 +31,15 @@ CConfigurationFileWindow::CConfigurationFileWindow(ConfigurationFileWindow& mode
     windowView_ = new PanelView(model.panel(), this,
                                 QSize(ConfigurationFileWindow::kWidth, ConfigurationFileWindow::kHeight));
     windowView_->move(0, 0);
-    setFixedSize(windowView_->size());
+    // The described size is the least; a user may enlarge the window, and it keeps that size.
+    baseSize_ = windowView_->size();
+    for (const char* id : {"contents", "add", "remove", "availableLabel", "available", "position", "pageFrame",
+                           "transmit", "save", "close", "help"})
+        if (QWidget* widget = windowView_->widgetOf(id))
+            baseGeometry_[widget] = widget->geometry();
+    setMinimumSize(baseSize_);
+    const QSize remembered = settings()->value(kSizeKey).toSize();
+    resize(remembered.isValid() ? remembered.expandedTo(baseSize_) : baseSize_);
     setWindowTitle(QString::fromStdString(model.caption()));
     model.onCaptionChanged = [this] {
         if (model_ != nullptr)
@@ -32,7 +55,35 @@ CConfigurationFileWindow::CConfigurationFileWindow(ConfigurationFileWindow& mode
 
 CConfigurationFileWindow::~CConfigurationFileWindow()
 {
+    settings()->setValue(kSizeKey, size());
     detach();
+}
+
+void CConfigurationFileWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void CConfigurationFileWindow::layOut()
+{
+    windowView_->resize(size().expandedTo(baseSize_));
+    const int dx = std::max(0, width() - baseSize_.width());
+    const int dy = std::max(0, height() - baseSize_.height());
+    const int upper = dy / 2;  // the Contents list takes half of the height gained, Available the rest
+    auto place = [this](const char* id, int x, int y, int w, int h) {
+        if (QWidget* widget = windowView_->widgetOf(id); widget != nullptr && baseGeometry_.count(widget) != 0)
+            widget->setGeometry(baseGeometry_[widget].adjusted(x, y, x + w, y + h));
+    };
+    place("contents", 0, 0, 0, upper);
+    place("add", 0, upper, 0, 0);
+    place("remove", 0, upper, 0, 0);
+    place("availableLabel", 0, upper, 0, 0);
+    place("available", 0, upper, 0, dy - upper);
+    place("position", dx, 0, 0, 0);
+    place("pageFrame", 0, 0, dx, dy);
+    for (const char* id : {"transmit", "save", "close", "help"})
+        place(id, dx, dy, 0, 0);
 }
 
 void CConfigurationFileWindow::detach()

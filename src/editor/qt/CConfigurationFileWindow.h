@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 #include <map>
@@ -32,14 +34,23 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Makes views for pages that are shown and drops those of pages that are gone.
     void syncPages();
+    // Lays the window's own controls out for its size: the lists and the page frame take what the
+    // window has beyond its described size, the controls below and right of them move with it.
+    void layOut();
+
+    // The settings key of the size the user gave the window.
+    static constexpr const char* kSizeKey = "Windows/ConfigurationFileSize";
 
     ConfigurationFileWindow* model_;
     PanelView* windowView_;
     std::map<std::int64_t, PanelView*> pages_;  // by page serial
+    QSize baseSize_;
+    std::map<QWidget*, QRect> baseGeometry_;  // the window's own controls at the described size
     int panelToken_ = 0;
     bool syncing_ = false;
 };
