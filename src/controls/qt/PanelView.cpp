@@ -345,6 +345,8 @@ QWidget* PanelView::makeWidget(Control& control)
     }
     case ControlKind::ChoiceList: {
         auto* combo = new QComboBox(this);
+        // Its size hint follows its items, so that a closed list can show its longest item.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         auto& model = static_cast<ChoiceList&>(control);
         connect(combo, &QComboBox::activated, this, [this, &model, combo](int position) {
             if (syncing_ || panel_ == nullptr)
@@ -445,6 +447,37 @@ void PanelView::takeSelection(ListBox& model, const std::vector<bool>& shown)
     for (int i = 0; i < static_cast<int>(shown.size()) && i < model.count() && panel_ != nullptr; ++i)
         if (model.isSelected(i) != shown[static_cast<std::size_t>(i)])
             model.click(i);
+}
+
+// A closed drop-down list shows its longest item whole where the panel has room: it grows to the
+// right up to the panel's edge or the next control on its row, never over another control.
+QRect PanelView::widenedForItems(const Control& control, QComboBox& combo, QRect rect) const
+{
+    const int wanted = combo.sizeHint().width();
+    if (wanted <= rect.width())
+        return rect;
+    const QRect panelRect = units_.rect(panel_->rect());
+    int right = rect.x() + wanted;
+    right = std::min(right, (panelRect.width() > 0 ? panelRect.width() : width()) - 2);
+    for (const auto& other : panel_->controls()) {
+        if (other.get() == &control || other->kind() == ControlKind::GroupFrame || !other->isVisible())
+            continue;
+        const QRect place = units_.rect(other->rect());
+        if (place.left() >= rect.right() && place.top() < rect.bottom() && place.bottom() > rect.top())
+            right = std::min(right, place.left() - 2);
+    }
+    if (right > rect.right())
+        rect.setRight(right);
+    // Still short: it starts further left, where its label's text ends.
+    const Control* label = control.labelledBy();
+    auto found = label != nullptr ? widgets_.find(label) : widgets_.end();
+    if (rect.width() < wanted && found != widgets_.end() && label->isVisible()) {
+        const QRect labelRect = units_.rect(label->rect());
+        const int textEnd = labelRect.left() + found->second->sizeHint().width() + 6;
+        if (labelRect.top() < rect.bottom() && labelRect.bottom() > rect.top() && textEnd < rect.left())
+            rect.setLeft(std::max(textEnd, rect.right() - wanted));
+    }
+    return rect;
 }
 
 QWidget* PanelView::makeColumnList(ListBox& model)
@@ -567,6 +600,8 @@ void PanelView::update(const Control& control, ControlChange change)
         if (control.kind() == ControlKind::ChoiceList || control.kind() == ControlKind::TextField ||
             control.kind() == ControlKind::DateTimePicker)
             rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            rect = widenedForItems(control, *combo, rect);
         widget->setGeometry(rect);
         break;
     }
@@ -599,6 +634,9 @@ void PanelView::update(const Control& control, ControlChange change)
             for (const auto& item : model.items())
                 combo->addItem(qt(item.text));
             combo->setCurrentIndex(model.selection());
+            syncing_ = wasSyncing;
+            update(control, ControlChange::Geometry);
+            syncing_ = true;
         } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
             auto& model = static_cast<const ListBox&>(control);
             list->clear();

@@ -4,6 +4,8 @@
 #include "controls/qt/DialogUnits.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QRect>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -44,6 +46,7 @@ private:
     QWidget* makeColumnList(ListBox& model);
     void takeSelection(ListBox& model, const std::vector<bool>& shown);
     QString shownText(const Control& control);
+    QRect widenedForItems(const Control& control, QComboBox& combo, QRect rect) const;
     bool moveInRadioGroup(const Control& from, int step);
     void update(const Control& control, ControlChange change);
     void updateAll(const Control& control);
