@@ -33,6 +33,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -345,8 +347,6 @@ QWidget* PanelView::makeWidget(Control& control)
     }
     case ControlKind::ChoiceList: {
         auto* combo = new QComboBox(this);
-        // Its size hint follows its items, so that a closed list can show its longest item.
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         auto& model = static_cast<ChoiceList&>(control);
         connect(combo, &QComboBox::activated, this, [this, &model, combo](int position) {
             if (syncing_ || panel_ == nullptr)
@@ -453,7 +453,14 @@ void PanelView::takeSelection(ListBox& model, const std::vector<bool>& shown)
 // right up to the panel's edge or the next control on its row, never over another control.
 QRect PanelView::widenedForItems(const Control& control, QComboBox& combo, QRect rect) const
 {
-    const int wanted = combo.sizeHint().width();
+    // The width the longest item needs, with the frame and the arrow of the style.
+    int longest = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        longest = std::max(longest, combo.fontMetrics().horizontalAdvance(combo.itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    const int wanted =
+        combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(longest, rect.height()), &combo).width();
     if (wanted <= rect.width())
         return rect;
     const QRect panelRect = units_.rect(panel_->rect());
