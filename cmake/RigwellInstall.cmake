@@ -28,10 +28,21 @@ install(TARGETS rigwell-cs LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
 install(FILES ${RIGWELL_SEEDED_DATABASE} ${RIGWELL_SEEDED_DATABASE}.seeding.log
         DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/coordsys)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help)
-# The pictures of the help pages, taken at build time (tools/screenshots) when the desktop program is built.
+# The pictures of the help pages, taken at build time (tools/screenshots) when the desktop program is
+# built: only those a help page shows (the others serve the documents of the source tree).
 if(RIGWELL_BUILD_QT)
-  install(DIRECTORY ${CMAKE_BINARY_DIR}/help/images DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help
-          PATTERN .taken EXCLUDE)
+  file(GLOB help_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/help/*.html)
+  set(help_pictures_shown "")
+  foreach(page ${help_pages})
+    file(STRINGS ${page} picture_lines REGEX "src=\"images/")
+    foreach(line ${picture_lines})
+      string(REGEX MATCHALL "images/[^\"]+" pictures "${line}")
+      list(APPEND help_pictures_shown ${pictures})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES help_pictures_shown)
+  list(TRANSFORM help_pictures_shown PREPEND ${CMAKE_BINARY_DIR}/help/)
+  install(FILES ${help_pictures_shown} DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help/images OPTIONAL)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/share/antenna/catalogue.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/antenna)
 install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

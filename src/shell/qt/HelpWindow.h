@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 
+class QPushButton;
 class QTextBrowser;
 
 namespace rigwell {
@@ -25,11 +26,19 @@ public:
     // Shows the topic of a context number; a number without a page shows the contents.
     void showTopic(std::uint32_t context) override;
     QString currentPage() const;
+    QTextBrowser* browser() const { return browser_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showPage(const QString& fileName);
+    // Pictures wider than the page's text area are shown at its width, their height in proportion.
+    void fitPictures();
 
     QTextBrowser* browser_;
+    QPushButton* back_;
+    QPushButton* forward_;
 };
 
 }  // namespace rigwell

@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <QtTest>
 
 using namespace rigwell;
@@ -62,6 +67,47 @@ private slots:
         QCOMPARE(help.currentPage(), QStringLiteral("index.html"));
         help.showContents();
         QCOMPARE(help.currentPage(), QStringLiteral("index.html"));
+    }
+
+    void backAndForwardWalkThePagesShown()
+    {
+        HelpWindow help;
+        QList<QPushButton*> buttons = help.findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 2);
+        QPushButton* back = buttons[0]->text() == QStringLiteral("&Back") ? buttons[0] : buttons[1];
+        QPushButton* forward = back == buttons[0] ? buttons[1] : buttons[0];
+        QCOMPARE(forward->text(), QStringLiteral("&Forward"));
+        help.showContents();
+        QVERIFY(!back->isEnabled());
+        help.showTopic(0x20000 + 89);
+        QVERIFY(back->isEnabled());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(help.currentPage(), QStringLiteral("index.html"));
+        QVERIFY(forward->isEnabled());
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(help.currentPage(), QStringLiteral("131161.html"));
+    }
+
+    void picturesAreShownAtTheWindowsWidth()
+    {
+        HelpWindow help;
+        help.resize(300, 400);
+        help.showTopic(0x20000 + 89);
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        help.resize(300, 400);
+        QCoreApplication::processEvents();
+        const int room = help.browser()->viewport()->width();
+        int pictures = 0;
+        for (QTextBlock block = help.browser()->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+                if (!image.isValid())
+                    continue;
+                ++pictures;
+                QVERIFY2(image.width() > 0 && image.width() <= room,
+                         qPrintable(image.name() + QStringLiteral(" is %1 wide in %2").arg(image.width()).arg(room)));
+            }
+        QVERIFY(pictures > 0);
     }
 
     void everyContextTheProgramOpensHasItsPageWithPictures()
