@@ -117,7 +117,9 @@ void CoordinateSystemPage::reloadShared()
         return;
     const bool wasModified = isModified();
     openDatabase();
-    initialise();
+    // The page was made before the database was open: show the system again as a new page would.
+    refresh();
+    afterFirstRefresh();
     setModified(wasModified);
 }
 
@@ -135,9 +137,8 @@ std::unique_ptr<CoordSys> CoordinateSystemPage::newCoordSys()
     return std::make_unique<CoordSys>(services_.factory, host().dialogs());
 }
 
-void CoordinateSystemPage::initialise()
+void CoordinateSystemPage::afterFirstRefresh()
 {
-    refresh();
     if (hasDatabase()) {
         saveGeoidGrid_->setEnabled(false);
         auto system = newCoordSys();

@@ -61,7 +61,7 @@ public:
     std::string detailsText() const;
 
 protected:
-    void initialise() override;
+    void afterFirstRefresh() override;
 
 private:
     // Opens the database once (seeding it on first use); answers whether the page has it.

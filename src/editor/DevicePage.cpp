@@ -63,10 +63,7 @@ DevicePage::DevicePage(PageHost& host, const PageKind& kind) : RecordPageOf(host
     delayPortList_ = &form.choice("delayPort", "On CAN Port");
     form.endGroup();
     delayField_ = &form.field("delayAmount", "Amount of delay");
-    ControlRect rect = delayField_->rect();
-    rect.width = 30;
-    delayField_->setRect(rect);
-    milliseconds_ = &panel().add<Label>("milliseconds", "ms", ControlRect{rect.x + rect.width + 4, rect.y + 2, 20, 8});
+    milliseconds_ = &form.unitsBeside(*delayField_, "milliseconds", "ms", 20, 30);
     delayField_->setValidation(fieldRule(FieldRule::CanDelay));
 
     bindValue(*device_, F::DeviceControlDevice, 0, [this] {
@@ -106,12 +103,11 @@ std::string DevicePage::title() const
     return fixedTitle();
 }
 
-void DevicePage::initialise()
+void DevicePage::placeRows()
 {
     const ReceiverCapabilities& rules = capabilities();
     Form::fill(*device_, T::Device, [&rules](int code) { return rules.deviceOffered(code); });
     Form::fill(*delayPortList_, T::CanDelayPort);
-    RecordPage::initialise();
 }
 
 void DevicePage::refresh()
@@ -135,7 +131,7 @@ void DevicePage::showStates()
         Form::fill(*state_, T::DeviceState);
     setRowShown(*state_, stateRow);
     if (stateRow)
-        showByValue(*state_, record_[3], 0);
+        showByValue(*state_, F::DeviceControlState, 0);
     settings_->setVisible(shown == kRadio || shown == kCan);
 
     const bool delay = shown == kCanDelay;
@@ -174,7 +170,7 @@ void DevicePage::enableEdge()
     if ((shown != kEventMarker && shown != kPps) || !edge_->isVisible())
         return;
     setRowEnabled(*edge_, fieldValue(F::DeviceControlState) != 0);
-    showByValue(*edge_, record_[4], 0);
+    showByValue(*edge_, F::DeviceControlEdge, 0);
 }
 
 void DevicePage::clearUnusedBytes()

@@ -30,11 +30,6 @@ constexpr int kFiveHz = 2;
 constexpr int kOneHz = 3;
 constexpr int kDefaultBandwidth = 200;
 
-bool oneOf(int value, std::initializer_list<int> set)
-{
-    return std::find(set.begin(), set.end(), value) != set.end();
-}
-
 // The rates at which the offset counts.
 bool offsetCounts(int frequency)
 {
@@ -80,9 +75,7 @@ OutputPage::OutputPage(PageHost& host, const PageKind& kind) : RecordPageOf(host
     settings_ = &form.button("settings", "Additional Settings");
     limit_ = &form.check("limitBandwidth", "Limit Bandwidth");
     bandwidthField_ = &form.fieldBeside(*limit_, "bandwidth", 30);
-    const ControlRect field = bandwidthField_->rect();
-    bytesPerSecond_ = &panel().add<Label>("bytesPerSecond", "Bytes/Sec",
-                                          ControlRect{field.x + field.width + 4, field.y + 2, 40, 8});
+    bytesPerSecond_ = &form.unitsBeside(*bandwidthField_, "bytesPerSecond", "Bytes/Sec", 40);
     bandwidthField_->setValidation(fieldRule(FieldRule::OutputBandwidth));
 
     offset_->addNumbers(0, 255);
@@ -92,17 +85,9 @@ OutputPage::OutputPage(PageHost& host, const PageKind& kind) : RecordPageOf(host
         setFieldValue(F::OutputMessagePort, port_->selectedValue().value_or(0));
         setModified(true);
     };
-    // The lists that layout fills follow the message type; their handlers are the page's own.
-    frequency_->onChosen = [this](int) {
-        setFieldValue(F::OutputMessageFrequency, frequency_->selectedValue().value_or(kFrequencyOff));
-        setModified(true);
-        enableByFrequency();
-    };
-    subtype_->onChosen = [this](int) {
-        setFieldValue(F::OutputMessageOption, subtype_->selectedValue().value_or(0));
-        setModified(true);
-        subtypeChosen();
-    };
+    // The lists that layout fills follow the message type: layout shows them, their choices write.
+    bindWriteOnly(*frequency_, F::OutputMessageFrequency, kFrequencyOff, [this] { enableByFrequency(); });
+    bindWriteOnly(*subtype_, F::OutputMessageOption, 0, [this] { subtypeChosen(); });
     version_->onChosen = [this](int) {
         rtcmVersion_ = version_->selectedValue().value_or(0);
         setModified(true);
@@ -135,7 +120,7 @@ std::string OutputPage::title() const
     return "Output - " + OutputMessageTexts::messageTypeText(type);
 }
 
-void OutputPage::initialise()
+void OutputPage::placeRows()
 {
     fillMessageTypes();
     buildPortList();
@@ -144,7 +129,6 @@ void OutputPage::initialise()
         bandwidthField_->setEnabled(bandwidthLimited_);
         bandwidthField_->setText(bandwidth_ != 0 ? std::to_string(bandwidth_) : std::string());
     }
-    RecordPage::initialise();
 }
 
 void OutputPage::fillMessageTypes()
@@ -221,7 +205,7 @@ void OutputPage::layout()
         Form::fill(*frequency_, T::OutputFrequency, [&](int code) {
             return code == kFrequencyOff || rules.outputFrequencyOffered(code, optionByte(), type);
         });
-        showByValue(*frequency_, record_[4], 0);
+        showByValue(*frequency_, F::OutputMessageFrequency, 0);
     }
     setRowShown(*frequency_, rated);
     setRowShown(*offset_, rated);
@@ -268,7 +252,7 @@ void OutputPage::fillSubtypes()
         Form::fill(*subtype_, T::GsofSubtype, [&](int code) { return rules.gsofSubtypeOffered(code); });
         break;
     case kCan:
-        Form::fill(*subtype_, oneOf(rules.code(), {10, 11, 20, 52}) ? T::CanMessageShort : T::CanMessageMasterSlave);
+        Form::fill(*subtype_, rules.shortCanMessagesOffered() ? T::CanMessageShort : T::CanMessageMasterSlave);
         break;
     case kNmea:
         Form::fill(*subtype_, T::NmeaSentence, [&](int code) { return rules.outputMessageOffered(code); });
@@ -279,7 +263,7 @@ void OutputPage::fillSubtypes()
     }
     setRowShown(*subtype_, shown);
     if (shown)
-        showByValue(*subtype_, record_[kOptionByte], 0);
+        showByValue(*subtype_, F::OutputMessageOption, 0);
 }
 
 void OutputPage::showBandwidthRow(bool shown)
@@ -411,7 +395,7 @@ void OutputPage::setHeading(double adjustment, std::uint8_t minimumSolution)
 void OutputPage::toStoredForm(OutputMessageImage& stored) const
 {
     if (RecordCatalog::integer(F::OutputMessageType, stored) == kNmea) {
-        RecordCatalog::setInteger(F::OutputMessageType, stored, stored[kOptionByte]);
+        RecordCatalog::setInteger(F::OutputMessageType, stored, RecordCatalog::integer(F::OutputMessageOption, stored));
         RecordCatalog::setInteger(F::OutputMessageOption, stored, 0);
     }
     if (messageType() == kCmr && optionByte() == kCmrPlus && bandwidthLimited_)

@@ -34,7 +34,9 @@ public:
     bool anyStation() const { return anyStation_; }
 
 protected:
-    void initialise() override;
+    void placeRows() override;
+    // The page is written back whenever it is stored.
+    bool firstRefreshDecidesModified() const override { return true; }
     void toStoredForm(Image& stored) const override;
 
 private:
@@ -46,17 +48,6 @@ private:
     RadioButton* only_ = nullptr;
     TextField* id_ = nullptr;
     TextField* distance_ = nullptr;
-};
-
-// The RTCM Input page; the distance row only for device types 0 to 6.
-class RtcmInputPage final : public StationInputPage<RtcmInputImage> {
-public:
-    RtcmInputPage(PageHost& host, const PageKind& kind);
-};
-
-class CmrInputPage final : public StationInputPage<CmrInputImage> {
-public:
-    CmrInputPage(PageHost& host, const PageKind& kind);
 };
 
 }  // namespace rigwell

@@ -1,73 +1,106 @@
-"""The configuration file window keeps its described size as its least, grows when the user enlarges
-it (the Contents and Available lists and the page area with it), and opens again at that size."""
+"""The configuration file window under a window manager: it opens at its own size and cannot be made
+smaller, enlarged its Contents and Available lists and its page area grow with it, and the size the
+user left it at is the size it opens at, in the same run and after the program is started again."""
+import configparser
 import os
-import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desk import *  # noqa: E402,F403
 
-FILE = os.path.join(os.environ["RIGWELL_SRC"], "examples", "rover-z6x.cfg")
+
+def extents(acc):
+    return tuple(acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
 
 
 def window_id():
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Configuration File"],
-                           capture_output=True, text=True).stdout.split()
-    return found[0] if found else None
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Configuration File"],
+                         capture_output=True, text=True).stdout.split()
+    return wait("the configuration file window on the X server", lambda: ids[-1] if ids else None)
 
 
-def size_of(wid):
-    text = subprocess.run(["xdotool", "getwindowgeometry", wid], capture_output=True, text=True).stdout
-    w, h = re.search(r"Geometry: (\d+)x(\d+)", text).groups()
-    return int(w), int(h)
+def size_of(xid):
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", xid], capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in out.split())
+    return int(values["WIDTH"]), int(values["HEIGHT"])
 
 
-def extents(acc):
-    return acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-
-
-def resize(wid, w, h):
-    xdotool("windowsize", "--sync", wid, str(w), str(h))
+def resize(xid, width, height):
+    xdotool("windowsize", "--sync", xid, str(width), str(height))
     time.sleep(0.5)
 
 
-program = Program(FILE)
-window = program.window("Configuration File")
-wid = wait("the window on the X server", window_id)
-base = size_of(wid)
+def open_new_file(program):
+    program.menu("File", "New", "Any Receiver...")
+    window = program.window("Configuration File")
+    return window, window_id()
+
+
+def close_window(program, window):
+    click(find(window, "push button", "Close"))
+    try:
+        program.answer("save", "No")
+    except AssertionError:
+        pass  # nothing to save
+    program.gone("Configuration File")
+
+
+program = Program()
+window, xid = open_new_file(program)
+own = size_of(xid)
 contents = find(window, "list", "Contents:")
 available = find(window, "list", "Available:")
-frame_before = [extents(contents).height, extents(available).height]
+help_button = find(window, "push button", "Help")
+before = {"contents": extents(contents), "available": extents(available), "help": extents(help_button)}
 
-# Smaller than described is refused; larger is the user's choice.
-resize(wid, base[0] - 100, base[1] - 100)
-if size_of(wid)[0] < base[0] or size_of(wid)[1] < base[1]:
-    fail("the window shrank below its described size: %s < %s" % (size_of(wid), base))
-resize(wid, base[0] + 300, base[1] + 240)
-grown = size_of(wid)
-after = [extents(contents).height, extents(available).height]
-if not (after[0] >= frame_before[0] + 100 and after[1] >= frame_before[1] + 100):
-    fail("the lists did not grow with the window: %s -> %s" % (frame_before, after))
-save = find(window, "push button", "Save")
-if extents(save).y + extents(save).height < extents(window).y + extents(window).height - 40:
-    fail("the bottom buttons did not move down with the window")
-# Every page of the file is now in view in the Contents list.
-items = find_all(contents, "list item", visible=False)
-hidden = [i.name for i in items if extents(i).height <= 0 or extents(i).y + extents(i).height > extents(contents).y + extents(contents).height]
-if hidden:
-    fail("pages not in view in the enlarged Contents list: %s" % hidden)
+# Not smaller than its own layout: the window manager keeps to the size hints.
+resize(xid, 200, 150)
+if size_of(xid) != own:
+    fail("made smaller than its own size: %s, own %s" % (size_of(xid), own))
 
-click(find(window, "push button", "Close"))
-program.gone("Configuration File")
+# Enlarged by 300 x 240: the lists share the height, the page area takes the rest of the width.
+add_page(window, "General")
+page_list = wait("the Measurement rate list", lambda: labelled(window, "Measurement rate:", "combo box"))
+page_before = extents(page_list)
+resize(xid, own[0] + 300, own[1] + 240)
+grown = size_of(xid)
+if grown != (own[0] + 300, own[1] + 240):
+    fail("the window could not be enlarged: %s, own %s" % (grown, own))
+after = {"contents": extents(contents), "available": extents(available), "help": extents(help_button)}
+if after["contents"][3] - before["contents"][3] != 120 or after["available"][3] - before["available"][3] != 120:
+    fail("the lists did not grow by half the height each: %s -> %s" % (before, after))
+if after["contents"][2] - before["contents"][2] != 100:
+    fail("the Contents list did not take a third of the width: %s -> %s" % (before["contents"], after["contents"]))
+if after["available"][1] - before["available"][1] != 120:
+    fail("the Available list did not move down with the Contents list")
+if (after["help"][0] - before["help"][0], after["help"][1] - before["help"][1]) != (300, 240):
+    fail("the Help button did not keep to the bottom right corner: %s -> %s" % (before["help"], after["help"]))
+# The page moves with the page area (the lists took a third of the new width).
+page_after = extents(page_list)
+if page_after[0] - page_before[0] != 100 or page_after[1] != page_before[1]:
+    fail("the page did not move with the page area: %s -> %s" % (page_before, page_after))
+
+# Closed and opened again: the size the user left.
+close_window(program, window)
+window, xid = open_new_file(program)
+if size_of(xid) != grown:
+    fail("opened again at %s, not at the size left %s" % (size_of(xid), grown))
+close_window(program, window)
+program.menu("File", "Exit")
+if program.end() != 0:
+    fail("rigwell ended badly")
+
+ini = configparser.ConfigParser()
+ini.read(os.path.join(os.environ["XDG_CONFIG_HOME"], "Veradyn", "Rigwell.ini"))
+print("settings:", {s: dict(ini[s]) for s in ini.sections()})
+
+# A new run opens it at that size too.
+program = Program()
+window, xid = open_new_file(program)
+if size_of(xid) != grown:
+    fail("after a new start opened at %s, not at %s" % (size_of(xid), grown))
+close_window(program, window)
 program.menu("File", "Exit")
 program.end()
-
-# The next run opens the window at the size the user gave it.
-program = Program(FILE)
-window = program.window("Configuration File")
-wid = wait("the window on the X server", window_id)
-if size_of(wid) != grown:
-    fail("the window opened at %s, not at the size it was given, %s" % (size_of(wid), grown))
-program.process.kill()
-program.process.wait()
 finish("desktop window_size")

@@ -2,6 +2,7 @@
 
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/proj/DatabaseSeeder.h"
+#include "cscomponents/proj/ProjComponents.h"
 #include "base/SettingsEntries.h"
 
 #include <dlfcn.h>
@@ -85,14 +86,17 @@ CsResult<std::string> CsdRegistry::currentDatabasePath()
     if (missing || (fs::is_regular_file(path, error) && fs::file_size(path, error) == 0)) {
         const std::string shipped = shippedDatabase();
         if (!shipped.empty() && copyInPlace(shipped, path)) {
-            copyInPlace(shipped + ".seeding.log", path + ".seeding.log");
+            if (const std::string log = DatabaseSeeder::logPathFor(path); !log.empty()) {
+                std::filesystem::create_directories(std::filesystem::path(log).parent_path(), error);
+                copyInPlace(shipped + ".seeding.log", log);
+            }
             return {kOk, path};
         }
     }
     // An empty file or a database of an older layout is seeded again, keeping its sites.
     if (missing || DatabaseSeeder::needsSeeding(path)) {
-        auto seeded = DatabaseSeeder::createSeeded(path);
-        if (!seeded.ok)
+        ProjComponents* proj = projComponents();
+        if (!proj || !proj->createSeeded(path).ok)
             return {kFail, path};
     }
     return {kOk, path};

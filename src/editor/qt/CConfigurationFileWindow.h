@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QRect>
-#include <QSize>
 #include <QWidget>
 #include <cstdint>
 #include <map>
@@ -14,7 +12,8 @@ class RecordPage;
 
 // The configuration file window on the desktop: a modeless window over the main window that renders
 // the window model's controls and, over its page frame, the page on show. The close box runs the
-// model's Close flow; the model decides whether the window goes.
+// model's Close flow; the model decides whether the window goes. It opens at its own size, or at the
+// larger size the user left it at; enlarged, its lists and its page area grow with it.
 class CConfigurationFileWindow : public QWidget {
     Q_OBJECT
 public:
@@ -33,24 +32,20 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Makes views for pages that are shown and drops those of pages that are gone.
     void syncPages();
-    // Lays the window's own controls out for its size: the lists and the page frame take what the
-    // window has beyond its described size, the controls below and right of them move with it.
+    // Moves and grows the window's controls and the pages by what the window is larger than its own
+    // size.
     void layOut();
-
-    // The settings key of the size the user gave the window.
-    static constexpr const char* kSizeKey = "Windows/ConfigurationFileSize";
+    void rememberSize();
 
     ConfigurationFileWindow* model_;
     PanelView* windowView_;
     std::map<std::int64_t, PanelView*> pages_;  // by page serial
-    QSize baseSize_;
-    std::map<QWidget*, QRect> baseGeometry_;  // the window's own controls at the described size
     int panelToken_ = 0;
     bool syncing_ = false;
 };
