@@ -56,6 +56,8 @@ public:
     // --- What tests and the batch flows read ------------------------------------------------------
     const LoadedCoordinateSystem& loaded() const { return loaded_; }
     bool hasDatabase() const { return loaded_.database() != nullptr; }
+    // Whether the page has opened (or tried to open) the database yet.
+    bool databaseTried() const { return databaseTried_; }
     bool isUnsavedDcSite() const { return unsavedDcSite_; }
     // The report text that Coord Sys Details shows.
     std::string detailsText() const;
