@@ -44,8 +44,9 @@ wait("the Coordinate System page", lambda: find(window, "label", "Coordinate Sys
 wait("the page's names", lambda: labelled(window, "System:") or find(window, "label", "None"))
 wait("the components once the page is shown", lambda: "librigwell-cs.so" in mapped(program))
 wait("the prepared database", lambda: os.path.exists(database))
-if "libproj.so" not in {n.split(".so")[0] + ".so" for n in mapped(program)}:
-    fail("PROJ is not mapped once the Coordinate System page is shown")
+# Showing the names reads the database; PROJ waits until something is transformed.
+if "libsqlite3.so" not in {n.split(".so")[0] + ".so" for n in mapped(program)}:
+    fail("SQLite is not mapped once the Coordinate System page is shown")
 
 click(find(window, "push button", "Close"))
 program.gone("Configuration File")
