@@ -117,7 +117,9 @@ void CoordinateSystemPage::reloadShared()
         return;
     const bool wasModified = isModified();
     openDatabase();
-    initialise();
+    // The page's first refresh ran without the database: the steps that need it run now.
+    refresh();
+    afterFirstRefresh();
     setModified(wasModified);
 }
 

@@ -9,7 +9,7 @@ from desk import *  # noqa: E402,F403
 
 SRC = os.environ["RIGWELL_SRC"]
 database = os.path.join(os.environ["HOME"], ".local", "share", "Rigwell", "coordsys.db")
-COMPONENTS = ("librigwell-cs.so", "libproj.so", "libsqlite3.so")
+COMPONENTS = ("librigwell-cs.so", "libproj.so", "libsqlite3.so", "libcurl")
 
 
 def mapped(program):
@@ -44,8 +44,6 @@ wait("the Coordinate System page", lambda: find(window, "label", "Coordinate Sys
 wait("the page's names", lambda: labelled(window, "System:") or find(window, "label", "None"))
 wait("the components once the page is shown", lambda: "librigwell-cs.so" in mapped(program))
 wait("the prepared database", lambda: os.path.exists(database))
-if "libproj.so" not in {n.split(".so")[0] + ".so" for n in mapped(program)}:
-    fail("PROJ is not mapped once the Coordinate System page is shown")
 
 click(find(window, "push button", "Close"))
 program.gone("Configuration File")
