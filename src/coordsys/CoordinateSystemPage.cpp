@@ -117,7 +117,7 @@ void CoordinateSystemPage::reloadShared()
         return;
     const bool wasModified = isModified();
     openDatabase();
-    // The page's first refresh ran without the database: the steps that need it run now.
+    // The page was made before the database was open: show the system again as a new page would.
     refresh();
     afterFirstRefresh();
     setModified(wasModified);
