@@ -9,7 +9,7 @@ from desk import *  # noqa: E402,F403
 
 SRC = os.environ["RIGWELL_SRC"]
 database = os.path.join(os.environ["HOME"], ".local", "share", "Rigwell", "coordsys.db")
-COMPONENTS = ("librigwell-cs.so", "libproj.so", "libsqlite3.so")
+COMPONENTS = ("librigwell-cs.so", "libproj.so", "libsqlite3.so", "libcurl")
 
 
 def mapped(program):

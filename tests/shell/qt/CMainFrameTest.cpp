@@ -230,12 +230,12 @@ private slots:
         for (RecordPage* page : window.pagesOf(window.availableList()))
             QVERIFY2(d.view()->pageView(*page) == nullptr, page->title().c_str());
         QVERIFY(d.view()->currentPageView() != nullptr);
-        QVERIFY(!coordinates->databaseTried());
+        QVERIFY(!coordinates->hasDatabase());
 
         d.click("available", QStringLiteral("General"));
         QVERIFY(d.view()->pageView(*general) != nullptr && d.view()->pageView(*general)->isVisible());
         QVERIFY(d.view()->pageView(*coordinates) == nullptr);
-        QVERIFY(!coordinates->databaseTried());
+        QVERIFY(!coordinates->hasDatabase());
         QVERIFY(!QFileInfo::exists(database));
 
         d.click("available", QStringLiteral("Coordinate System"));
