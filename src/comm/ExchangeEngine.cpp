@@ -93,7 +93,16 @@ void ExchangeEngine::postExchangeEnded(int code)
 
 bool ExchangeEngine::transmitQueueEmpty()
 {
-    return link_.transmitQueueEmpty();
+    const bool empty = link_.transmitQueueEmpty();
+    endIfGone();
+    return empty;
+}
+
+void ExchangeEngine::endIfGone()
+{
+    // The device went away (said by the link): nothing more will come.
+    if (link_.portWentAway() && wait_)
+        finishExchange(exchange::kReported);
 }
 
 bool ExchangeEngine::waitForInput(Clock& /*clock*/, std::int64_t ms)
@@ -104,6 +113,7 @@ bool ExchangeEngine::waitForInput(Clock& /*clock*/, std::int64_t ms)
 void ExchangeEngine::readAvailable()
 {
     link_.readAvailable();
+    endIfGone();
 }
 
 }  // namespace rigwell

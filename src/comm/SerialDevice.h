@@ -47,6 +47,9 @@ public:
     }
     virtual void discardInput() = 0;
     virtual void discardOutput() = 0;
+    // The system error that showed the device has gone away (unplugged, or the other side of a
+    // pseudo-terminal closed); 0 while it is there.
+    virtual int goneError() const { return 0; }
 };
 
 }  // namespace rigwell

@@ -50,6 +50,11 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+std::string couldNotOpen(const std::string& name, const std::string& errorText)
+{
+    return "Could not open " + name + ". " + replaceAll(errorText, "file", "port");
+}
+
 }  // namespace
 
 SerialLink::SerialLink(SerialPortSystem& system, Clock& clock, Dialogs& dialogs, SettingsStore& settings)
@@ -148,8 +153,11 @@ bool SerialLink::setPortSettings(int slot, const PortSettings& settings)
         return false;
     PortSlot& s = slotAt(slot);
     const PortSettings recorded = settings.normalized();
-    if (s.device && !s.device->apply(recorded.lineSettings()))
+    if (s.device && !s.device->apply(recorded.lineSettings())) {
+        if (slot == current_)
+            checkGone(s.device.get());
         return false;
+    }
     s.settings = recorded;
     notifyPortChanged();
     return true;
@@ -160,10 +168,11 @@ bool SerialLink::openCurrentPort()
     PortSlot& s = current();
     if (s.device)
         return true;
+    wentAway_ = false;
     int error = 0;
     std::unique_ptr<SerialDevice> device = system_.open(s.path, error);
     if (!device) {
-        showCommMessage("Could not open " + s.name + ". " + replaceAll(systemErrorText(error), "file", "port"), false);
+        showCommMessage(couldNotOpen(s.name, systemErrorText(error)), false);
         return false;
     }
     // Settings the device refuses leave the port closed without a message; the connect then fails
@@ -172,6 +181,17 @@ bool SerialLink::openCurrentPort()
         return true;
     device->discardInput();
     s.device = std::move(device);
+    return true;
+}
+
+bool SerialLink::checkGone(SerialDevice* device)
+{
+    if (device == nullptr || device->goneError() == 0)
+        return false;
+    const int error = device->goneError();
+    closeCurrentPort();
+    wentAway_ = true;
+    showCommMessage(couldNotOpen(current().name, systemErrorText(error)), false);
     return true;
 }
 
@@ -214,12 +234,16 @@ void SerialLink::readAvailable()
             progress_.sentBytes(writtenSinceAnnounce_ - static_cast<std::size_t>(queued));
     }
     const long queued = device->bytesAvailable();
+    if (queued < 0)
+        checkGone(device);
     if (queued <= 0)
         return;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(queued));
     // End of file or an error (a device that went away) reads nothing; the exchange then runs
     // into its time-out as with a silent receiver.
     const long got = device->read(bytes.data(), bytes.size());
+    if (got < 0)
+        checkGone(device);
     if (got <= 0)
         return;
     dataReceived_ = true;
@@ -243,8 +267,8 @@ int SerialLink::writeBytes(const std::uint8_t* bytes, std::size_t n)
             stalled = 0;
             continue;
         }
-        // A full output queue or a line that went away: retry a while, then give up.
-        if (++stalled > kWriteRetries)
+        // A full output queue: retry a while, then give up. A line that went away: at once.
+        if ((written < 0 && checkGone(device)) || ++stalled > kWriteRetries)
             return kWriteFailed;
         clock_.sleepMs(kWriteRetryPauseMs);
     }
@@ -254,16 +278,22 @@ int SerialLink::writeBytes(const std::uint8_t* bytes, std::size_t n)
 bool SerialLink::transmitQueueEmpty()
 {
     SerialDevice* device = current().device.get();
-    return !device || device->outputQueueEmpty();
+    if (!device)
+        return true;
+    const bool empty = device->outputQueueEmpty();
+    return checkGone(device) || empty;
 }
 
 bool SerialLink::sendBreak()
 {
     SerialDevice* device = current().device.get();
-    if (!device || !device->setBreak(true))
+    if (!device || !device->setBreak(true)) {
+        checkGone(device);
         return false;
+    }
     clock_.waitUntilPast(clock_.nowMs() + kBreakMs);
-    device->setBreak(false);
+    if (!device->setBreak(false) && checkGone(device))
+        return false;
     device->discardOutput();
     clock_.waitUntilPast(clock_.nowMs() + kAfterBreakMs);
     return true;

@@ -69,6 +69,9 @@ public:
     // Closes the current port (if open) and resets the receive state.
     void closeCurrentPort();
     bool currentPortOpen() const { return slotAt(current_).isOpen(); }
+    // The current port's device went away since it was opened: that was said once ("Could not
+    // open ..."), and the port is closed. The exchange in progress ends as reported.
+    bool portWentAway() const { return wentAway_; }
 
     // Reads whatever has arrived and feeds it to the receive state machine in chunks of 550 bytes.
     void readAvailable();
@@ -113,6 +116,8 @@ public:
     void saveCurrentPort();
 
 private:
+    // After an operation on the device: when it has gone away, says so and closes the port; true then.
+    bool checkGone(SerialDevice* device);
     PortSlot& current() { return slotAt(current_); }
     // Slots are numbered as the menu counts them; a number is checked before it is used.
     PortSlot& slotAt(int index) { return slots_[static_cast<std::size_t>(index)]; }
@@ -131,6 +136,7 @@ private:
     ReceiveStateMachine* receiver_ = nullptr;
     bool bluetoothMode_ = false;
     bool dataReceived_ = false;
+    bool wentAway_ = false;
     TransferProgress progress_;
     std::size_t writtenSinceAnnounce_ = 0;
 };

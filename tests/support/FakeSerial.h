@@ -138,6 +138,7 @@ public:
     bool outputQueueEmpty() override { return line_.queueEmpty; }
     void discardInput() override { line_.input.clear(); }
     void discardOutput() override { ++line_.outputDiscards; }
+    int goneError() const override { return line_.gone ? 5 : 0; }  // EIO
 
 private:
     FakeLine& line_;
@@ -176,7 +177,10 @@ public:
 
     std::string errorText(int error) override
     {
-        return error == 2 ? "No such file or directory" : error == 16 ? "Device or resource busy" : "Error";
+        return error == 2    ? "No such file or directory"
+               : error == 16 ? "Device or resource busy"
+               : error == 5  ? "Input/output error"
+                             : "Error";
     }
 };
 

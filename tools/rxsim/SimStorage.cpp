@@ -74,6 +74,7 @@ public:
                "  --invalid-pages    send fetched files as pages out of sequence\n"
                "  --bad-directory    send the directory with an entry count of 0\n"
                "  --empty-directory=ack|result  answer the directory request with a bare ACK or a result 1, no pages\n"
+               "  --vanish-after-directory  exit once the directory is sent (the device goes away before the action)\n"
                "  --cut-off-files    send fetched files with a last record that claims more than they hold\n"
                "  --empty-get=ack|result  answer every get request with a bare ACK or a result 1, no pages\n";
     }
@@ -116,6 +117,8 @@ public:
             switchPort_ = true;
         } else if (arg == "--invalid-pages") {
             invalidPages_ = true;
+        } else if (arg == "--vanish-after-directory") {
+            vanishAfterDirectory_ = true;
         } else if (arg == "--cut-off-files") {
             cutOff_ = true;
         } else if (arg == "--bad-directory") {
@@ -431,6 +434,8 @@ private:
             payload.insert(payload.end(), bytes.begin() + static_cast<long>(p * kPerPage), bytes.begin() + static_cast<long>(end));
             rx.after(rx.behaviour().replyDelayMs, [&rx, payload] { rx.sendFrame(packet::kDirectoryPage, payload); });
         }
+        if (vanishAfterDirectory_)
+            rx.after(rx.behaviour().replyDelayMs + 50, [&rx] { rx.vanish(); });
     }
 
     void send(SimReceiver& rx, const StoredFile& file)
@@ -496,6 +501,7 @@ private:
     bool invalidPages_ = false;
     bool badDirectory_ = false;
     bool cutOff_ = false;
+    bool vanishAfterDirectory_ = false;
     Empty emptyDirectory_ = Empty::No;
     Empty emptyGet_ = Empty::No;
     bool switched_ = false;
