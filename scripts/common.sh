@@ -11,6 +11,7 @@ RIGWELL_PACKAGES=(
   qt6-base-dev libqt6svg6
   clang
   rtklib
+  ser2net
   nlohmann-json3-dev
   dpkg-dev file
   xvfb openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi

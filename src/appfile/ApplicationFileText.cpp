@@ -1,5 +1,7 @@
 #include "appfile/ApplicationFileText.h"
 
+#include "receivers/MessageType.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -50,10 +52,31 @@ struct Vocabulary {
     static Vocabulary of(TextTable t, Form f = Form::Table) { return {f, t, {}, 0}; }
 };
 
-Vocabulary vocabularyOf(const FieldInfo& f, std::span<const std::uint8_t> image, int deviceType)
+using AntennaMethods = ApplicationFileText::AntennaMethods;
+
+// The measurement method is a position in the antenna's method list; 255 is true vertical height.
+Vocabulary measurementMethods(std::span<const std::uint8_t> image, const AntennaMethods& antennaMethods)
+{
+    std::vector<std::string> names;
+    if (antennaMethods && image.size() > 13) {
+        if (auto known = antennaMethods(static_cast<int>(RecordCatalog::integer(FieldId::AntennaType, image)), image[12]))
+            names = std::move(*known);
+    }
+    auto name = [names = std::move(names)](int code) -> std::string {
+        if (code == 255)
+            return RecordCatalog::valueText(TextTable::AntennaMeasurementMethod, code);
+        return code >= 0 && static_cast<std::size_t>(code) < names.size() ? names[static_cast<std::size_t>(code)] : std::string();
+    };
+    return {Vocabulary::Form::Names, {}, std::move(name), 255};
+}
+
+Vocabulary vocabularyOf(const FieldInfo& f, std::span<const std::uint8_t> image, int deviceType,
+                        const AntennaMethods& antennaMethods = {})
 {
     const int messageType = image.size() > 2 ? image[2] : 0;
     switch (f.id) {
+    case FieldId::AntennaMeasurementMethod:
+        return measurementMethods(image, antennaMethods);
     case FieldId::GeneralTrackingType:
         return Vocabulary::of(perSignalTracking(deviceType) ? TextTable::GpsL2TrackingType : TextTable::TrackingType);
     case FieldId::SerialPortPort:
@@ -64,12 +87,12 @@ Vocabulary vocabularyOf(const FieldInfo& f, std::span<const std::uint8_t> image,
                 [deviceType, messageType](int p) { return RecordCatalog::portName(deviceType, messageType, p); }, 5};
     case FieldId::OutputMessageOption:
         switch (messageType) {
-        case 1:
-        case 2: return Vocabulary::of(TextTable::CmrFormat);
-        case 3: return Vocabulary::of(TextTable::RtcmOptionBits, Vocabulary::Form::Bits);
-        case 4: return Vocabulary::of(TextTable::Rt17OptionBits, Vocabulary::Form::Bits);
-        case 10: return Vocabulary::of(TextTable::GsofMessage);
-        case 36: return Vocabulary::of(TextTable::CanMessage);
+        case messagetype::kRFile:
+        case messagetype::kCmr: return Vocabulary::of(TextTable::CmrFormat);
+        case messagetype::kRtcm: return Vocabulary::of(TextTable::RtcmOptionBits, Vocabulary::Form::Bits);
+        case messagetype::kRt17: return Vocabulary::of(TextTable::Rt17OptionBits, Vocabulary::Form::Bits);
+        case messagetype::kGsof: return Vocabulary::of(TextTable::GsofMessage);
+        case messagetype::kCan: return Vocabulary::of(TextTable::CanMessage);
         default: return {};
         }
     case FieldId::DeviceControlState:
@@ -226,7 +249,8 @@ std::string recordLabel(const std::string& name, std::optional<int> instance, co
 
 class Exporter {
 public:
-    explicit Exporter(const ApplicationFile& file) : file_(file)
+    Exporter(const ApplicationFile& file, const AntennaMethods& antennaMethods)
+        : file_(file), antennaMethods_(antennaMethods)
     {
         FileControlImage fc{};
         if (file_.readFileControl(fc))
@@ -306,7 +330,7 @@ private:
         }
         default: break;
         }
-        const Vocabulary v = vocabularyOf(f, image, deviceType_);
+        const Vocabulary v = vocabularyOf(f, image, deviceType_, antennaMethods_);
         if (f.count == 1)
             return element(v, RecordCatalog::integer(f.id, image));
         TextNode list = TextNode::array();
@@ -393,6 +417,7 @@ private:
     }
 
     const ApplicationFile& file_;
+    const AntennaMethods& antennaMethods_;
     int deviceType_ = 0;
     TextNode* records_ = nullptr;
 };
@@ -405,49 +430,60 @@ public:
     explicit ImportRules(const ReceiverCapabilities& rules) : rules_(rules) {}
 
     bool record(int type) const { return type == rt::kFileControl || rules_.allowsRecord(type); }
-    bool serialPort(int port) const { return rules_.allows(2, 0, port, -1, -1); }
+    bool serialPort(int port) const { return rules_.serialPortOffered(port); }
     // Baud codes outside the offered list (3 and the codes above 100) are not asked about.
-    bool baudRate(int code, int port) const { return !offeredBaud(code) || rules_.allows(2, 1, code, 0, port); }
-    bool ctsFlowControl(int port) const { return rules_.allows(2, 3, 1, 0, port); }
-    bool measurementRateShown() const { return rules_.allows(1, 1, -1, -1, -1); }
-    bool measurementRate(int code) const { return code > 2 || rules_.allows(1, 1, code, -1, -1); }
-    bool loggingRate(int kind, int code) const { return code < 1 || code > 12 || rules_.allows(5, kind, code, -1, -1); }
-    bool gpsSlot(int slot) const { return rules_.allows(6, 0, slot, -1, -1); }
-    bool glonassSlot(int slot) const { return rules_.allows(55, 0, slot, -1, -1); }
+    bool baudRate(int code, int port) const { return !offeredBaud(code) || rules_.baudRateOffered(code, port); }
+    bool ctsFlowControl(int port) const { return rules_.ctsOffered(port); }
+    bool measurementRateShown() const { return rules_.generalRowShown(GeneralRow::MeasurementRate); }
+    bool measurementRate(int code) const { return code > 2 || rules_.measurementRateOffered(code); }
+    bool loggingRate(LoggingRates rates, int code) const
+    {
+        return code < 1 || code > 12 || rules_.loggingRateOffered(rates, code);
+    }
+    bool gpsSlot(int slot) const { return rules_.svSlotListed(rt::kSvEnable, slot); }
+    bool glonassSlot(int slot) const { return rules_.svSlotListed(rt::kGlonassSvEnable, slot); }
     // The question's message type: NMEA sentences are offered under the one NMEA entry.
     static int listedType(int messageType)
     {
+        using namespace messagetype;
         if (RecordCatalog::isNmeaMessage(messageType))
-            return 254;
+            return kNmea;
         switch (messageType) {
-        case 0: case 2: case 3: case 4: case 10: case 11: case 30: case 36: case 255: return messageType;
-        default: return -2;  // not offered by the Output page: no question
+        case kAllPortsOff: case kCmr: case kRtcm: case kRt17: case kGsof: case kPps: case kControls: case kCan:
+        case kPortOff: return messageType;
+        default: return kNotListed;
         }
     }
     bool messageType(int type) const
     {
         const int listed = listedType(type);
-        if (listed == 0 || listed == 255 || listed == -2)
+        if (listed == messagetype::kAllPortsOff || listed == messagetype::kPortOff || listed == kNotListed)
             return true;
-        return rules_.allows(7, 0, listed == 254 ? type : listed, -1, -1) && (listed != 254 || rules_.allows(7, 0, 254, -1, -1));
+        if (listed == messagetype::kNmea)
+            return rules_.outputMessageOffered(type) && rules_.outputMessageOffered(messagetype::kNmea);
+        return rules_.outputMessageOffered(listed);
     }
     bool outputPort(int port, int type) const
     {
         const int listed = listedType(type);
-        return listed == -2 || rules_.allows(7, 1, port, listed, -1);
+        return listed == kNotListed || rules_.outputPortAllowed(port, listed);
     }
     bool outputFrequency(int code, int subtype, int type) const
     {
         const int listed = listedType(type);
-        if (listed == -2 || listed == 0 || listed == 255 || !offeredFrequency(code))
+        if (listed == kNotListed || listed == messagetype::kAllPortsOff || listed == messagetype::kPortOff ||
+            !offeredFrequency(code))
             return true;
-        return rules_.allows(7, 2, code, subtype, listed);
+        return rules_.outputFrequencyOffered(code, subtype, listed);
     }
-    bool cmrFormat(int format) const { return !rules_.allows(7, 4, -1, 0, 2) || rules_.allows(7, 4, format, 0, 2); }
-    bool gsofMessage(int subtype) const { return subtype > 39 || rules_.allows(7, 5, subtype, -1, -1); }
-    bool bandwidthLimit() const { return rules_.allows(7, 6, -1, -1, -1); }
-    bool device(int device) const { return (device > 7 && device != 10) || rules_.allows(9, 0, device, -1, -1); }
-    bool powerState(int state) const { return (state != 1 && state != 2) || rules_.allows(9, 1, state, 0, 0); }
+    bool cmrFormat(int format) const { return !rules_.cmrSubtypesShown() || rules_.cmrSubtypeOffered(format); }
+    bool gsofMessage(int subtype) const { return subtype > 39 || rules_.gsofSubtypeOffered(subtype); }
+    bool bandwidthLimit() const { return rules_.bandwidthLimitOffered(); }
+    bool device(int device) const { return (device > 7 && device != 10) || rules_.deviceOffered(device); }
+    bool powerState(int state) const { return (state != 1 && state != 2) || rules_.powerStateOffered(state); }
+
+    // A message type the Output page does not offer: no question is asked about it.
+    static constexpr int kNotListed = -2;
 
 private:
     static bool offeredBaud(int code) { return code <= 10 && code != 3; }
@@ -458,7 +494,10 @@ private:
 
 class Importer {
 public:
-    Importer(ApplicationFile& file, const InternalOnlyQuery& internalOnly) : file_(file), internalOnly_(internalOnly) {}
+    Importer(ApplicationFile& file, const InternalOnlyQuery& internalOnly, const AntennaMethods& antennaMethods)
+        : file_(file), internalOnly_(internalOnly), antennaMethods_(antennaMethods)
+    {
+    }
 
     ApplicationFileText::ImportReport run(const TextNode& doc)
     {
@@ -489,6 +528,12 @@ private:
         file_.restorePresence();
         if (!fileControlFirst(*records))
             return;
+        // The reader asks the device type's rules only from the File Storage record on, which the
+        // writer puts first; a file without one keeps every record.
+        filtered_ = std::any_of(records->items.begin() + 1, records->items.end(), [](const TextNode& r) {
+            const TextNode* type = r.find("type");
+            return type != nullptr && type->isInteger() && type->integer == rt::kFileStorage;
+        });
         rules_ = makeCapabilities(static_cast<DeviceType>(deviceType_), internalOnly_);
         ImportRules rules(*rules_);
         rulesView_ = &rules;
@@ -569,6 +614,21 @@ private:
         return std::nullopt;
     }
 
+    // A Custom Antenna Model record keeps the length it was read with (at most 195); the pages make
+    // only models of one, two or three blocks.
+    std::optional<int> modelLength(Context& c, const TextNode& r)
+    {
+        const TextNode* n = r.find("length");
+        if (n == nullptr || !n->isInteger() || n->integer < 0 || n->integer > 195) {
+            error(c, "\"length\" must be a number from 0 to 195");
+            return std::nullopt;
+        }
+        if (n->integer != 107 && n->integer != 151 && n->integer != 195)
+            warning(c, "\"length\" " + std::to_string(n->integer) +
+                           " is not that of a model of one, two or three blocks (107, 151 or 195); it is kept as it is");
+        return static_cast<int>(n->integer);
+    }
+
     void record(const TextNode& r, std::size_t position, int& unknownIndex)
     {
         Context c;
@@ -580,13 +640,17 @@ private:
         }
         c.type = static_cast<RecordType>(typeNode->integer);
         const RecordInfo* info = RecordCatalog::record(c.type);
+        const TextNode* name = r.find("record");
+        if (info == nullptr || (name != nullptr && name->isString() && name->string == kUnknownRecord)) {
+            // Types 58 and 59 in a file's record area are unknown records like any other.
+            if (info == nullptr || c.type == rt::kRecordCountQuery || c.type == rt::kFileControl) {
+                unknown(c, r, unknownIndex++);
+                return;
+            }
+        }
         if (c.type == rt::kRecordCountQuery || c.type == rt::kFileControl) {
             error(c, "type " + std::to_string(c.type) + (c.type == rt::kFileControl ? " may appear only once, first"
                                                                                      : " is not a record type"));
-            return;
-        }
-        if (info == nullptr) {
-            unknown(c, r, unknownIndex++);
             return;
         }
         c.label = info->name;
@@ -608,8 +672,9 @@ private:
         }
         if (!rulesView_->record(c.type)) {
             // The reader drops only Custom Antenna Model records; other records stay without a page.
-            if (c.type == rt::kCustomAntennaModel) {
-                error(c, "is not allowed in a file for device type " + std::to_string(deviceType_));
+            if (c.type == rt::kCustomAntennaModel && filtered_) {
+                error(c, "is not allowed in a file for device type " + std::to_string(deviceType_) +
+                             " with a File Storage record");
                 return;
             }
             warning(c, "has no page for device type " + std::to_string(deviceType_) + "; it is kept as it is");
@@ -625,8 +690,7 @@ private:
             error(c, "has no parts");
             return;
         }
-        std::optional<int> length = c.type == rt::kCustomAntennaModel ? lengthOf(c, r, {107, 151, 195})
-                                                                          : lengthOf(c, r, {info->lengthByte});
+        std::optional<int> length = c.type == rt::kCustomAntennaModel ? modelLength(c, r) : lengthOf(c, r, {info->lengthByte});
         if (!length)
             return;
         c.image.assign(info->imageSize, 0);
@@ -772,11 +836,12 @@ private:
             return std::nullopt;
         }
         if (v.form == Vocabulary::Form::Table) {
+            // The reader keeps a code the catalog does not define (the report calls it an error).
             const ValueTexts& t = RecordCatalog::texts(v.table);
-            if (t.other == nullptr && !listed(t, static_cast<int>(n.integer))) {
-                fieldError(c, f, "cannot be " + renderText(n) + "; allowed values: " + quotedList(allowedWords(v)));
-                return std::nullopt;
-            }
+            if (t.other == nullptr && !listed(t, static_cast<int>(n.integer)))
+                warning(c, "field \"" + std::string(f.name) + "\" " + renderText(n) +
+                               " is not a defined value; it is kept as it is (defined values: " +
+                               quotedList(allowedWords(v)) + ")");
         }
         return n.integer;
     }
@@ -814,7 +879,7 @@ private:
             }
             return RecordCatalog::setReal(f.id, c.image, v);
         }
-        const Vocabulary v = vocabularyOf(f, c.image, deviceType_ < 0 ? 0 : deviceType_);
+        const Vocabulary v = vocabularyOf(f, c.image, deviceType_ < 0 ? 0 : deviceType_, antennaMethods_);
         if (f.count == 1) {
             auto value = element(c, f, v, n);
             return value && RecordCatalog::setInteger(f.id, c.image, *value);
@@ -906,7 +971,7 @@ private:
     void refuse(Context& c, FieldId id, int element, const std::function<bool(int)>& allowed, bool hard = false)
     {
         const FieldInfo& f = RecordCatalog::field(id);
-        const Vocabulary v = vocabularyOf(f, c.image, deviceType_);
+        const Vocabulary v = vocabularyOf(f, c.image, deviceType_, antennaMethods_);
         const int value = static_cast<int>(RecordCatalog::integer(id, c.image, element));
         std::string shown = wordOf(v, value);
         shown = shown.empty() || codeOf(v, shown) != value ? std::to_string(value) : '"' + shown + '"';
@@ -939,8 +1004,10 @@ private:
             break;
         case rt::kSerialPort: {
             const int port = at(FieldId::SerialPortPort);
-            if (!rules.serialPort(port)) {
-                refuse(c, FieldId::SerialPortPort, 0, [&](int v) { return v < 4 && rules.serialPort(v); }, true);
+            if (!rules.serialPort(port) || port >= ApplicationFile::kSerialPortInstances) {
+                // The reader drops a port number of 4 or more, and one the rules refuse after a File Storage record.
+                refuse(c, FieldId::SerialPortPort, 0, [&](int v) { return v < 4 && rules.serialPort(v); },
+                       filtered_ || port >= ApplicationFile::kSerialPortInstances);
                 break;
             }
             if (!rules.baudRate(at(FieldId::SerialPortBaudRate), port))
@@ -950,10 +1017,12 @@ private:
             break;
         }
         case rt::kDataLogging:
-            for (const auto& [id, kind] : std::initializer_list<std::pair<FieldId, int>>{
-                     {FieldId::LoggingMeasurementRate, 1}, {FieldId::LoggingPositionRate, 2},
-                     {FieldId::LoggingSecondMeasurementRate, 1}, {FieldId::LoggingSecondPositionRate, 2}}) {
-                const int k = kind;
+            for (const auto& [id, kind] : std::initializer_list<std::pair<FieldId, LoggingRates>>{
+                     {FieldId::LoggingMeasurementRate, LoggingRates::Measurement},
+                     {FieldId::LoggingPositionRate, LoggingRates::Position},
+                     {FieldId::LoggingSecondMeasurementRate, LoggingRates::Measurement},
+                     {FieldId::LoggingSecondPositionRate, LoggingRates::Position}}) {
+                const LoggingRates k = kind;
                 if (!rules.loggingRate(k, at(id)))
                     refuse(c, id, 0, [&](int v) { return v <= 12 && rules.loggingRate(k, v); });
             }
@@ -973,7 +1042,7 @@ private:
             const int option = at(FieldId::OutputMessageOption);
             if (!rules.messageType(type)) {
                 refuse(c, FieldId::OutputMessageType, 0,
-                       [&](int v) { return ImportRules::listedType(v) != -2 && rules.messageType(v); });
+                       [&](int v) { return ImportRules::listedType(v) != ImportRules::kNotListed && rules.messageType(v); });
                 break;
             }
             if (!rules.outputPort(at(FieldId::OutputMessagePort), type))
@@ -991,7 +1060,8 @@ private:
         case rt::kDeviceControl: {
             const int device = at(FieldId::DeviceControlDevice);
             if (!rules.device(device)) {
-                refuse(c, FieldId::DeviceControlDevice, 0, [&](int v) { return (v <= 7 || v == 10) && rules.device(v); }, true);
+                refuse(c, FieldId::DeviceControlDevice, 0, [&](int v) { return (v <= 7 || v == 10) && rules.device(v); },
+                       filtered_);
                 break;
             }
             if (device == 0 && !rules.powerState(at(FieldId::DeviceControlState)))
@@ -1006,12 +1076,14 @@ private:
 
     ApplicationFile& file_;
     const InternalOnlyQuery& internalOnly_;
+    const AntennaMethods& antennaMethods_;
     std::vector<std::string> errors_;
     std::vector<std::string> warnings_;
     int deviceType_ = 0;
     std::unique_ptr<ReceiverCapabilities> rules_;
     const ImportRules* rulesView_ = nullptr;
     std::set<std::tuple<int, int, std::string>> seen_;
+    bool filtered_ = false;  // the text has a File Storage record
 };
 
 // --- Differences -------------------------------------------------------------------------------
@@ -1075,15 +1147,16 @@ std::string ApplicationFileText::fieldWords(const FieldInfo& field, std::span<co
     return wordOf(vocabularyOf(field, image, deviceType), static_cast<int>(RecordCatalog::integer(field.id, image, element)));
 }
 
-TextNode ApplicationFileText::exportFile(const ApplicationFile& file)
+TextNode ApplicationFileText::exportFile(const ApplicationFile& file, const AntennaMethods& antennaMethods)
 {
-    return Exporter(file).document();
+    return Exporter(file, antennaMethods).document();
 }
 
 ApplicationFileText::ImportReport ApplicationFileText::importFile(const TextNode& document, ApplicationFile& file,
-                                                                 const InternalOnlyQuery& internalOnly)
+                                                                 const InternalOnlyQuery& internalOnly,
+                                                                 const AntennaMethods& antennaMethods)
 {
-    return Importer(file, internalOnly).run(document);
+    return Importer(file, internalOnly, antennaMethods).run(document);
 }
 
 std::vector<std::string> ApplicationFileText::differences(const TextNode& before, const TextNode& after)

@@ -6,6 +6,7 @@
 #include "receivers/ReceiverCapabilities.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,11 @@ public:
     static constexpr const char* kFormatName = "rigwell application file";
     static constexpr int kFormatVersion = 1;
 
+    // The names of an antenna's measurement methods in the order of its method list (the Antenna
+    // record's measurement method is a position in it), by antenna type id and group number; nothing
+    // when the antenna library does not know the antenna. Without it methods are written as numbers.
+    using AntennaMethods = std::function<std::optional<std::vector<std::string>>(int typeId, int group)>;
+
     // The fields a record image carries: those that fit in its first `carried` bytes and whose
     // condition holds (the Device Control fields of the device in byte 2), in byte order.
     static std::vector<const FieldInfo*> carriedFields(RecordType type, std::span<const std::uint8_t> image,
@@ -33,7 +39,7 @@ public:
                                   int element = 0);
 
     // The text form of the record set's present records, in the order the container writes them.
-    static TextNode exportFile(const ApplicationFile& file);
+    static TextNode exportFile(const ApplicationFile& file, const AntennaMethods& antennaMethods = {});
     // What an import found: refusals (the file is not written) and warnings (values the record pages
     // of the file's device type do not offer; the file reader keeps them, so they are written).
     struct ImportReport {
@@ -44,7 +50,8 @@ public:
     // capability rules of the file's device type. With refusals the record set holds an unfinished
     // file and is to be thrown away.
     static ImportReport importFile(const TextNode& document, ApplicationFile& file,
-                                   const InternalOnlyQuery& internalOnly = {});
+                                   const InternalOnlyQuery& internalOnly = {},
+                                   const AntennaMethods& antennaMethods = {});
     // The field-level differences between two text forms, one line each; empty when equal.
     static std::vector<std::string> differences(const TextNode& before, const TextNode& after);
 

@@ -1,6 +1,7 @@
 #include "appfile/RecordCatalog.h"
 
 #include "receivers/DeviceTypes.h"
+#include "receivers/MessageType.h"
 
 #include <algorithm>
 #include <array>
@@ -902,12 +903,12 @@ void RecordCatalog::stampTimedActivation(std::span<std::uint8_t> image, const Lo
 
 std::string RecordCatalog::portName(int deviceType, int messageType, int port)
 {
-    const bool can = messageType == 36;
+    const bool can = messageType == messagetype::kCan;
     if (deviceType == 6) {
         switch (port) {
         case 0: return "Port A-1";
-        case 1: return can || messageType == 30 ? "CAN-A" : "Port B-1";
-        case 2: return can || messageType == 30 ? "CAN-B" : "Port B-2";
+        case 1: return can || messageType == messagetype::kControls ? "CAN-A" : "Port B-1";
+        case 2: return can || messageType == messagetype::kControls ? "CAN-B" : "Port B-2";
         case 4: return "CAN-A";
         case 5: return "CAN-B";
         default: return "Unsupported";

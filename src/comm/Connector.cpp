@@ -43,7 +43,8 @@ int Connector::connect()
 bool Connector::startAttempt()
 {
     const int slot = link_.currentSlot();
-    if (link_.bluetoothMode() && link_.answeredWithoutBreak(slot)) {
+    // A line without a break (raw TCP) is asked at once, as a Bluetooth link is.
+    if (!link_.currentCarriesBreak() || (link_.bluetoothMode() && link_.answeredWithoutBreak(slot))) {
         sendIdentificationRequest();
     } else {
         const PortSettings kept = link_.portSettings(slot);
@@ -73,6 +74,13 @@ void Connector::sendIdentificationRequest()
 
 bool Connector::nextAttempt()
 {
+    if (!link_.currentCarriesBreak()) {
+        if (requestResent_)
+            return fail();
+        requestResent_ = true;
+        sendIdentificationRequest();
+        return true;
+    }
     if (link_.bluetoothMode()) {
         if (!requestResent_) {
             requestResent_ = true;
@@ -111,6 +119,12 @@ bool Connector::fail()
 
 void Connector::connectSucceeded()
 {
+    // Without a break there is nothing to learn: the next connect asks first again.
+    if (!link_.currentCarriesBreak()) {
+        clearFlags();
+        link_.notifyPortChanged();
+        return;
+    }
     link_.setBluetoothMode(requestSent_);
     link_.setAnsweredWithoutBreak(link_.currentSlot(), requestSent_);
     clearFlags();

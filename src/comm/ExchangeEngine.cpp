@@ -113,6 +113,9 @@ bool ExchangeEngine::waitForInput(Clock& /*clock*/, std::int64_t ms)
 void ExchangeEngine::readAvailable()
 {
     link_.readAvailable();
+    // A line that is gone (unplugged, a server that closed) ends the exchange with its reason,
+    // rather than with the silent receiver's time-out.
+    link_.checkCurrentGone();
     endIfGone();
 }
 

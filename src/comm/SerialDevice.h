@@ -47,6 +47,11 @@ public:
     }
     virtual void discardInput() = 0;
     virtual void discardOutput() = 0;
+    // False for a line that carries bytes only (a raw TCP connection): no break reaches the far end.
+    virtual bool carriesBreak() const { return true; }
+    // Why the device stopped working, once it has (a network server that closed the connection);
+    // empty while it works or when it cannot say.
+    virtual std::string lostReason() const { return {}; }
     // The system error that showed the device has gone away (unplugged, or the other side of a
     // pseudo-terminal closed); 0 while it is there.
     virtual int goneError() const { return 0; }

@@ -19,6 +19,8 @@ constexpr const char* kCurrentValue = "Current";
 constexpr const char* kCurrentPathValue = "CurrentPath";
 // Further devices to list, separated by ";" (the receiver simulator's pseudo-terminals).
 constexpr const char* kExtraValue = "Extra";
+// The network ports last used, separated by ";", the latest first.
+constexpr const char* kNetworkValue = "Network";
 
 std::string portNameOf(const std::string& path)
 {
@@ -84,6 +86,19 @@ void SerialLink::saveCurrentPort()
 
 void SerialLink::enumeratePorts(const PortEnumeration& options)
 {
+    // What each port was set to and learnt follows the port, wherever it lands in the menu.
+    struct Kept {
+        PortSettings settings;
+        bool answeredWithoutBreak;
+    };
+    std::vector<std::pair<std::string, Kept>> kept;
+    for (int i = 0; i < portsFound_; ++i)
+        kept.push_back({slotAt(i).path, {slotAt(i).settings, slotAt(i).answeredWithoutBreak}});
+    const std::string currentPath = enumerated_ && current_ < portsFound_ ? slotAt(current_).path : savedPath_;
+    const bool firstTime = !enumerated_;
+    enumeration_ = options;
+    enumerated_ = true;
+
     std::vector<std::string> candidates;
     if (options.includeSystemPorts)
         candidates = system_.candidatePorts();
@@ -91,40 +106,139 @@ void SerialLink::enumeratePorts(const PortEnumeration& options)
     std::vector<std::string> extras = options.extraPorts;
     for (auto& p : splitList(settings_.string(kSection, kExtraValue)))
         extras.push_back(std::move(p));
+    if (options.includeSystemPorts)
+        for (auto& p : networkPorts())
+            extras.push_back(std::move(p));
     for (auto& p : extras)
         if (std::find(candidates.begin(), candidates.end(), p) == candidates.end())
             candidates.push_back(std::move(p));
 
     int taken = 0;
+    auto take = [&](const std::string& path, int portIndex, bool available) {
+        PortSlot& s = slotAt(taken++);
+        s.portIndex = portIndex;
+        s.path = path;
+        s.name = portNameOf(path);
+        const PortDescription d = system_.describe(path);
+        s.kind = d.kind;
+        s.stableName = d.stableName;
+        s.available = available;
+        s.settings = {};
+        s.answeredWithoutBreak = false;
+        for (const auto& [keptPath, k] : kept) {
+            if (keptPath == path) {
+                s.settings = k.settings;
+                s.answeredWithoutBreak = k.answeredWithoutBreak;
+            }
+        }
+    };
     for (std::size_t i = 0; i < candidates.size() && taken < kSlotCount; ++i) {
         // A port that exists but is busy is listed too: every candidate is one the system (or the
         // user) names as a serial port.
-        const bool probe = i < systemCount || options.probeExtraPorts;
+        // A network port is tried when it is used: probing would connect to the server each time.
+        const bool probe = (i < systemCount || options.probeExtraPorts) && !NetworkAddress::isNetwork(candidates[i]);
         if (probe && system_.probe(candidates[i]) == PortProbe::Absent)
             continue;
-        PortSlot& s = slotAt(taken++);
-        s.portIndex = static_cast<int>(i);
-        s.path = candidates[i];
-        s.name = portNameOf(candidates[i]);
-        if (taken == kSlotCount && options.showLimitMessage)
+        take(candidates[i], static_cast<int>(i), true);
+        if (taken == kSlotCount && options.showLimitMessage && firstTime)
             dialogs_.inform("20 com port registry entries were found. Only first 20 validated will be available to Rigwell",
                             MessageIcon::Information);
     }
+    // The current port stays chosen while it is unplugged, so that it works again when it is back.
+    bool currentFound = false;
+    for (int i = 0; i < taken && !currentFound; ++i)
+        currentFound = slotAt(i).path == currentPath;
+    if (!firstTime && !currentPath.empty() && !currentFound && taken < kSlotCount)
+        take(currentPath, static_cast<int>(candidates.size()), false);
     portsFound_ = taken;
     for (int i = taken; i < kSlotCount; ++i) {
         slotAt(i).portIndex = i;
         slotAt(i).path.clear();
         slotAt(i).name = "COM" + std::to_string(i + 1);
+        slotAt(i).kind = PortKind::Serial;
+        slotAt(i).stableName.clear();
+        slotAt(i).available = true;
+        slotAt(i).settings = {};
+        slotAt(i).answeredWithoutBreak = false;
     }
 
     for (int i = 0; i < taken; ++i) {
-        if (!savedPath_.empty() && slotAt(i).path == savedPath_) {
+        if (!currentPath.empty() && slotAt(i).path == currentPath) {
+            const bool changed = i != current_ || !slotAt(i).available;
             current_ = i;
+            if (!firstTime && changed)
+                notifyPortChanged();
             return;
         }
     }
     if (current_ >= taken)
         selectPort(0);
+}
+
+void SerialLink::rescanPorts()
+{
+    if (!enumerated_ || currentPortOpen())
+        return;
+    const bool wasAvailable = slotAt(current_).available;
+    enumeratePorts(enumeration_);
+    if (wasAvailable != slotAt(current_).available)
+        notifyPortChanged();
+}
+
+std::vector<std::string> SerialLink::networkPorts() const
+{
+    std::vector<std::string> ports;
+    for (auto& p : splitList(settings_.string(kSection, kNetworkValue)))
+        if (NetworkAddress::parse(p) && std::find(ports.begin(), ports.end(), p) == ports.end())
+            ports.push_back(std::move(p));
+    if (ports.size() > kRememberedNetworkPorts)
+        ports.resize(kRememberedNetworkPorts);
+    return ports;
+}
+
+bool SerialLink::addNetworkPort(const std::string& text, std::string& error)
+{
+    const auto address = NetworkAddress::parse(text, &error);
+    if (!address)
+        return false;
+    const std::string path = address->text();
+    std::vector<std::string> ports = networkPorts();
+    ports.erase(std::remove(ports.begin(), ports.end(), path), ports.end());
+    ports.insert(ports.begin(), path);
+    if (ports.size() > kRememberedNetworkPorts)
+        ports.resize(kRememberedNetworkPorts);
+    std::string list;
+    for (const auto& p : ports)
+        list += (list.empty() ? "" : ";") + p;
+    settings_.writeString(kSection, kNetworkValue, list);
+    if (currentPortOpen()) {
+        error = "a port is in use";
+        return false;
+    }
+    PortEnumeration options = enumeration_;
+    if (std::find(options.extraPorts.begin(), options.extraPorts.end(), path) == options.extraPorts.end() &&
+        !options.includeSystemPorts)
+        options.extraPorts.push_back(path);
+    enumeratePorts(options);
+    for (int i = 0; i < portsFound_; ++i) {
+        if (slotAt(i).path == path) {
+            selectPort(i);
+            return true;
+        }
+    }
+    error = "all 20 port slots are taken";
+    return false;
+}
+
+bool SerialLink::currentCarriesBreak() const
+{
+    const PortSlot& s = slotAt(current_);
+    return s.device ? s.device->carriesBreak() : s.kind != PortKind::RawTcp;
+}
+
+bool SerialLink::checkCurrentGone()
+{
+    return checkGone(current().device.get());
 }
 
 void SerialLink::selectPort(int slot)
@@ -172,7 +286,10 @@ bool SerialLink::openCurrentPort()
     int error = 0;
     std::unique_ptr<SerialDevice> device = system_.open(s.path, error);
     if (!device) {
-        showCommMessage(couldNotOpen(s.name, systemErrorText(error)), false);
+        std::string text = system_.openFailureAdvice(s.path, s.name, error);
+        if (text.empty())
+            text = couldNotOpen(s.name, systemErrorText(error));
+        showCommMessage(text, false);
         return false;
     }
     // Settings the device refuses leave the port closed without a message; the connect then fails
@@ -186,12 +303,18 @@ bool SerialLink::openCurrentPort()
 
 bool SerialLink::checkGone(SerialDevice* device)
 {
-    if (device == nullptr || device->goneError() == 0)
+    if (device == nullptr)
         return false;
-    const int error = device->goneError();
+    // A device that can say why (a server that closed) says so; otherwise the port is one that
+    // cannot be opened any more.
+    std::string text = device->lostReason();
+    if (text.empty() && device->goneError() != 0)
+        text = couldNotOpen(current().name, systemErrorText(device->goneError()));
+    if (text.empty())
+        return false;
     closeCurrentPort();
     wentAway_ = true;
-    showCommMessage(couldNotOpen(current().name, systemErrorText(error)), false);
+    showCommMessage(text, false);
     return true;
 }
 

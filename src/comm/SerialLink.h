@@ -48,8 +48,19 @@ public:
     SerialLink(const SerialLink&) = delete;
     SerialLink& operator=(const SerialLink&) = delete;
 
-    // Fills the slots from the system's ports and the extra ones, in that order, at most 20.
+    // Fills the slots from the system's ports, the extra ones and the remembered network ports, in
+    // that order, at most 20.
     void enumeratePorts(const PortEnumeration& options = {});
+    // Fills the slots again with the same options, for ports that came or went since: each port
+    // keeps its settings and connect flags, and the current port stays current, marked unavailable
+    // while its device is gone. Does nothing while the current port is open.
+    void rescanPorts();
+    // Remembers a network port ("rfc2217://HOST:PORT", "tcp://HOST:PORT") among the last few in the
+    // settings, lists it and makes it current; false (with the reason) for a text that is none.
+    bool addNetworkPort(const std::string& text, std::string& error);
+    // The remembered network ports, the last one used first.
+    std::vector<std::string> networkPorts() const;
+    static constexpr std::size_t kRememberedNetworkPorts = 5;
     // How many slots enumeratePorts filled.
     int portsFound() const { return portsFound_; }
     const PortSlot& slot(int index) const { return slots_.at(static_cast<std::size_t>(index)); }
@@ -72,6 +83,12 @@ public:
     // The current port's device went away since it was opened: that was said once ("Could not
     // open ..."), and the port is closed. The exchange in progress ends as reported.
     bool portWentAway() const { return wentAway_; }
+    const PortSlot& currentPort() const { return slotAt(current_); }
+    // False for a port that carries bytes only (raw TCP): the connect starts with the request.
+    bool currentCarriesBreak() const;
+    // Whether the open port's device has gone away: said once, and the port is closed (see
+    // portWentAway). True when it had.
+    bool checkCurrentGone();
 
     // Reads whatever has arrived and feeds it to the receive state machine in chunks of 550 bytes.
     void readAvailable();
@@ -132,6 +149,8 @@ private:
     int current_ = 0;
     int portsFound_ = 0;
     std::string savedPath_;
+    PortEnumeration enumeration_;
+    bool enumerated_ = false;
     ExchangeOwner* owner_ = nullptr;
     ReceiveStateMachine* receiver_ = nullptr;
     bool bluetoothMode_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/PortAddress.h"
 #include "comm/SerialDevice.h"
 
 #include <memory>
@@ -10,6 +11,12 @@ namespace rigwell {
 
 // What a probe of a candidate port found.
 enum class PortProbe { Usable, InUse, Absent };
+
+// What the system says of a port beside its path.
+struct PortDescription {
+    PortKind kind = PortKind::Serial;
+    std::string stableName;  // a USB adapter's name under /dev/serial/by-id; empty when it has none
+};
 
 // The operating system's serial ports: which exist, and opening one of them.
 class SerialPortSystem {
@@ -24,6 +31,20 @@ public:
     virtual std::unique_ptr<SerialDevice> open(const std::string& path, int& error) = 0;
     // The system's text for an error code.
     virtual std::string errorText(int error) = 0;
+    // The whole message for a failed open of the port shown as name, where the system can say more
+    // than its error text (who may open the device, which program holds it, what the network
+    // answered); empty when it cannot.
+    virtual std::string openFailureAdvice(const std::string& /*path*/, const std::string& /*name*/, int /*error*/)
+    {
+        return {};
+    }
+    virtual PortDescription describe(const std::string& path)
+    {
+        PortDescription d;
+        if (const auto network = NetworkAddress::parse(path))
+            d.kind = network->kind;
+        return d;
+    }
 };
 
 }  // namespace rigwell

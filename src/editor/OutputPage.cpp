@@ -5,6 +5,7 @@
 #include "editor/RtcmCorrectionsDialog.h"
 #include "editor/Rt17FlagsDialog.h"
 #include "editor/EditorOptions.h"
+#include "receivers/MessageType.h"
 #include "receivers/OutputPortList.h"
 #include "receivers/ReceiverCapabilities.h"
 #include "report/OutputMessageTexts.h"
@@ -21,22 +22,14 @@ namespace {
 using F = FieldId;
 using T = ChoiceTable;
 
-constexpr int kAllPortsOff = 0;
-constexpr int kCmr = 2;
-constexpr int kRtcm = 3;
-constexpr int kRt17 = 4;
-constexpr int kGsof = 10;
-constexpr int kControls = 30;
-constexpr int kCan = 36;
-constexpr int kPortOff = 255;
+using namespace messagetype;
+
 constexpr int kFrequencyOff = 0;
 constexpr int kCmrPlus = 0;
 constexpr int kCmrFastUpdate = 1;
 constexpr int kFiveHz = 2;
 constexpr int kOneHz = 3;
 constexpr int kDefaultBandwidth = 200;
-// Message types from here up to 254 are not edited: such a record opens as a new one.
-constexpr int kFirstUneditedType = 47;
 
 bool oneOf(int value, std::initializer_list<int> set)
 {
@@ -65,7 +58,8 @@ int versionItemOf(int option)
 
 OutputPage::OutputPage(PageHost& host, const PageKind& kind) : RecordPageOf(host, kind)
 {
-    if (messageType() >= kFirstUneditedType && messageType() <= kNmea)
+    // Message types from 47 up to 254 are not edited: such a record opens as a new one.
+    if (messageType() >= kFirstUnlisted && messageType() <= kNmea)
         record_ = RecordCatalog::defaultImage<OutputMessageImage>(recordType(), fileDeviceType());
     rtcmVersion_ = versionItemOf(optionByte());
     const int limit = static_cast<int>(fieldValue(F::OutputMessageBandwidth));
@@ -158,7 +152,7 @@ void OutputPage::fillMessageTypes()
     Form::fill(*type_, T::OutputMessageType, [&](int code) {
         if (code == kAllPortsOff || code == kPortOff)
             return true;
-        if ((code == kControls || code == kCan) && !internalOnly)
+        if (internalOnlyMessage(code) && !internalOnly)
             return false;
         return rules.outputMessageOffered(code);
     });

@@ -2,6 +2,7 @@
 
 #include "appfile/RecordImages.h"
 #include "editor/RecordPage.h"
+#include "receivers/MessageType.h"
 
 #include <cstdint>
 #include <string>
@@ -23,8 +24,6 @@ class TextField;
 // settings ("Additional Settings"), limitBandwidth, bandwidth.
 class OutputPage : public RecordPageOf<OutputMessageImage> {
 public:
-    static constexpr int kNmea = 254;
-
     OutputPage(PageHost& host, const PageKind& kind);
 
     std::string title() const override;
@@ -51,7 +50,7 @@ private:
 
     int messageType() const { return static_cast<int>(fieldValue(FieldId::OutputMessageType)); }
     int frequency() const { return static_cast<int>(fieldValue(FieldId::OutputMessageFrequency)); }
-    bool isHeadingSentence() const { return messageType() == kNmea && optionByte() == kHeadingSentence; }
+    bool isHeadingSentence() const { return messageType() == messagetype::kNmea && optionByte() == messagetype::kHeadingSentence; }
 
     void fillMessageTypes();
     void buildPortList();
@@ -68,7 +67,6 @@ private:
     void additionalSettings();
     void tellIllegalPort(int storedPort, int replacementPort);
 
-    static constexpr int kHeadingSentence = 31;
 
     NmeaHeadingAdjustmentImage heading_{};
     bool bandwidthLimited_ = false;

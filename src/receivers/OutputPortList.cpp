@@ -8,8 +8,6 @@
 namespace rigwell {
 namespace {
 
-constexpr int kNmea = 254;
-
 bool oneOf(int value, std::initializer_list<int> set)
 {
     return std::find(set.begin(), set.end(), value) != set.end();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "receivers/MessageType.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -27,7 +29,7 @@ struct OutputPortChoice {
 class OutputPortList {
 public:
     // The rules know every NMEA sentence by the one message type 254, as the Output page stores it.
-    static constexpr int kNmeaMessages = 254;
+    static constexpr int kNmeaMessages = messagetype::kNmea;
 
     // messageType as the rules know it: kNmeaMessages for any NMEA sentence.
     OutputPortList(const ReceiverCapabilities& rules, int messageType);

@@ -1,6 +1,8 @@
 #include "receivers/ReceiverCapabilities.h"
 
 #include "receivers/DeviceTypes.h"
+#include "receivers/MessageType.h"
+#include "receivers/RecordType.h"
 #include "receivers/RuleSetCapabilities.h"
 
 #include <utility>
@@ -8,31 +10,23 @@
 namespace rigwell {
 
 namespace {
-constexpr int kFileStorage = 0;
-constexpr int kGeneralControls = 1;
-constexpr int kOutputMessage = 7;
+using namespace recordtype;
+
 constexpr int kOutputPortOption = 1;
 
 // Option kinds of the Output Message record besides the port.
 constexpr int kOutputMessageKind = 0;
 constexpr int kOutputFrequencyKind = 2;
-constexpr int kOutputOptionsKind = 4;  // argument 5 picks the list: 2 CMR, 3 RTCM, 4 RT17
+constexpr int kOutputOptionsKind = 4;  // argument 5 picks the list by message type: CMR, RTCM, RT17
 constexpr int kGsofKind = 5;
 constexpr int kBandwidthKind = 6;
-constexpr int kCmrList = 2;
-constexpr int kRtcmList = 3;
-constexpr int kRt17List = 4;
 constexpr int kRtcmVersionValue = 3;
 
 // Device Control record: devices (kind 0), states (kind 1; argument 5 = 0 power output, 2 1 PPS).
-constexpr int kDeviceControl = 9;
 constexpr int kDeviceKind = 0;
 constexpr int kDeviceStateKind = 1;
 constexpr int kPowerOutputDevice = 0;
 constexpr int kPpsDevice = 2;
-constexpr int kSerialPort = 2;
-constexpr int kDataLogging = 5;
-constexpr int kReceiverMode = 38;
 }  // namespace
 
 bool ReceiverCapabilities::serialPortOffered(int port) const
@@ -102,17 +96,17 @@ bool ReceiverCapabilities::outputFrequencyOffered(int code, int subtype, int mes
 
 bool ReceiverCapabilities::cmrSubtypesShown() const
 {
-    return allows(kOutputMessage, kOutputOptionsKind, kAny, 0, kCmrList);
+    return allows(kOutputMessage, kOutputOptionsKind, kAny, 0, messagetype::kCmr);
 }
 
 bool ReceiverCapabilities::cmrSubtypeOffered(int subtype) const
 {
-    return allows(kOutputMessage, kOutputOptionsKind, subtype, 0, kCmrList);
+    return allows(kOutputMessage, kOutputOptionsKind, subtype, 0, messagetype::kCmr);
 }
 
 bool ReceiverCapabilities::rtcmVersionShown() const
 {
-    return allows(kOutputMessage, kOutputOptionsKind, kRtcmVersionValue, 0, kRtcmList);
+    return allows(kOutputMessage, kOutputOptionsKind, kRtcmVersionValue, 0, messagetype::kRtcm);
 }
 
 bool ReceiverCapabilities::gsofSubtypeOffered(int subtype) const
@@ -127,7 +121,7 @@ bool ReceiverCapabilities::bandwidthLimitOffered() const
 
 bool ReceiverCapabilities::rt17FlagShown(int bit) const
 {
-    return allows(kOutputMessage, kOutputOptionsKind, bit, 0, kRt17List);
+    return allows(kOutputMessage, kOutputOptionsKind, bit, 0, messagetype::kRt17);
 }
 
 bool ReceiverCapabilities::deviceOffered(int device) const

@@ -1,6 +1,8 @@
 #include "receivers/RuleSetCapabilities.h"
 
 #include "receivers/CodeSet.h"
+#include "receivers/MessageType.h"
+#include "receivers/RecordType.h"
 
 #include <span>
 #include <utility>
@@ -26,6 +28,8 @@ struct KeyedRow {
     bool internalOnly = false;
 };
 
+using namespace messagetype;
+
 constexpr CodeSet kAll = CodeSet::range(-1, 255);
 
 // Rule set 7 derives from rule set 5 and answers as 5, so it is named in no row below.
@@ -34,9 +38,8 @@ constexpr int kRuleSet5 = 5;
 
 // Record types (option kind -1): besides these, 58, 1, 2, 6 and 7 always; 23 (Test Mode) under
 // /internalonly; 17 (Channel Control) never.
-constexpr CodeSet kAlwaysRecords{58, 1, 2, 6, 7};
-constexpr int kChannelControlRecord = 17;
-constexpr int kTestModeRecord = 23;
+constexpr CodeSet kAlwaysRecords{recordtype::kFileControl, recordtype::kGeneralControls, recordtype::kSerialPort,
+                                 recordtype::kSvEnable, recordtype::kOutputMessage};
 
 constexpr RuleRow kRecords[] = {
     {{0}, {0, 3, 4, 5, 8, 9, 10, 14, 15, 16, 22, 24, 25, 26, 35, 39, 40, 55}},
@@ -135,10 +138,10 @@ constexpr CodeSet kGlonassRuleSets{0, 11, 15, 20, 22, 23, 25, 52};
 
 // Output Message record, kind 0: message types and NMEA sentence codes (the two never share a code).
 constexpr RuleRow kMessageTypes[] = {
-    {{0, 1, 2, 4, 5, 8, 12, 13, 14, 17, 18}, {2, 3, 4, 10, 11, 254}},
-    {{6}, {2, 3, 4, 10, 11, 254}, {30, 36}},
-    {{9, 22}, {2, 3, 4, 10, 254}},
-    {{10, 11, 15, 20, 23, 25, 45, 52}, {2, 3, 4, 10, 36, 254}},
+    {{0, 1, 2, 4, 5, 8, 12, 13, 14, 17, 18}, {kCmr, kRtcm, kRt17, kGsof, kPps, kNmea}},
+    {{6}, {kCmr, kRtcm, kRt17, kGsof, kPps, kNmea}, {kControls, kCan}},
+    {{9, 22}, {kCmr, kRtcm, kRt17, kGsof, kNmea}},
+    {{10, 11, 15, 20, 23, 25, 45, 52}, {kCmr, kRtcm, kRt17, kGsof, kCan, kNmea}},
 };
 
 constexpr CodeSet kCommonNmea = CodeSet::range(6, 8) | CodeSet::range(12, 18);
@@ -154,36 +157,33 @@ constexpr RuleRow kNmeaSentences[] = {
 
 // Output ports (kind 1, key = message type or -1). Wide types: -1 (any), 255 (Port Off), 2 (CMR)
 // and 3 (RTCM).
-constexpr CodeSet kWideTypes{-1, 255, 2, 3};
-constexpr CodeSet kNarrowTypes{0, 4, 11, 30, 254};
+constexpr CodeSet kWideTypes{-1, kPortOff, kCmr, kRtcm};
+constexpr CodeSet kNarrowTypes{kAllPortsOff, kRt17, kPps, kControls, kNmea};
 constexpr KeyedRow kOutputPorts[] = {
     {{0}, kAll, CodeSet::range(0, 5)},
     {{1, 14}, kAll, CodeSet::range(0, 3)},
     {{2, 9, 13, 17}, kAll, {0, 1}},
     {{4, 5, 8, 12, 18}, kAll, CodeSet::range(0, 2)},
-    {{6}, {255}, {0, 1, 2, 4, 5}, true},
-    {{6}, {30, 36}, {4, 5}, true},
+    {{6}, {kPortOff}, {0, 1, 2, 4, 5}, true},
+    {{6}, {kControls, kCan}, {4, 5}, true},
     {{6}, {-1}, {0, 1, 2, 4, 5}},
     {{6}, kAll, CodeSet::range(0, 2)},
-    {{10, 11, 52}, {-1, 255, 2, 10}, {0, 1, 4, 5}},
-    {{10, 11, 52}, {0, 3, 4, 11, 30, 254}, {0, 1}},
-    {{10, 11, 52}, {36}, {4, 5}},
+    {{10, 11, 52}, {-1, kPortOff, kCmr, kGsof}, {0, 1, 4, 5}},
+    {{10, 11, 52}, {kAllPortsOff, kRtcm, kRt17, kPps, kControls, kNmea}, {0, 1}},
+    {{10, 11, 52}, {kCan}, {4, 5}},
     {{15, 20, 23, 25}, kWideTypes, CodeSet::range(0, 4)},
-    {{15, 20, 23, 25}, {10}, {0, 1, 2, 4}},
+    {{15, 20, 23, 25}, {kGsof}, {0, 1, 2, 4}},
     {{15, 20, 23, 25}, kNarrowTypes, CodeSet::range(0, 2)},
-    {{15, 20, 23, 25}, {36}, {4}},
+    {{15, 20, 23, 25}, {kCan}, {4}},
     {{22}, kWideTypes, CodeSet::range(0, 3)},
-    {{22}, kNarrowTypes | CodeSet{10, 36}, CodeSet::range(0, 2)},
-    {{45}, kWideTypes | CodeSet{10}, {0, 1, 2, 4}},
+    {{22}, kNarrowTypes | CodeSet{kGsof, kCan}, CodeSet::range(0, 2)},
+    {{45}, kWideTypes | CodeSet{kGsof}, {0, 1, 2, 4}},
     {{45}, kNarrowTypes, CodeSet::range(0, 2)},
-    {{45}, {36}, {4}},
+    {{45}, {kCan}, {4}},
 };
 
 // Output frequencies (kind 2). Codes: 13 20 Hz, 1 10 Hz, 2 5 Hz, 11 2 Hz, 3 1 Hz, then the slow
 // ones from 2 seconds to 10 minutes, 255 once only.
-constexpr int kCmr = 2;
-constexpr int kRtcm = 3;
-constexpr int kPps = 11;
 constexpr int kOneHz = 3;
 constexpr CodeSet kSlow{3, 4, 5, 6, 12, 7, 8, 9, 10};
 constexpr CodeSet kAllFrequencies = kSlow | CodeSet{13, 1, 2, 11, 255};
@@ -198,11 +198,8 @@ constexpr KeyedRow kCmrFrequencies[] = {
 };
 
 // The other message types (key), whatever the subtype.
-constexpr int kRt17 = 4;
-constexpr CodeSet kGsofNmea{10, 254};
-constexpr int kControls = 30;
-constexpr int kCan = 36;
-constexpr CodeSet kAllRated{kRt17, 10, 254, kControls, kCan};
+constexpr CodeSet kGsofNmea{kGsof, kNmea};
+constexpr CodeSet kAllRated{kRt17, kGsof, kNmea, kControls, kCan};
 constexpr KeyedRow kOtherFrequencies[] = {
     {{0}, kAllRated, kAllFrequencies},
     {{1}, kAllRated, kSlow | CodeSet{2}},
@@ -220,11 +217,8 @@ constexpr KeyedRow kOtherFrequencies[] = {
     {{10, 11, 15, 20, 22, 23, 25, 45, 52}, {kCan}, {1, 2, 3}},
 };
 
-// CMR, RTCM and RT17 options (kind 4, argument 5 picks the list).
-constexpr int kCmrOptions = 2;
-constexpr int kRtcmOptions = 3;
+// CMR, RTCM and RT17 options (kind 4, argument 5 picks the list by message type).
 constexpr int kRtcmVersionList = 3;
-constexpr int kRt17Options = 4;
 constexpr RuleRow kCmrSubtypes[] = {
     {{1, 2}, {}},
     {{4, 5}, {0, 2}},
@@ -379,11 +373,11 @@ bool RuleSetCapabilities::allows(int recordType, int optionKind, int value, int 
 
 bool RuleSetCapabilities::allowsRecordType(int recordType) const
 {
-    if (recordType == kChannelControlRecord)
+    if (recordType == recordtype::kChannelControl)
         return false;
     if (kAlwaysRecords.contains(recordType))
         return true;
-    if (recordType == kTestModeRecord)
+    if (recordType == recordtype::kTestMode)
         return internalOnly();
     return allowedBy(kRecords, rules_, recordType, [this] { return internalOnly(); });
 }
@@ -400,15 +394,15 @@ bool RuleSetCapabilities::allowsOutputMessage(int optionKind, int value, int arg
     case 2:
         return allowsOutputFrequency(value, arg4, arg5);
     case 4:
-        if (arg5 == kCmrOptions) {
+        if (arg5 == kCmr) {
             const RuleRow* row = rowOf(kCmrSubtypes, rules_);
             if (!row)
                 return false;
             return value == kAny ? !row->allowed.empty() : row->allowed.contains(value);
         }
-        if (arg5 == kRtcmOptions)
+        if (arg5 == kRtcm)
             return value == kRtcmVersionList && kRtcmVersionRuleSets.contains(rules_);
-        if (arg5 == kRt17Options)
+        if (arg5 == kRt17)
             return false;  // the Real Time 17 flag bits are offered by no receiver
         return false;
     case 5:

@@ -3,6 +3,7 @@
 #include "antennalib/AntennaLibrary.h"
 #include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
+#include "receivers/MessageType.h"
 #include "receivers/OutputPortList.h"
 #include "report/CoordinateSystemReporter.h"
 #include "report/OutputMessageTexts.h"
@@ -66,7 +67,7 @@ void EquipmentSections::outputMessage(int index, const OutputMessageImage& image
     line("OUTPUT MESSAGE RECORD:");
     line(ReportFormat::text("Message number: %d", index));
     line("Message type: " + OutputMessageTexts::messageTypeText(type));
-    if (type == 0) {
+    if (type == messagetype::kAllPortsOff) {
         end();
         return;
     }
@@ -77,7 +78,7 @@ void EquipmentSections::outputMessage(int index, const OutputMessageImage& image
                                                                             choice.port))
             line(text);
     }
-    if (type == 255) {
+    if (type == messagetype::kPortOff) {
         end();
         return;
     }
@@ -86,8 +87,8 @@ void EquipmentSections::outputMessage(int index, const OutputMessageImage& image
         line(ReportFormat::text("Offset: %d seconds", integer(F::OutputMessageOffset, image)));
 
     switch (type) {
-    case 1:
-    case 2:
+    case messagetype::kRFile:
+    case messagetype::kCmr:
         line("Output flag(s): " + words(TextTable::CmrFormat, option));
         if (option == 0 && hasBandwidthLimit(context_.deviceType)) {
             int bandwidth = integer(F::OutputMessageBandwidth, image);
@@ -95,15 +96,15 @@ void EquipmentSections::outputMessage(int index, const OutputMessageImage& image
                                 : ReportFormat::text("Bandwidth limit of %d bytes per second", bandwidth));
         }
         break;
-    case 3:
-    case 4:
+    case messagetype::kRtcm:
+    case messagetype::kRt17:
         line("Output flag(s): ");
         for (const auto& flag :
-             RecordCatalog::bitTexts(type == 3 ? TextTable::RtcmOptionBits : TextTable::Rt17OptionBits, option))
+             RecordCatalog::bitTexts(type == messagetype::kRtcm ? TextTable::RtcmOptionBits : TextTable::Rt17OptionBits, option))
             line("  " + flag);
         break;
-    case 10: line("Output flag(s): " + words(TextTable::GsofMessage, option)); break;
-    case 36: line("Output flag(s): " + words(TextTable::CanMessage, option)); break;
+    case messagetype::kGsof: line("Output flag(s): " + words(TextTable::GsofMessage, option)); break;
+    case messagetype::kCan: line("Output flag(s): " + words(TextTable::CanMessage, option)); break;
     default: break;
     }
     end();

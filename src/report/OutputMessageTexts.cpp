@@ -1,6 +1,7 @@
 #include "report/OutputMessageTexts.h"
 
 #include "appfile/RecordCatalog.h"
+#include "receivers/MessageType.h"
 #include "receivers/OutputPortList.h"
 #include "report/ReportFormat.h"
 
@@ -18,7 +19,7 @@ std::string OutputMessageTexts::messageTypeText(int messageType)
 
 std::string OutputMessageTexts::messageName(int messageType, int optionByte)
 {
-    if (messageType == 10)
+    if (messageType == messagetype::kGsof)
         return "GSOF-" + RecordCatalog::valueText(TextTable::GsofMessage, optionByte);
     return messageTypeText(messageType);
 }

@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include "base/Dialogs.h"
 #include "base/PostQueue.h"
 #include "base/TextHelpers.h"
 #include "comm/ResetReceiverDialog.h"
@@ -238,11 +239,27 @@ void MainFrame::selectPort(int slot)
     comms_.link.selectPort(slot);
 }
 
+bool MainFrame::addNetworkPort(const std::string& text)
+{
+    std::string error;
+    if (comms_.link.addNetworkPort(text, error))
+        return true;
+    services_.dialogs.inform("Rigwell cannot use the network port \"" + text + "\": " + error + ".", MessageIcon::Warning);
+    return false;
+}
+
 std::string MainFrame::portStatusText() const
 {
     const SerialLink& link = comms_.link;
-    return MainMenu::portStatusText(link.currentPortName(), link.portSettings(link.currentSlot()).text(),
-                                    link.bluetoothMode());
+    const PortSlot& port = link.currentPort();
+    // Raw TCP carries no line settings: the server's line is set at the server.
+    std::string text = port.kind == PortKind::RawTcp
+                           ? port.name + ": raw TCP, request first "
+                           : MainMenu::portStatusText(link.currentPortName(), link.portSettings(link.currentSlot()).text(),
+                                                      link.bluetoothMode());
+    if (!port.available)
+        text += std::string(text.back() == ' ' ? "" : " ") + "(unplugged)";
+    return text;
 }
 
 void MainFrame::windowClosed(bool flag)

@@ -124,6 +124,11 @@ public:
     ReceiverOperations& receiverOperations() { return *operations_; }
     // Port > the item of the slot.
     void selectPort(int slot);
+    // Before the Port submenu opens: the ports that came and went since it last did.
+    void rescanPorts() { comms_.link.rescanPorts(); }
+    // Port > Network Port...: lists the port, remembers it and makes it current; otherwise says why.
+    bool addNetworkPort(const std::string& text);
+    std::vector<std::string> networkPorts() const { return comms_.link.networkPorts(); }
     // "ttyUSB0:38400,n,8,1,n " for the current port; "(Bluetooth)" at the end in Bluetooth mode.
     std::string portStatusText() const;
     // The status bar pane; changes only on a port-changed notification.

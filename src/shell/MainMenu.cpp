@@ -63,4 +63,14 @@ std::string MainMenu::portStatusText(const std::string& deviceName, const std::s
     return deviceName + ":" + settingsText + " " + (bluetoothMode ? "(Bluetooth)" : "");
 }
 
+std::string MainMenu::portItemText(const PortSlot& slot)
+{
+    std::string text = slot.name;
+    if (!slot.stableName.empty())
+        text += " (" + slot.stableName + ")";
+    if (!slot.available)
+        text += " (unplugged)";
+    return text;
+}
+
 }  // namespace rigwell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/PortSlot.h"
+
 #include <string>
 #include <vector>
 
@@ -46,6 +48,9 @@ public:
     // "(Bluetooth)" in Bluetooth mode ("ttyUSB0:38400,n,8,1,n ").
     static std::string portStatusText(const std::string& deviceName, const std::string& settingsText,
                                       bool bluetoothMode);
+    // A Port submenu item: the name, a USB adapter's stable name beside it, "(unplugged)" for the
+    // current port while its device is gone ("ttyUSB0 (usb-FTDI_FT232R_A6008isP-if00-port0)").
+    static std::string portItemText(const PortSlot& slot);
 };
 
 }  // namespace rigwell

@@ -20,6 +20,7 @@
 #include "editor/StationInputPage.h"
 #include "editor/SvEnablePage.h"
 #include "editor/TimeActivationPage.h"
+#include "receivers/MessageType.h"
 
 namespace rigwell {
 
@@ -34,8 +35,8 @@ bool outputHidden(const ApplicationFile& file, int index, const EditorOptions& o
     OutputMessageImage image{};
     if (!file.readOutputMessage(index, image))
         return false;
-    const auto messageType = RecordCatalog::integer(FieldId::OutputMessageType, image);
-    return messageType >= 47 || ((messageType == 30 || messageType == 36) && !options.internalOnly);
+    return outputMessageHidden(static_cast<int>(RecordCatalog::integer(FieldId::OutputMessageType, image)),
+                               options.internalOnly);
 }
 
 // Leaving the Reference page with autobase on brings the Display Mode page into the file.

@@ -16,9 +16,12 @@ void escape(std::string& out, std::uint8_t byte)
     out += hex;
 }
 
-}  // namespace
+struct Kept {
+    bool newlines = false;     // "\n"
+    bool reportBytes = false;  // tabs, "\r\n" and the backslash: the report's own
+};
 
-std::string terminalSafe(std::string_view text, bool keepNewlines)
+std::string escaped(std::string_view text, Kept kept)
 {
     std::string out;
     out.reserve(text.size());
@@ -27,11 +30,14 @@ std::string terminalSafe(std::string_view text, bool keepNewlines)
         const auto byte = static_cast<std::uint8_t>(text[i]);
         const std::size_t length = utf8SequenceLength(text.substr(i));
         if (byte == '\\') {
-            out += "\\\\";
+            out += kept.reportBytes ? "\\" : "\\\\";
             ++i;
-        } else if (byte == '\n' && keepNewlines) {
-            out += '\n';
+        } else if ((byte == '\n' && kept.newlines) || (byte == '\t' && kept.reportBytes)) {
+            out += static_cast<char>(byte);
             ++i;
+        } else if (byte == '\r' && kept.reportBytes && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "\r\n";
+            i += 2;
         } else if (length == 0) {
             escape(out, byte);  // no valid UTF-8: this byte alone, then go on with the next one
             ++i;
@@ -49,6 +55,18 @@ std::string terminalSafe(std::string_view text, bool keepNewlines)
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string terminalSafe(std::string_view text, bool keepNewlines)
+{
+    return escaped(text, {keepNewlines, false});
+}
+
+std::string terminalSafeReport(std::string_view text)
+{
+    return escaped(text, {false, true});
 }
 
 }  // namespace rigwell

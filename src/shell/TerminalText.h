@@ -12,4 +12,9 @@ namespace rigwell {
 // keepNewlines, "\n" stays a line break: for messages whose own text has lines.
 std::string terminalSafe(std::string_view text, bool keepNewlines = false);
 
+// A report line for a terminal: as terminalSafe, but the report's own bytes pass (tabs, the "\r\n"
+// of its multi-line texts, backslashes), so that only a control byte or broken UTF-8 that a file
+// brought is escaped.
+std::string terminalSafeReport(std::string_view text);
+
 }  // namespace rigwell

@@ -150,9 +150,6 @@ const Refusal kRefusals[] = {
      [](TextNode& d) { fieldOf(d, 1, "position type") = TextNode::ofString("Best"); },
      "General Controls record: field \"position type\" cannot be \"Best\"; allowed values: \"Best Available\", "
      "\"Code Only\", \"Code and Float RTK\", \"Code and Fixed RTK\""},
-    {"a code the catalog does not define",
-     [](TextNode& d) { fieldOf(d, 1, "position source") = TextNode::ofInteger(7); },
-     "field \"position source\" cannot be 7; allowed values: \"GPS\", \"GLONASS\", \"GPS and GLONASS\""},
     {"a number beyond the field's width",
      [](TextNode& d) { fieldOf(d, 1, "elevation mask") = TextNode::ofInteger(256); },
      "field \"elevation mask\" cannot be 256; it must be a whole number from 0 to 255"},
@@ -224,6 +221,122 @@ INSTANTIATE_TEST_SUITE_P(Table, ImportRefusalTest, testing::ValuesIn(kRefusals),
                              }
                              return name;
                          });
+
+void removeRecord(TextNode& doc, int type)
+{
+    auto& records = member(doc, "records").items;
+    records.erase(records.begin() + (recordOf(doc, type) - records.data()));
+}
+
+// What the reader keeps is written, with a warning; the warnings name record, field and value.
+class ImportWarningTest : public testing::TestWithParam<Refusal> {};
+
+TEST_P(ImportWarningTest, KeepsTheValueAndSaysSo)
+{
+    TextNode doc = exported(test::fillEveryRecordType);
+    GetParam().edit(doc);
+    ApplicationFile file(fixedTime);
+    const auto report = ApplicationFileText::importFile(doc, file, [] { return true; });
+    std::string all;
+    for (const auto& w : report.warnings)
+        all += w + '\n';
+    EXPECT_TRUE(report.refusals.empty()) << GetParam().what << ": " << report.refusals.front();
+    EXPECT_NE(all.find(GetParam().expected), std::string::npos) << GetParam().what << ", warnings:\n" << all;
+    EXPECT_EQ(ApplicationFileText::differences(doc, ApplicationFileText::exportFile(file)), std::vector<std::string>{});
+}
+
+const Refusal kWarnings[] = {
+    {"a code the catalog does not define",
+     [](TextNode& d) { fieldOf(d, 1, "position source") = TextNode::ofInteger(7); },
+     "General Controls record: field \"position source\" 7 is not a defined value; it is kept as it is (defined values: "
+     "\"GPS\", \"GLONASS\", \"GPS and GLONASS\")"},
+    {"an undefined network type", [](TextNode& d) { fieldOf(d, 30, "network type") = TextNode::ofInteger(4); },
+     "RTK Network record: field \"network type\" 4 is not a defined value"},
+    {"a serial port the device type lacks, in a file without a File Storage record",
+     [](TextNode& d) {
+         removeRecord(d, 0);
+         removeRecord(d, 1);  // its words depend on the device type
+         setDeviceType(d, 9);
+     },
+     "Serial Port record, instance 2 (primary): field \"port\" \"3\" is not offered for device type 9"},
+    {"a device the device type lacks, in a file without a File Storage record",
+     [](TextNode& d) {
+         removeRecord(d, 0);
+         removeRecord(d, 1);  // its words depend on the device type
+         setDeviceType(d, 9);
+     },
+     "Device Control record, instance 0: field \"device\" \"Battery Charger/Power Output\" is not offered for device type 9"},
+    {"a custom antenna model of another length",
+     [](TextNode& d) {
+         auto& fields = member(*recordOf(d, 35), "fields");
+         for (const char* block : {"L1 block", "L2 block", "third block"})
+             removeMember(fields, block);
+         member(*recordOf(d, 35), "length") = TextNode::ofInteger(63);
+     },
+     "Custom Antenna Model record, instance 0: \"length\" 63 is not that of a model of one, two or three blocks"},
+    {"an unknown record of the File Control record's type", [](TextNode& d) {
+         TextNode r = TextNode::object();
+         r.add("type", TextNode::ofInteger(58));
+         r.add("record", TextNode::ofString("unknown record"));
+         r.add("instance", TextNode::ofInteger(0));
+         r.add("length", TextNode::ofInteger(2));
+         r.add("data", TextNode::ofString("01 02"));
+         member(d, "records").push(r);
+     },
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ImportWarningTest, testing::ValuesIn(kWarnings),
+                         [](const testing::TestParamInfo<Refusal>& warning) {
+                             std::string name;
+                             bool upper = true;
+                             for (const char* c = warning.param.what; *c != '\0'; ++c) {
+                                 if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+                                     upper = true;
+                                     continue;
+                                 }
+                                 name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                                 upper = false;
+                             }
+                             return name;
+                         });
+
+// The measurement method is a position in the antenna's method list: by name where the antenna
+// library knows the antenna, by number where it does not.
+TEST(ApplicationFileTextTest, MeasurementMethodsAreNamedFromTheAntennaLibrary)
+{
+    auto fill = [](ApplicationFile& file) {
+        test::fillEveryRecordType(file);
+        AntennaImage antenna{};
+        ASSERT_TRUE(file.readRecord(recordtype::kAntenna, 0, antenna));
+        antenna[13] = 1;
+        file.writeRecord(recordtype::kAntenna, 0, antenna);
+    };
+    ApplicationFile original(fixedTime);
+    fill(original);
+    const auto bytes = written(original);
+    const ApplicationFileText::AntennaMethods library = [](int, int) {
+        return std::optional<std::vector<std::string>>({"Bottom of mount", "Top of notch"});
+    };
+    TextNode named = ApplicationFileText::exportFile(original, library);
+    EXPECT_EQ(fieldOf(named, 8, "measurement method"), TextNode::ofString("Top of notch"));
+    TextNode numbered = ApplicationFileText::exportFile(original);
+    EXPECT_EQ(fieldOf(numbered, 8, "measurement method"), TextNode::ofInteger(1));
+
+    for (const auto& [text, methods] :
+         {std::pair{named, library}, std::pair{numbered, ApplicationFileText::AntennaMethods{}}}) {
+        ApplicationFile copy(fixedTime);
+        const auto report = ApplicationFileText::importFile(text, copy, {}, methods);
+        ASSERT_TRUE(report.refusals.empty()) << report.refusals.front();
+        EXPECT_EQ(written(copy), bytes);
+    }
+    fieldOf(named, 8, "measurement method") = TextNode::ofString("Top of pole");
+    ApplicationFile refused(fixedTime);
+    const auto report = ApplicationFileText::importFile(named, refused, {}, library);
+    ASSERT_EQ(report.refusals.size(), 1u);
+    EXPECT_EQ(report.refusals[0], "Antenna record: field \"measurement method\" cannot be \"Top of pole\"; allowed values: "
+                                  "\"Bottom of mount\", \"Top of notch\", \"True vertical height\"");
+}
 
 // Device type 5 offers 57600 baud on its second port only: each record is checked on its own port.
 TEST(ApplicationFileTextTest, ABaudRateIsCheckedOnTheRecordsOwnPort)

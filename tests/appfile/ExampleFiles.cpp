@@ -3,6 +3,9 @@
 #include "appfile/RecordCatalog.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <utility>
 #include <numbers>
 
@@ -202,9 +205,29 @@ void customAntennaModel(ApplicationFile& file, int index, int station, int block
     present(file, rt::kCustomAntennaModel, index);
 }
 
+// A CSIB file of tests/appfile/data.
+std::vector<std::uint8_t> csib(const std::string& name)
+{
+    const std::string path = std::string(RIGWELL_SOURCE_DIR) + "/tests/appfile/data/" + name;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.empty())
+        throw std::runtime_error("cannot read " + path);
+    return bytes;
+}
+
 void anyReceiver(ApplicationFile& file)
 {
     fillEveryRecordType(file);
+    // Real coordinate systems, as the program made them from examples/dc/lambert_ground_scale.dc (the
+    // Lambert 93 site "Lyon Ground" with its ground scale) with /DCIn_BlobAndConfigOut: the adjusted
+    // CSIB that the receiver uses, and the original beside it.
+    for (const auto& [type, name] : {std::pair{rt::kCoordinateSystem, "lyon-ground-adjusted.blb"},
+                                     std::pair{rt::kOriginalCoordinateSystem, "lyon-ground-original.blb"}}) {
+        const auto block = csib(name);
+        file.writeCoordinateSystem(type, ApplicationFile::makeCoordinateSystemHeader(type, static_cast<std::uint16_t>(block.size())),
+                                   block);
+    }
 }
 
 void baseStation(ApplicationFile& file)

@@ -99,6 +99,31 @@ expect 1 '^Coordinate System is not version \(CSIB\) 1\.00 compatible' "$cli" cs
 [ ! -e "$work/b.blb" ] || fail "a refused CSIB was written"
 expect 0 '^Scale: 1\.0000630000$' bash -c "'$cli' cs csib --dc '$dc/lambert_ground_scale.dc' '$work/b.blb' --version 1.4 && '$cli' cs show '$work/b.blb'"
 expect 0 '^Northing: ' "$cli" cs transform "$work/b.blb" 45.76 4.84 170
+# The site's coordinates carry its ground scale adjustment (1.000063 about 45.76N 4.84E): 6.3 cm per
+# km from the origin; --no-adjustment gives the bare projection.
+expect 0 '^Horizontal adjustment applied$' "$cli" cs transform "$work/b.blb" 45.70 4.80 100
+adjusted=$("$cli" cs transform "$work/b.blb" 45.70 4.80 100 | sed -n 's/^Easting: //p')
+bare=$("$cli" cs transform "$work/b.blb" 45.70 4.80 100 --no-adjustment | sed -n 's/^Easting: //p')
+"$cli" cs transform "$work/b.blb" 45.70 4.80 100 --no-adjustment | grep -q 'adjustment' && fail "--no-adjustment said it applied one"
+awk -v a="$adjusted" -v b="$bare" 'BEGIN { d = (b - 843011.136) * 0.000063; exit !(a - b > d - 0.002 && a - b < d + 0.002) }' ||
+    fail "adjusted easting $adjusted, bare $bare"
+
+# Many points per run: one line per point in order, errors by line number on the error stream.
+printf '45.70 4.80 100\n95 4.8 0\n  45.76\t4.84 170\r\nnorth 4 0\n' >"$work/points.txt"
+out=$("$cli" cs transform "$work/b.blb" - <"$work/points.txt" 2>"$work/err.txt")
+[ $? -eq 1 ] || fail "a failed line did not end with status 1"
+[ "$out" = "$("$cli" cs transform "$work/b.blb" 45.70 4.80 100 | sed -n 's/^[NEH][a-z]*: //p' | paste -sd' ')
+$("$cli" cs transform "$work/b.blb" 45.76 4.84 170 | sed -n 's/^[NEH][a-z]*: //p' | paste -sd' ')" ] ||
+    fail "points from standard input gave: $out"
+grep -q '^rigwell-cli cs transform: line 2: ' "$work/err.txt" || fail "no error for line 2: $(cat "$work/err.txt")"
+grep -q '^rigwell-cli cs transform: line 4: ' "$work/err.txt" || fail "no error for line 4: $(cat "$work/err.txt")"
+grep -q 'line [13]:' "$work/err.txt" && fail "good lines were refused: $(cat "$work/err.txt")"
+[ "$("$cli" cs transform "$work/b.blb" "$work/points.txt" --no-adjustment 2>/dev/null | wc -l)" -eq 2 ] ||
+    fail "points from a file"
+out=$(printf '52 15 0\n' | "$cli" cs transform "$work/utm.blb" -)
+[ "$out" = "5761038.213 500000.000 0.000" ] || fail "one point from standard input gave: $out"
+expect 1 'cannot read' "$cli" cs transform "$work/utm.blb" "$work/no-points.txt"
+expect 1 'Usage' "$cli" cs transform "$work/utm.blb" 52 15
 expect 1 'not version \(CSIB\) 1\.00' "$cli" cs csib --dc "$dc/grid_geoid_site.dc" "$work/c.blb"
 expect 0 '^Geoid Grid File: RGWDemo\.sgd$' bash -c "'$cli' cs csib --dc '$dc/grid_geoid_site.dc' '$work/c.blb' --version 10.5 && '$cli' cs show '$work/c.blb'"
 expect 0 '^Height: 60\.300$' "$cli" cs transform "$work/c.blb" 52.5 13 100

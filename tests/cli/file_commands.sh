@@ -43,8 +43,8 @@ for line in \
   '    option byte: 129 "Compact Format, Streamed GLONASS Almanac"' \
   '    option byte: 20 "Position"' \
   '    measurement method: 255 "True vertical height"' \
-  '15 Coordinate System record, instance 0, length 500' \
-  '39 Original Coordinate System record, instance 0, length 300' \
+  '15 Coordinate System record, instance 0, length 424' \
+  '39 Original Coordinate System record, instance 0, length 506' \
   '35 Custom Antenna Model record, instance 1, length 195' \
   '40 Position Mode record, instance 0, length 6'; do
   has_line "$work/out" "$line"

@@ -16,7 +16,7 @@ on_terminal() {  # OUT COMMAND...: runs the command with a terminal as its stand
 
 startsim h10 --product=H10 --stored=Survey
 on_terminal "$work/tx" "$cli" transmit --port "$pty" "$file" --yes || fail "transmit on a terminal: $(cat "$work/tx")"
-tr '\r' '\n' <"$work/tx" | grep -qE '^Sending page 7 of 7, 1657 of 1657 bytes at 9600 baud' ||
+tr '\r' '\n' <"$work/tx" | grep -qE '^Sending page 8 of 8, 1796 of 1796 bytes at 9600 baud' ||
   fail "no final progress line of the transmission: $(cat -v "$work/tx")"
 on_terminal "$work/get" "$cli" get --port "$pty" Survey "$work/survey.cfg" || fail "get on a terminal: $(cat "$work/get")"
 tr '\r' '\n' <"$work/get" | grep -qE '^Receiving page 1 of 1, 28 bytes at 9600 baud' ||

@@ -26,8 +26,11 @@ no_controls "$work/out" details
 "$cli" dump "$work/fetched.cfg" >"$work/out" 2>"$work/err" || fail "dump: status $?: $(cat "$work/err")"
 grep -qF "    stored name: \"$escaped\"" "$work/out" || fail "dump: $(grep 'stored name' "$work/out" | cat -A)"
 no_controls "$work/out" dump
-"$cli" report "$work/fetched.cfg" >"$work/out" 2>"$work/err" || fail "report: status $?: $(cat "$work/err")"
-grep -qF -- "$escaped" "$work/out" || fail "report: the name is not escaped"
+# The report escapes only where the text reaches a terminal; into a file it is the report file's bytes.
+# A CR LF in a name cannot be told from the report's own line break there, so only the escape and the
+# bell are looked for.
+script -qec "$cli report $work/fetched.cfg" /dev/null >"$work/out" 2>&1 || fail "report: status $?: $(cat "$work/out")"
+grep -qaF -- 'Application filename: \x1b]0;X\x07' "$work/out" || fail "report: the name is not escaped: $(grep -a filename "$work/out" | cat -A)"
 tr -d '\r\n' <"$work/out" >"$work/flat"
 no_controls "$work/flat" report
 

@@ -199,5 +199,43 @@ TEST_F(ConnectTest, VanishedDeviceEndsLikeSilence)
     EXPECT_LT(clock.nowMs() - 100000, 20000);
 }
 
+// A line of bytes only (raw TCP) is asked at once and twice at most; no break is tried, and what
+// the connect learns does not turn Bluetooth mode on.
+TEST_F(ConnectTest, BytesOnlyLineAsksFirstAndNeverBreaks)
+{
+    FakeReceiver rx(line);
+    line.bytesOnly = true;
+    EXPECT_EQ(connect(), 0);
+    EXPECT_EQ(rx.order, "R");
+    EXPECT_FALSE(comm->link.bluetoothMode());
+    EXPECT_FALSE(comm->link.answeredWithoutBreak(0));
+
+    rx.answersRequest = false;
+    rx.order.clear();
+    const std::int64_t start = clock.nowMs();
+    EXPECT_EQ(connect(), 10);
+    EXPECT_EQ(rx.order, "RR");
+    EXPECT_EQ(line.breaks, 0);
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{kNoResponse + kSeeHelp}));
+    EXPECT_NEAR(static_cast<double>(clock.nowMs() - start), 2 * 2500, 200);
+}
+
+// A server that closes ends the exchange at once with its reason, not with the silent receiver's
+// ladder.
+TEST_F(ConnectTest, ALostLineEndsTheExchangeWithItsReason)
+{
+    FakeReceiver rx(line);
+    rx.answersRequest = false;
+    line.bytesOnly = true;
+    line.lostReason = "The server of tcp://server:4001 closed the connection.";
+    line.onWrite = [this](const std::vector<std::uint8_t>&) { line.gone = true; };
+    const std::int64_t start = clock.nowMs();
+    EXPECT_EQ(connect(), 10);
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"Communications Error:\n\nThe server of tcp://server:4001 closed the connection."}));
+    EXPECT_LT(clock.nowMs() - start, 1000);
+}
+
 }  // namespace
 }  // namespace rigwell::test
+

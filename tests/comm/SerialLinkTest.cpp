@@ -245,3 +245,98 @@ TEST_F(SerialLinkTest, ProgressCountsAnnouncedBytesAsTheyLeaveTheQueue)
 
 }  // namespace
 }  // namespace rigwell::test
+
+namespace rigwell::test {
+namespace {
+
+// Each port keeps what it was set to and learnt wherever a rescan puts it; the current port stays
+// chosen while its device is gone.
+TEST_F(SerialLinkTest, RescanKeepsEachPortsStateAndTheCurrentPort)
+{
+    FakeLine other{clock};
+    ports.candidates = {"/dev/ttyUSB0"};
+    ports.lines = {{"/dev/ttyUSB0", &line}};
+    auto link = makeLink();
+    PortSettings fast;
+    fast.baudCode = 7;
+    link->setPortSettings(0, fast);
+    link->setAnsweredWithoutBreak(0, true);
+    int changes = 0;
+    link->onPortChanged = [&] { ++changes; };
+
+    ports.candidates = {"/dev/ttyACM0", "/dev/ttyUSB0"};
+    ports.lines["/dev/ttyACM0"] = &other;
+    link->rescanPorts();
+    ASSERT_EQ(link->portsFound(), 2);
+    EXPECT_EQ(link->currentPortName(), "ttyUSB0");
+    EXPECT_EQ(link->currentSlot(), 1);
+    EXPECT_EQ(link->portSettings(1), fast);
+    EXPECT_TRUE(link->answeredWithoutBreak(1));
+    EXPECT_EQ(link->portSettings(0), PortSettings{});
+
+    ports.candidates = {"/dev/ttyACM0"};
+    ports.lines.erase("/dev/ttyUSB0");
+    link->rescanPorts();
+    ASSERT_EQ(link->portsFound(), 2);
+    EXPECT_EQ(link->currentPortName(), "ttyUSB0");
+    EXPECT_FALSE(link->currentPort().available);
+    EXPECT_EQ(link->portSettings(link->currentSlot()), fast);
+    const int changesWhenUnplugged = changes;
+    EXPECT_GT(changesWhenUnplugged, 0);  // the status bar hears of it
+
+    ports.candidates = {"/dev/ttyUSB0"};
+    ports.lines = {{"/dev/ttyUSB0", &line}};
+    link->rescanPorts();
+    EXPECT_EQ(link->portsFound(), 1);
+    EXPECT_TRUE(link->currentPort().available);
+    EXPECT_EQ(link->portSettings(0), fast);
+    EXPECT_GT(changes, changesWhenUnplugged);
+    EXPECT_TRUE(link->openCurrentPort());
+
+    // No rescan while the port is in use.
+    ports.candidates.clear();
+    link->rescanPorts();
+    EXPECT_EQ(link->portsFound(), 1);
+}
+
+TEST_F(SerialLinkTest, NetworkPortsAreRememberedLastFirstAndNeverProbed)
+{
+    ports.candidates = {"/dev/ttyUSB0"};
+    ports.lines = {{"/dev/ttyUSB0", &line}};
+    auto link = makeLink();
+    std::string error;
+    for (int i = 1; i <= 6; ++i)
+        ASSERT_TRUE(link->addNetworkPort("tcp://server:" + std::to_string(4000 + i), error)) << error;
+    ASSERT_TRUE(link->addNetworkPort("tcp://server:4003", error));
+    EXPECT_EQ(link->networkPorts(), (std::vector<std::string>{"tcp://server:4003", "tcp://server:4006", "tcp://server:4005",
+                                                              "tcp://server:4004", "tcp://server:4002"}));
+    EXPECT_EQ(link->currentPortName(), "tcp://server:4003");
+    EXPECT_EQ(link->currentPort().kind, PortKind::RawTcp);
+    EXPECT_EQ(link->portsFound(), 6);  // the device, then the five remembered
+    EXPECT_FALSE(link->addNetworkPort("rfc2217://server", error));
+    EXPECT_EQ(error, "the port number is missing (HOST:PORT)");
+    // A new link lists them from the settings.
+    link.reset();
+    link = makeLink();
+    EXPECT_EQ(link->slot(1).name, "tcp://server:4003");
+}
+
+TEST_F(SerialLinkTest, AnOpenFailureWithAdviceIsShownAsTheSystemGivesIt)
+{
+    struct AdvisingPorts : FakePortSystem {
+        std::string openFailureAdvice(const std::string& path, const std::string&, int error) override
+        {
+            return error == 2 ? "You may not open " + path + ": it belongs to the group dialout." : std::string();
+        }
+    } advising;
+    advising.candidates = {"/dev/ttyUSB0"};
+    advising.probes["/dev/ttyUSB0"] = PortProbe::InUse;
+    SerialLink link(advising, clock, dialogs, settings);
+    link.enumeratePorts();
+    EXPECT_FALSE(link.openCurrentPort());
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
+                                   "Communications Error:\n\nYou may not open /dev/ttyUSB0: it belongs to the group dialout."}));
+}
+
+}  // namespace
+}  // namespace rigwell::test

@@ -1,5 +1,6 @@
 #include "CoordSysFixtures.h"
 #include "coordsys/CoordinateSettings.h"
+#include "coordsys/GridPositions.h"
 #include "coordsys/GroundScaleAdjustment.h"
 #include "coordsys/LoadedCoordinateSystem.h"
 #include "cscomponents/IAZIParameters.h"
@@ -148,6 +149,11 @@ TEST_F(GroundScaleTest, AdjustedZoneAgreesWithTheAdjustedSite)
         {kTransverseMercator,
          {{{kCentralLongitude, 19.0 * kDeg}, {kScaleFactor, 1.0}, {kFalseNorthing, 1000000.0}}, {1, 1, 0, 0, 0, 0, 0}},
          -33.9, 18.6},
+        // South-oriented: the fold gives the zone a false origin, which it must then apply itself.
+        {kTransverseMercatorSouthOriented, {{{kCentralLongitude, 19.0 * kDeg}, {kScaleFactor, 1.0}}}, -33.9, 18.6},
+        {kTransverseMercatorSouthOriented,
+         {{{kCentralLongitude, 19.0 * kDeg}, {kScaleFactor, 1.0}, {kFalseEasting, 40000.0}}, {1, 1, 0, 0, 0, 0, 0}},
+         -33.9, 18.6},
     };
     for (const auto& c : cases) {
         const auto a = adjustment(1.000125, 12.5, -3.25, {c.latitude * kDeg, c.longitude * kDeg, 80.0});
@@ -167,6 +173,43 @@ TEST_F(GroundScaleTest, AdjustedZoneAgreesWithTheAdjustedSite)
             EXPECT_NEAR(got[1], expected[1], 0.001) << c.kind << ' ' << lat << ' ' << lon;
         }
     }
+}
+
+// What a user of the site reads: the adjusted site and its folded zone give the same positions;
+// left out, the adjustment gives the bare projection.
+TEST_F(GroundScaleTest, GridPositionsOfAnAdjustedSiteAreThoseOfItsFoldedZone)
+{
+    const auto a = adjustment(1.000125, 12.5, -3.25);
+    auto original = site(zone(), a);
+    auto folded = adjusted(original);
+    ASSERT_NE(folded, nullptr);
+    auto at = [&](const IRecord& record, bool withAdjustment, std::int32_t fromKind) {
+        GridPositions positions;
+        EXPECT_EQ(positions.bind(factory, record, withAdjustment), kOk);
+        std::array<double, 3> point{52.3 * kDeg, 9.5 * kDeg, 40.0};
+        std::int32_t status = -1;
+        EXPECT_EQ(positions.position(fromKind, point, status), kOk);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(positions.adjusted(), withAdjustment && record.asSite()->horizontalAdjustment().present);
+        return point;
+    };
+    for (std::int32_t fromKind : {kGeodeticCoordinates, kWgs84GeodeticCoordinates}) {
+        const auto site = at(*original, true, fromKind);
+        const auto zone = at(*folded, true, fromKind);
+        EXPECT_NEAR(site[0], zone[0], 0.001);
+        EXPECT_NEAR(site[1], zone[1], 0.001);
+        EXPECT_EQ(site[2], zone[2]);
+        const auto bare = at(*original, false, fromKind);
+        if (fromKind == kGeodeticCoordinates) {
+            EXPECT_EQ(bare[0], grid(*original, 52.3, 9.5)[0]);
+            EXPECT_EQ(bare[1], grid(*original, 52.3, 9.5)[1]);
+        }
+        EXPECT_GT(std::hypot(bare[0] - site[0], bare[1] - site[1]), 10.0);
+    }
+    GridPositions unbound;
+    std::array<double, 3> point{};
+    std::int32_t status = -1;
+    EXPECT_EQ(unbound.position(kGeodeticCoordinates, point, status), kUnexpected);
 }
 
 TEST(CsibChoice, VersionAndRecordTypeBySource)

@@ -111,7 +111,7 @@ TEST_F(OutputPageTest, NmeaSentenceOpensAsNmeaWithItsSubtypeAndIsStoredAsItsType
     EXPECT_EQ(stored[5], 4);
     EXPECT_EQ(stored[6], 0);
     // The page keeps its own form.
-    EXPECT_EQ(page.record()[2], OutputPage::kNmea);
+    EXPECT_EQ(page.record()[2], messagetype::kNmea);
     EXPECT_EQ(page.optionByte(), 7);
 }
 

@@ -30,6 +30,8 @@ struct FakeLine {
     bool refuseParity = false;    // like a pseudo-terminal: only parity none
     int failingWrites = 0;        // the next writes that write nothing
     bool queueEmpty = true;
+    bool bytesOnly = false;       // like raw TCP: no break reaches the far end
+    std::string lostReason;       // what the device says once gone (a server that closed)
 
     std::function<void()> onBreak;                                    // after the break ends
     std::function<void(const std::vector<std::uint8_t>&)> onWrite;
@@ -138,6 +140,8 @@ public:
     bool outputQueueEmpty() override { return line_.queueEmpty; }
     void discardInput() override { line_.input.clear(); }
     void discardOutput() override { ++line_.outputDiscards; }
+    bool carriesBreak() const override { return !line_.bytesOnly; }
+    std::string lostReason() const override { return line_.gone ? line_.lostReason : std::string(); }
     int goneError() const override { return line_.gone ? 5 : 0; }  // EIO
 
 private:

@@ -1,10 +1,15 @@
 #include "SimLine.h"
 
+#include "comm/Rfc2217Client.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -48,6 +53,8 @@ std::uint32_t rateOf(speed_t s)
 
 SimLine::~SimLine()
 {
+    if (listenFd_ >= 0)
+        ::close(listenFd_);
     if (slaveFd_ >= 0)
         ::close(slaveFd_);
     if (fd_ >= 0)
@@ -103,6 +110,8 @@ bool SimLine::openDevice(const std::string& path, std::string& error)
 
 SimInput SimLine::read()
 {
+    if (listenFd_ >= 0)
+        return readTelnet();
     SimInput in;
     std::uint8_t buffer[4096];
     const ssize_t n = ::read(fd_, buffer, sizeof buffer);
@@ -148,6 +157,8 @@ SimInput SimLine::read()
 
 std::uint32_t SimLine::baudRate() const
 {
+    if (listenFd_ >= 0)
+        return telnetBaud_ > 0 ? telnetBaud_ : 9600;
     termios t {};
     if (tcgetattr(slaveFd_ >= 0 ? slaveFd_ : fd_, &t) != 0)
         return 9600;
@@ -160,6 +171,15 @@ bool SimLine::write(const std::vector<std::uint8_t>& bytes, bool pace)
     const std::size_t chunk = pace ? 8 : bytes.size();
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t n = std::min(chunk, bytes.size() - at);
+        if (listenFd_ >= 0) {
+            // No client: the bytes go nowhere, as on a line with nothing attached.
+            if (fd_ >= 0 && !writeAll(bytes.data() + at, n))
+                return false;
+            at += n;
+            if (pace)
+                std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(n) * 10'000'000 / baudRate()));
+            continue;
+        }
         const ssize_t put = ::write(fd_, bytes.data() + at, n);
         if (put < 0) {
             if (errno == EAGAIN || errno == EINTR) {
@@ -173,6 +193,185 @@ bool SimLine::write(const std::vector<std::uint8_t>& bytes, bool pace)
             std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(put) * 10'000'000 / baudRate()));
     }
     return true;
+}
+
+namespace {
+
+long long steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Where the Telnet parse stands.
+enum TelnetState { kInData, kAfterIac, kAfterVerb, kAtSbOption, kInSb, kInSbAfterIac };
+
+}  // namespace
+
+bool SimLine::listenRfc2217(int port, std::string& error)
+{
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listenFd_, 1) != 0) {
+        error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
+        return false;
+    }
+    path_ = "rfc2217://127.0.0.1:" + std::to_string(port);
+    return true;
+}
+
+std::vector<std::string> SimLine::takeNotes()
+{
+    std::vector<std::string> notes;
+    notes.swap(notes_);
+    return notes;
+}
+
+bool SimLine::writeAll(const std::uint8_t* bytes, std::size_t n)
+{
+    std::vector<std::uint8_t> out;
+    rigwell::Rfc2217Client::encodeData(bytes, n, out);
+    for (std::size_t at = 0; at < out.size();) {
+        const ssize_t put = ::send(fd_, out.data() + at, out.size() - at, MSG_NOSIGNAL);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        at += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+SimInput SimLine::readTelnet()
+{
+    using namespace rigwell::telnet;
+    SimInput in;
+    if (fd_ < 0) {
+        fd_ = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd_ >= 0) {
+            const int on = 1;
+            setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            telnetState_ = kInData;
+            notes_.push_back("client connected");
+        }
+        return in;
+    }
+    std::uint8_t buffer[4096];
+    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n <= 0) {
+        if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            // The client went; the server waits for the next one.
+            ::close(fd_);
+            fd_ = -1;
+            notes_.push_back("client disconnected");
+        }
+        return in;
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+        const std::uint8_t b = buffer[i];
+        switch (telnetState_) {
+        case kInData:
+            if (b == kIac)
+                telnetState_ = kAfterIac;
+            else
+                in.bytes.push_back(b);
+            break;
+        case kAfterIac:
+            if (b == kIac) {
+                in.bytes.push_back(b);
+                telnetState_ = kInData;
+            } else if (b == kWill || b == kWont || b == kDo || b == kDont) {
+                telnetVerb_ = b;
+                telnetState_ = kAfterVerb;
+            } else {
+                telnetState_ = b == kSb ? kAtSbOption : kInData;
+            }
+            break;
+        case kAfterVerb:
+            telnetCommand(telnetVerb_, b);
+            telnetState_ = kInData;
+            break;
+        case kAtSbOption:
+            subnegotiation_.assign(1, b);
+            telnetState_ = kInSb;
+            break;
+        case kInSb:
+            if (b == kIac)
+                telnetState_ = kInSbAfterIac;
+            else
+                subnegotiation_.push_back(b);
+            break;
+        case kInSbAfterIac:
+            if (b == kSe) {
+                telnetSubnegotiation(in);
+                telnetState_ = kInData;
+            } else {
+                subnegotiation_.push_back(b);
+                telnetState_ = kInSb;
+            }
+            break;
+        default:
+            telnetState_ = kInData;
+        }
+    }
+    return in;
+}
+
+void SimLine::telnetCommand(std::uint8_t verb, std::uint8_t option)
+{
+    using namespace rigwell::telnet;
+    const bool known = option == kComPort || option == kBinary || option == kSuppressGoAhead;
+    std::uint8_t answer = 0;
+    if (verb == kWill)
+        answer = known ? kDo : kDont;
+    else if (verb == kDo)
+        answer = known && option != kComPort ? kWill : kWont;
+    if (answer != 0) {
+        const std::uint8_t reply[] = {kIac, answer, option};
+        ::send(fd_, reply, sizeof reply, MSG_NOSIGNAL);
+    }
+}
+
+void SimLine::telnetSubnegotiation(SimInput& in)
+{
+    using namespace rigwell::telnet;
+    namespace cp = rigwell::comport;
+    if (subnegotiation_.size() < 2 || subnegotiation_[0] != kComPort)
+        return;
+    const std::uint8_t command = subnegotiation_[1];
+    const std::vector<std::uint8_t> value(subnegotiation_.begin() + 2, subnegotiation_.end());
+    if (command == cp::kSetBaudRate && value.size() == 4) {
+        const std::uint32_t rate = static_cast<std::uint32_t>(value[0]) << 24 | static_cast<std::uint32_t>(value[1]) << 16 |
+                                   static_cast<std::uint32_t>(value[2]) << 8 | value[3];
+        if (rate != 0)
+            telnetBaud_ = rate;
+        notes_.push_back("set baud rate " + std::to_string(telnetBaud_));
+    } else if (command == cp::kSetControl && value.size() == 1 && value[0] == cp::kControlBreakOn) {
+        breakOnAtMs_ = steadyMs();
+    } else if (command == cp::kSetControl && value.size() == 1 && value[0] == cp::kControlBreakOff) {
+        if (breakOnAtMs_ >= 0) {
+            in.breakSeen = true;
+            notes_.push_back("break held " + std::to_string(steadyMs() - breakOnAtMs_) + " ms");
+        }
+        breakOnAtMs_ = -1;
+    } else if (command == cp::kPurgeData && value.size() == 1) {
+        notes_.push_back("purge " + std::to_string(value[0]));
+    }
+    // Every command is answered with its code plus 100 and what the server now holds.
+    std::vector<std::uint8_t> reply;
+    std::vector<std::uint8_t> held = value;
+    if (command == cp::kSetBaudRate)
+        held = {static_cast<std::uint8_t>(telnetBaud_ >> 24), static_cast<std::uint8_t>(telnetBaud_ >> 16),
+                static_cast<std::uint8_t>(telnetBaud_ >> 8), static_cast<std::uint8_t>(telnetBaud_)};
+    rigwell::Rfc2217Client::encodeCommand(static_cast<std::uint8_t>(command + cp::kServerOffset), held.data(), held.size(),
+                                          reply);
+    ::send(fd_, reply.data(), reply.size(), MSG_NOSIGNAL);
 }
 
 }  // namespace rigwell::rxsim

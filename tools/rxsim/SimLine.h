@@ -25,10 +25,17 @@ public:
     bool openPseudoTerminal(std::string& error);
     // A serial device, raw, 9600 8N1, with breaks marked in the input (PARMRK).
     bool openDevice(const std::string& path, std::string& error);
+    // A serial server of its own on 127.0.0.1: Telnet with the COM-PORT option (RFC 2217), one
+    // client at a time; the line settings, the break and the purges arrive as commands. The path is
+    // "rfc2217://127.0.0.1:PORT".
+    bool listenRfc2217(int port, std::string& error);
 
     // The path the program is to open.
     const std::string& path() const { return path_; }
-    int fd() const { return fd_; }
+    // What to wait on: the line, or the listening socket while no client is connected.
+    int fd() const { return listenFd_ >= 0 && fd_ < 0 ? listenFd_ : fd_; }
+    // What the last read saw beyond bytes and breaks, for the log (a client, a command).
+    std::vector<std::string> takeNotes();
 
     // Reads what is there (call when fd() is readable).
     SimInput read();
@@ -38,7 +45,20 @@ public:
     std::uint32_t baudRate() const;
 
 private:
+    SimInput readTelnet();
+    void telnetCommand(std::uint8_t verb, std::uint8_t option);
+    void telnetSubnegotiation(SimInput& in);
+    bool writeAll(const std::uint8_t* bytes, std::size_t n);
+
     int fd_ = -1;
+    int listenFd_ = -1;
+    // The Telnet session's parse state and what the client set.
+    int telnetState_ = 0;
+    std::uint8_t telnetVerb_ = 0;
+    std::vector<std::uint8_t> subnegotiation_;
+    std::uint32_t telnetBaud_ = 9600;
+    long long breakOnAtMs_ = -1;
+    std::vector<std::string> notes_;
     int slaveFd_ = -1;
     bool pseudoTerminal_ = false;
     bool pendingMark_ = false;  // PARMRK escapes split across reads

@@ -80,6 +80,8 @@ int SimReceiver::run()
         const int ready = ::poll(&p, 1, timeout);
         if (ready > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR))) {
             const SimInput in = line_.read();
+            for (const std::string& note : line_.takeNotes())
+                log("<- " + note);
             if (in.closed) {
                 log("line closed");
                 break;

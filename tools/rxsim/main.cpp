@@ -24,6 +24,8 @@ void printUsage(std::ostream& out)
            "open, and behaves as a receiver there. Every frame received and sent is logged on standard error.\n\n"
            "Line:\n"
            "  --device=PATH      a serial device instead of a pseudo-terminal\n"
+           "  --listen-rfc2217=PORT  a serial server of its own on 127.0.0.1:PORT (RFC 2217), where\n"
+           "                     the break and its hold time arrive as they would on a line\n"
            "  --silent           answer nothing\n"
            "  --chatter          send NMEA-like sentences all the time\n"
            "  --corrupt-checksums  send every frame with a wrong checksum\n"
@@ -50,6 +52,8 @@ std::optional<int> number(const std::string& text)
 }
 
 // Generic options; false when the option is not one of them, bad set on a bad value.
+int listenPort = 0;
+
 bool takeLineOption(const std::string& arg, SimLineBehaviour& b, std::string& device, bool& bad)
 {
     auto valueOf = [&](const std::string& name) -> std::optional<std::string> {
@@ -59,6 +63,10 @@ bool takeLineOption(const std::string& arg, SimLineBehaviour& b, std::string& de
     };
     if (auto v = valueOf("--device")) {
         device = *v;
+    } else if (auto p = valueOf("--listen-rfc2217")) {
+        auto n = number(*p);
+        bad = !n || *n < 1 || *n > 65535;
+        listenPort = n.value_or(0);
     } else if (auto d = valueOf("--delay")) {
         auto n = number(*d);
         bad = !n;
@@ -125,7 +133,10 @@ int runSimulator(int argc, char** argv)
 
     SimLine line;
     std::string error;
-    if (!(device.empty() ? line.openPseudoTerminal(error) : line.openDevice(device, error))) {
+    const bool opened = listenPort > 0 ? line.listenRfc2217(listenPort, error)
+                        : device.empty()   ? line.openPseudoTerminal(error)
+                                           : line.openDevice(device, error);
+    if (!opened) {
         std::cerr << "rigwell-rxsim: " << error << '\n';
         return 1;
     }

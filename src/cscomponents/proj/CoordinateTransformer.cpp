@@ -80,6 +80,19 @@ HResult CoordinateTransformer::bind(const IRecord& record)
     }
     double inverseFlattening = a == b ? 0.0 : a / (a - b);
 
+    // The south-oriented transverse Mercator is projected as the plain one without its false
+    // origin, which is then applied as EPSG's method defines it (W = FE - E', S = FN - N'): PROJ's
+    // own form of the method refuses a false origin other than zero.
+    southOrigin_.reset();
+    if (projection->kind == kTransverseMercatorSouthOriented) {
+        auto fe = parameters.parameter(kFalseEasting);
+        auto fn = parameters.parameter(kFalseNorthing);
+        if (!fe.ok() || !fn.ok())
+            return kCsibIncomplete;
+        southOrigin_ = std::array<double, 2>{fn.value, fe.value};
+        projection = ProjectionCatalog::byKind(kTransverseMercator);
+    }
+
     std::vector<PJ_PARAM_DESCRIPTION> descriptions;
     std::vector<std::string> codes;
     codes.reserve(projection->parameters.size());
@@ -92,7 +105,7 @@ HResult CoordinateTransformer::bind(const IRecord& record)
         d.name = p.epsgName;
         d.auth_name = "EPSG";
         d.code = codes.back().c_str();
-        d.value = value.value;
+        d.value = southOrigin_ && p.unit == ProjectionCatalog::Unit::Length ? 0.0 : value.value;
         d.unit_type = unitType(p.unit);
         d.unit_name = p.unit == ProjectionCatalog::Unit::Angle ? "radian"
                       : p.unit == ProjectionCatalog::Unit::Length ? "metre"
@@ -197,8 +210,17 @@ HResult CoordinateTransformer::convert(std::int32_t fromKind, std::int32_t toKin
     if (proj_errno(operation_.get()) != 0 || !std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) ||
         std::abs(out.xy.x) > kLargest || std::abs(out.xy.y) > kLargest)
         return kOk;
-    double easting = eastReversed_ ? -out.xy.x : out.xy.x;
-    double northing = northReversed_ ? -out.xy.y : out.xy.y;
+    double easting = out.xy.x;
+    double northing = out.xy.y;
+    if (southOrigin_) {
+        // Westing and southing, the grid's own axes.
+        northing = (*southOrigin_)[0] - northing;
+        easting = (*southOrigin_)[1] - easting;
+    }
+    if (eastReversed_)
+        easting = -easting;
+    if (northReversed_)
+        northing = -northing;
 
     status = kStatusOk;
     double gridHeight = height;

@@ -4,6 +4,7 @@
 #include "cscomponents/proj/GridFileWrapper.h"
 #include "cscomponents/proj/ProjContext.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,7 @@ private:
     std::optional<double> separation_;       // constant separation geoid
     std::optional<GridFileWrapper> grid_;    // grid geoid, when its grid could be opened
     bool gridGeoid_ = false;
+    std::optional<std::array<double, 2>> southOrigin_;  // south-oriented zone: false northing, easting
 };
 
 }  // namespace rigwell::cs

@@ -6,6 +6,7 @@
 #include "comm/ExchangeWaitLoop.h"
 #include "base/PendingPostQueue.h"
 #include "comm/ReceiverDetails.h"
+#include "platform/QtSettingsStore.h"
 #include "platform/SerialPortDiscovery.h"
 #include "platform/SystemClock.h"
 #include "receivers/ReceiverIdentity.h"
@@ -63,6 +64,8 @@ ChildOutcome detailsOne(const std::string& port, CliStreams& io)
     for (const ReceiverDetails::Row& row : ReceiverDetails::kRows)
         if (row.value != nullptr)
             io.out << row.text << ' ' << terminalSafe(v.*row.value) << '\n';
+    if (!comm.link.currentCarriesBreak())
+        io.out << "Connect: identification request first (raw TCP carries no break and no line settings)\n";
     io.out.flush();
     return {0, v.type + ", firmware " + v.firmware};
 }
@@ -80,6 +83,48 @@ int details(const std::vector<std::string>& args, CliStreams& io)
     }
     return runOnPorts(*ports, io, detailsOne);
 }
+
+// What the desktop's Port submenu lists, one port a line: name, path, kind (with a USB adapter's
+// stable name). The user's settings are read, never written.
+int listPorts(const std::vector<std::string>& args, CliStreams& io)
+{
+    std::vector<std::string> extra;
+    if (!args.empty()) {
+        const auto named = portArguments(args);
+        if (!named) {
+            io.err << "usage: rigwell-cli ports [--port PATH...]\n";
+            return 1;
+        }
+        extra = *named;
+    }
+    InMemorySettingsStore settings;
+    {
+        const QtSettingsStore user;
+        for (const char* value : {"Extra", "Network"})
+            settings.writeString("Ports", value, user.string("Ports", value));
+    }
+    SerialPortDiscovery ports;
+    SystemClock clock;
+    TerminalDialogs dialogs(io, false);
+    SerialLink link(ports, clock, dialogs, settings);
+    PortEnumeration options;
+    options.extraPorts = extra;
+    options.showLimitMessage = false;
+    link.enumeratePorts(options);
+    for (int i = 0; i < link.portsFound(); ++i) {
+        const PortSlot& slot = link.slot(i);
+        const bool network = slot.kind == PortKind::Rfc2217 || slot.kind == PortKind::RawTcp;
+        io.out << terminalSafe(slot.name) << '\t' << terminalSafe(slot.path) << '\t'
+               << (network ? std::string("network (") + portKindText(slot.kind) + ")" : std::string(portKindText(slot.kind)));
+        if (!slot.stableName.empty())
+            io.out << ' ' << terminalSafe(slot.stableName);
+        io.out << '\n';
+    }
+    return 0;
+}
+
+const CliRegistration portsRegistration({"ports", "ports [--port PATH...]    list the ports the desktop's Port menu lists",
+                                         listPorts});
 
 const CliRegistration registration({"details", "details --port PATH [--port PATH...]    connect to each receiver and show its details",
                                     details});

@@ -2,6 +2,7 @@
 #include "coordsys/CoordSys.h"
 #include "coordsys/CsibVersionField.h"
 #include "coordsys/GeoidSubgridMaker.h"
+#include "coordsys/GridPositions.h"
 #include "coordsys/LoadedCoordinateSystem.h"
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/ICoordinateSystemReport.h"
@@ -31,6 +32,7 @@
 #include <numbers>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace rigwell::cli {
 
@@ -40,7 +42,8 @@ using namespace rigwell::cs;
 
 constexpr const char* kUsage =
     "cs groups | zones GROUP | search TEXT | csib (--zone GROUP ZONE | --epsg CODE | --dc FILE.dc) OUT.blb "
-    "[--version V] [--subgrid FILE.sgd] | show FILE.blb | transform FILE.blb LAT LON HEIGHT [--wgs84] | "
+    "[--version V] [--subgrid FILE.sgd] | show FILE.blb | transform FILE.blb (LAT LON HEIGHT | POINTS | -) [--wgs84] "
+    "[--no-adjustment] | "
     "subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd | seed OUT.db";
 
 std::string hex(HResult code)
@@ -420,40 +423,105 @@ int show(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
+// Decimals that show a millimetre in a grid unit of `metresPerUnit` (3 for the metre and the foot,
+// 5 for a 20.1 m chain).
+int decimalsFor(double metresPerUnit)
+{
+    int decimals = 3;
+    while (decimals < 9 && metresPerUnit * std::pow(10.0, -decimals) > 0.001 * (1.0 + 1e-9))
+        ++decimals;
+    return decimals;
+}
+
+// A value with that many decimals, never "-0.000".
+void appendFixed(std::string& out, double value, int decimals)
+{
+    char text[64];
+    int n = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string_view written(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (written.starts_with('-') && written.find_first_not_of("0.", 1) == std::string_view::npos)
+        written.remove_prefix(1);
+    out += written;
+}
+
+// "LAT LON HEIGHT" in degrees and metres; nothing for another line.
+std::optional<std::array<double, 3>> pointOf(std::string_view line)
+{
+    std::array<double, 3> values{};
+    const char* p = line.data();
+    const char* end = p + line.size();
+    for (double& v : values) {
+        while (p != end && (*p == ' ' || *p == '\t'))
+            ++p;
+        if (p != end && *p == '+')
+            ++p;
+        auto [next, ec] = std::from_chars(p, end, v);
+        const bool separated = next == end || *next == ' ' || *next == '\t' || *next == '\r';
+        if (ec != std::errc() || next == p || !std::isfinite(v) || !separated)
+            return std::nullopt;
+        p = next;
+    }
+    while (p != end && (*p == ' ' || *p == '\t' || *p == '\r'))
+        ++p;
+    if (p != end || std::abs(values[0]) > 90.0 || std::abs(values[1]) > 360.0)
+        return std::nullopt;
+    return values;
+}
+
+constexpr const char* kTransformUsage =
+    "Usage: rigwell-cli cs transform FILE.blb (LAT LON HEIGHT | POINTS | -) [--wgs84] [--no-adjustment]\n";
+
 int transform(std::vector<std::string> args, CliStreams& io)
 {
-    Components c(io.err);
     // --wgs84: the position is on WGS 84 (as a receiver measures it), so the datum's shift applies.
-    auto wgs84 = std::find(args.begin(), args.end(), "--wgs84");
+    // --no-adjustment: the zone's bare projection, without the site's horizontal adjustment.
     std::int32_t fromKind = kGeodeticCoordinates;
-    if (wgs84 != args.end()) {
-        args.erase(wgs84);
-        fromKind = kWgs84GeodeticCoordinates;
+    bool withAdjustment = true;
+    for (auto flag : {"--wgs84", "--no-adjustment"}) {
+        auto at = std::find(args.begin(), args.end(), flag);
+        if (at == args.end())
+            continue;
+        args.erase(at);
+        if (std::string_view(flag) == "--wgs84")
+            fromKind = kWgs84GeodeticCoordinates;
+        else
+            withAdjustment = false;
     }
-    if (args.size() != 5) {
-        io.err << "Usage: rigwell-cli cs transform FILE.blb LAT LON HEIGHT [--wgs84]\n";
+    if (args.size() != 5 && args.size() != 3) {
+        io.err << kTransformUsage;
         return 1;
     }
-    auto lat = number(args[2]);
-    auto lon = number(args[3]);
-    auto height = number(args[4]);
-    if (!lat || !lon || !height || std::abs(*lat) > 90.0 || std::abs(*lon) > 360.0) {
-        io.err << "rigwell-cli cs transform: LAT and LON are degrees (-90 to 90, -360 to 360), HEIGHT metres\n";
-        return 1;
+    const bool single = args.size() == 5;
+    std::optional<std::array<double, 3>> one;
+    if (single) {
+        one = pointOf(args[2] + ' ' + args[3] + ' ' + args[4]);
+        if (!one) {
+            io.err << "rigwell-cli cs transform: LAT and LON are degrees (-90 to 90, -360 to 360), HEIGHT metres\n";
+            return 1;
+        }
     }
+    std::ifstream pointsFile;
+    if (!single && args[2] != "-") {
+        // Points may come through a named pipe as through standard input; other files that are not
+        // regular would read without end.
+        const std::string kind = nonRegularFileKind(args[2]);
+        if (!kind.empty() && kind != "a named pipe")
+            pointsFile.setstate(std::ios::failbit);
+        else
+            pointsFile.open(args[2]);
+        if (!pointsFile) {
+            io.err << "rigwell-cli cs: cannot read " << args[2] << kindNote(args[2]) << '\n';
+            return 1;
+        }
+    }
+    Components c(io.err);
     RecordPtr record = readCsib(c, args[1], io);
     if (!record)
         return 1;
-    std::shared_ptr<ICoordinateTransformer> transformer;
-    HResult r = c.factory.createAs(kProgIdCoordinateTransformer, transformer);
-    if (succeeded(r))
-        r = transformer->bind(*record);
-    std::array<double, 3> point{*lat * std::numbers::pi / 180.0, *lon * std::numbers::pi / 180.0, *height};
-    std::int32_t status = -1;
-    if (succeeded(r))
-        r = transformer->convert(fromKind, kGridCoordinates, point, status);
-    if (failed(r) || status == ICoordinateTransformer::kStatusOutsideProjection) {
-        io.err << "rigwell-cli cs transform: the point cannot be projected (" << hex(r) << ", status " << status << ")\n";
+    GridPositions positions;
+    HResult bound = positions.bind(c.factory, *record, withAdjustment);
+    if (failed(bound)) {
+        io.err << "rigwell-cli cs transform: the coordinate system cannot project (" << hex(bound) << ")\n";
         return 1;
     }
     // Grid coordinates in the zone's own unit; the height stays in metres.
@@ -464,15 +532,82 @@ int transform(std::vector<std::string> args, CliStreams& io)
         unit = zone->asZone()->gridUnitName();
         perUnit = zone->asZone()->gridUnitFactor();
     }
-    char text[200];
-    std::snprintf(text, sizeof text, "Northing: %.3f\nEasting: %.3f\nHeight: %.3f\n", point[0] / perUnit,
-                  point[1] / perUnit, point[2]);
-    io.out << text;
+    const int decimals = decimalsFor(perUnit);
+    const double toRadians = std::numbers::pi / 180.0;
+
+    if (single) {
+        std::array<double, 3> point{(*one)[0] * toRadians, (*one)[1] * toRadians, (*one)[2]};
+        std::int32_t status = -1;
+        HResult r = positions.position(fromKind, point, status);
+        if (failed(r) || status == ICoordinateTransformer::kStatusOutsideProjection) {
+            io.err << "rigwell-cli cs transform: the point cannot be projected (" << hex(r) << ", status " << status
+                   << ")\n";
+            return 1;
+        }
+        std::string text = "Northing: ";
+        appendFixed(text, point[0] / perUnit, decimals);
+        text += "\nEasting: ";
+        appendFixed(text, point[1] / perUnit, decimals);
+        text += "\nHeight: ";
+        appendFixed(text, point[2], 3);
+        text += '\n';
+        io.out << text;
+        if (unit != "metre")
+            io.out << "Grid Unit: " << unit << '\n';
+        if (positions.adjusted())
+            io.out << "Horizontal adjustment applied\n";
+        if (status == ICoordinateTransformer::kStatusNoGeoidHeight)
+            io.err << "rigwell-cli cs transform: the geoid grid is not available; the height is ellipsoidal\n";
+        return 0;
+    }
+
+    // One "NORTHING EASTING HEIGHT" line per point, in order; what the lines share goes to the error
+    // stream once, so that the output holds the points alone.
+    if (positions.adjusted())
+        io.err << "rigwell-cli cs transform: Horizontal adjustment applied\n";
     if (unit != "metre")
-        io.out << "Grid Unit: " << unit << '\n';
-    if (status == ICoordinateTransformer::kStatusNoGeoidHeight)
-        io.err << "rigwell-cli cs transform: the geoid grid is not available; the height is ellipsoidal\n";
-    return 0;
+        io.err << "rigwell-cli cs transform: Grid Unit: " << unit << '\n';
+    std::istream& in = args[2] != "-" ? static_cast<std::istream&>(pointsFile) : io.in;
+    std::string line;
+    std::string out;
+    std::size_t number = 0;
+    bool anyFailed = false;
+    bool noGeoid = false;
+    while (std::getline(in, line)) {
+        ++number;
+        auto p = pointOf(line);
+        if (!p) {
+            io.err << "rigwell-cli cs transform: line " << number << ": not \"LAT LON HEIGHT\" in degrees and metres\n";
+            anyFailed = true;
+            continue;
+        }
+        std::array<double, 3> point{(*p)[0] * toRadians, (*p)[1] * toRadians, (*p)[2]};
+        std::int32_t status = -1;
+        HResult r = positions.position(fromKind, point, status);
+        if (failed(r) || status == ICoordinateTransformer::kStatusOutsideProjection) {
+            io.err << "rigwell-cli cs transform: line " << number << ": the point cannot be projected (" << hex(r)
+                   << ", status " << status << ")\n";
+            anyFailed = true;
+            continue;
+        }
+        noGeoid = noGeoid || status == ICoordinateTransformer::kStatusNoGeoidHeight;
+        appendFixed(out, point[0] / perUnit, decimals);
+        out += ' ';
+        appendFixed(out, point[1] / perUnit, decimals);
+        out += ' ';
+        appendFixed(out, point[2], 3);
+        out += '\n';
+        // Written on as it comes, so that a pipe sees each point soon; in pieces, so that many
+        // points cost few writes.
+        if (out.size() >= 16384 || in.rdbuf()->in_avail() <= 0) {
+            io.out << out << std::flush;
+            out.clear();
+        }
+    }
+    io.out << out << std::flush;
+    if (noGeoid)
+        io.err << "rigwell-cli cs transform: the geoid grid is not available; heights are ellipsoidal\n";
+    return anyFailed ? 1 : 0;
 }
 
 int subgrid(const std::vector<std::string>& args, CliStreams& io)

@@ -4,9 +4,11 @@
 #include "appfile/FileFlows.h"
 #include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
+#include "platform/IniSettingsReader.h"
 #include "platform/JsonText.h"
 #include "platform/PosixFileSystem.h"
 #include "receivers/ReceiverIdentity.h"
+#include "shell/ProgramAntennas.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 #include "shell/cli/TerminalDialogs.h"
@@ -244,13 +246,48 @@ int rewrite(std::vector<std::string> args, CliStreams& io)
     return 0;
 }
 
+// The names of the measurement methods of the program's antenna library (the one the report asks),
+// so that the text names a measured height's method as the report does.
+class AntennaMethodNames {
+public:
+    AntennaMethodNames() : library_(loadProgramAntennas(IniSettingsReader())) {}
+
+    ApplicationFileText::AntennaMethods query()
+    {
+        return [this](int typeId, int group) { return names(typeId, group); };
+    }
+
+private:
+    std::optional<std::vector<std::string>> names(int typeId, int group)
+    {
+        std::string groupName;
+        bool groupFound = group == 0;
+        for (int state = 0, number = 1; !groupFound && library_->nextGroup(state, groupName) == 0; ++number)
+            groupFound = number == group;
+        AntennaRecord antenna;
+        antenna.typeId = typeId;
+        if (!groupFound || library_->fillAntennaRecord(group == 0 ? std::string() : groupName, AntennaLibrary::kFillAll,
+                                                       antenna) != 0)
+            return std::nullopt;
+        std::vector<std::string> result;
+        for (int i = 0; i < antenna.methodCount(); ++i) {
+            MethodRecord method;
+            const bool named = library_->measurementMethod(antenna, antenna.methodIds[static_cast<std::size_t>(i)], method) == 0;
+            result.push_back(named ? method.name : std::string());
+        }
+        return result;
+    }
+
+    std::unique_ptr<CalibrationFileLibrary> library_;
+};
+
 // The text form of a file read as dump reads it; nothing when it could not be read (said on stderr).
-std::optional<TextNode> textFormOf(const std::string& path, CliStreams& io)
+std::optional<TextNode> textFormOf(const std::string& path, CliStreams& io, AntennaMethodNames& methods)
 {
     Session session(io, true);
     if (!session.flows.readPath(path))
         return std::nullopt;
-    return ApplicationFileText::exportFile(session.file);
+    return ApplicationFileText::exportFile(session.file, methods.query());
 }
 
 int exportText(std::vector<std::string> args, CliStreams& io)
@@ -260,7 +297,8 @@ int exportText(std::vector<std::string> args, CliStreams& io)
         io.err << "Usage: rigwell-cli export [--force] FILE.cfg [OUT.json]\n";
         return 1;
     }
-    const auto text = textFormOf(args[0], io);
+    AntennaMethodNames methods;
+    const auto text = textFormOf(args[0], io, methods);
     if (!text)
         return 1;
     const std::string json = toJson(*text);
@@ -312,7 +350,9 @@ int importText(std::vector<std::string> args, CliStreams& io)
         return 1;
     }
     ApplicationFile file;
-    const auto report = ApplicationFileText::importFile(*document, file, [internalOnly] { return internalOnly; });
+    AntennaMethodNames methods;
+    const auto report =
+        ApplicationFileText::importFile(*document, file, [internalOnly] { return internalOnly; }, methods.query());
     for (const auto& r : report.refusals)
         io.err << "rigwell-cli: " << paths[0] << ": " << r << '\n';
     for (const auto& w : report.warnings)
@@ -342,8 +382,9 @@ int diffFiles(const std::vector<std::string>& args, CliStreams& io)
         io.err << "Usage: rigwell-cli diff A.cfg B.cfg\n";
         return 2;
     }
-    const auto before = textFormOf(args[0], io);
-    const auto after = before ? textFormOf(args[1], io) : std::nullopt;
+    AntennaMethodNames methods;
+    const auto before = textFormOf(args[0], io, methods);
+    const auto after = before ? textFormOf(args[1], io, methods) : std::nullopt;
     if (!before || !after)
         return 2;
     const auto lines = ApplicationFileText::differences(*before, *after);

@@ -3,13 +3,14 @@
 #include "platform/PosixFileSystem.h"
 #include "platform/IniSettingsReader.h"
 #include "platform/LazyComponentFactory.h"
+#include "platform/Terminal.h"
 #include "report/ReportOnlyRun.h"
 #include "shell/HeadlessDialogs.h"
 #include "shell/ProgramAntennas.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 
-#include <ostream>
+#include <iostream>
 
 namespace rigwell::cli {
 namespace {
@@ -35,10 +36,11 @@ int report(const std::vector<std::string>& args, CliStreams& io)
     std::vector<std::string> lines;
     if (!reportLines(args[0], environment, lines))
         return 1;
-    // The bytes of a report file, but with what a file brought (stored names, antenna and coordinate
-    // system names) escaped where it would reach the terminal as control bytes.
+    // The bytes of the report file; on a terminal, what a file brought (stored names, antenna and
+    // coordinate system names) is escaped where it would reach it as control bytes.
+    const bool terminal = &io.out == &std::cout && standardOutputIsTerminal();
     for (const auto& line : lines)
-        io.out << terminalSafe(line) << "\r\n";
+        io.out << (terminal ? terminalSafeReport(line) : line) << "\r\n";
     io.out.flush();
     return io.out ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "shell/CommandLineOptions.h"
 #include "shell/MainFrame.h"
 #include "shell/qt/AboutBox.h"
+#include "shell/qt/CNetworkPortDialog.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -128,7 +129,15 @@ void CMainFrame::buildMenus()
     actions_[MainCommand::Port] = portMenu_->menuAction();
     portGroup_ = new QActionGroup(this);
     portGroup_->setExclusive(true);
-    connect(portMenu_, &QMenu::aboutToShow, this, &CMainFrame::updatePortChecks);
+    // The ports present now: a device plugged in or pulled out since the menu last opened shows.
+    connect(portMenu_, &QMenu::aboutToShow, this, [this] {
+        model_.rescanPorts();
+        rebuildPortMenu();
+    });
+    networkSeparator_ = portMenu_->addSeparator();
+    networkPort_ = portMenu_->addAction(QStringLiteral("&Network Port..."));
+    networkPort_->setObjectName(QStringLiteral("networkPort"));
+    connect(networkPort_, &QAction::triggered, this, &CMainFrame::chooseNetworkPort);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     addCommand(help, "&Contents", MainCommand::HelpContents, &CMainFrame::helpContents);
@@ -147,7 +156,8 @@ void CMainFrame::rebuildPortMenu()
     }
     const SerialLink& link = model_.link();
     for (int slot = 0; slot < link.portsFound() && slot < SerialLink::kSlotCount; ++slot) {
-        QAction* action = portMenu_->addAction(QString::fromStdString(link.slot(slot).name));
+        auto* action = new QAction(QString::fromStdString(MainMenu::portItemText(link.slot(slot))), portMenu_);
+        portMenu_->insertAction(networkSeparator_, action);
         action->setCheckable(true);
         action->setData(slot);
         portGroup_->addAction(action);
@@ -157,6 +167,15 @@ void CMainFrame::rebuildPortMenu()
         });
     }
     updatePortChecks();
+}
+
+void CMainFrame::chooseNetworkPort()
+{
+    CNetworkPortDialog dialog(model_.networkPorts(), dialogOwner());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (model_.addNetworkPort(dialog.address()))
+        rebuildPortMenu();
 }
 
 void CMainFrame::updatePortChecks()

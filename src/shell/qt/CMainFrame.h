@@ -66,6 +66,7 @@ private:
     void showAbout();
     void showContents();
     void updatePortChecks();
+    void chooseNetworkPort();
 
     void fileOpen();
     void fileClose();
@@ -87,6 +88,8 @@ private:
     QMenu* newMenu_ = nullptr;
     QMenu* portMenu_ = nullptr;
     QActionGroup* portGroup_ = nullptr;
+    QAction* networkSeparator_ = nullptr;
+    QAction* networkPort_ = nullptr;
     QLabel* status_ = nullptr;
     std::map<MainCommand, QAction*> actions_;
     std::map<int, QAction*> newActions_;

@@ -3,6 +3,7 @@
 
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/IDatum.h"
+#include "cscomponents/IOrientation.h"
 #include "cscomponents/IZone.h"
 #include "cscomponents/proj/CoordinateTransformer.h"
 #include "cscomponents/proj/ProjContext.h"
@@ -205,6 +206,46 @@ TEST(CoordinateTransformer, AppliesAxisDirectionsAndGeoidAndReportsFailures)
     auto grid = ZoneRecord::create(kProjectionGrid);
     EXPECT_EQ(unbound.bind(*grid), kCsibUnknownProjection);
     EXPECT_EQ(unbound.bind(*std::make_shared<DatumRecord>()), kNoZone);
+}
+
+// EPSG's worked example of the south-oriented transverse Mercator (Hartebeesthoek94 / Lo29:
+// 25°43'55.302"S 28°16'57.479"E gives W = 71984.48 m, S = 2847342.74 m with a zero false origin),
+// and the same point with a false origin: W = FE - E', S = FN - N'.
+TEST(CoordinateTransformer, SouthOrientedZoneAppliesItsFalseOriginAsEpsgDefinesIt)
+{
+    const double latitude = -(25.0 + 43.0 / 60 + 55.302 / 3600);
+    const double longitude = 28.0 + 16.0 / 60 + 57.479 / 3600;
+    struct Case {
+        double falseEasting;
+        double falseNorthing;
+        IOrientation::Values orientation;
+        double northing;  // as the grid's first axis gives it
+        double easting;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, {}, 2847342.74, 71984.48},
+        {50000.0, 10000000.0, {}, 10000000.0 + 2847342.74, 50000.0 + 71984.48},
+        {-20000.0, 300.0, {}, 300.0 + 2847342.74, -20000.0 + 71984.48},
+        {50000.0, 10000000.0, {1, 1, 0, 0, 0, 0, 0}, -(10000000.0 + 2847342.74), -(50000.0 + 71984.48)},
+    };
+    for (const auto& c : cases) {
+        auto zone = ZoneRecord::create(kTransverseMercatorSouthOriented);
+        zone->setName("Lo29");
+        zone->setParameter(kCentralLongitude, 29.0 * kDeg);
+        zone->setParameter(kScaleFactor, 1.0);
+        zone->setParameter(kFalseEasting, c.falseEasting);
+        zone->setParameter(kFalseNorthing, c.falseNorthing);
+        zone->setOrientation(c.orientation);
+        CoordinateTransformer transformer("");
+        ASSERT_EQ(transformer.bind(*zone), kOk);
+        std::array<double, 3> point{latitude * kDeg, longitude * kDeg, 10.0};
+        std::int32_t status = -1;
+        ASSERT_EQ(transformer.convert(kGeodeticCoordinates, kGridCoordinates, point, status), kOk);
+        ASSERT_EQ(status, ICoordinateTransformer::kStatusOk) << c.falseEasting << ' ' << c.falseNorthing;
+        EXPECT_NEAR(point[0], c.northing, 0.005) << c.falseEasting << ' ' << c.falseNorthing;
+        EXPECT_NEAR(point[1], c.easting, 0.005) << c.falseEasting << ' ' << c.falseNorthing;
+        EXPECT_EQ(point[2], 10.0);
+    }
 }
 
 TEST(CoordinateTransformer, PointsAProjectionCannotShowAreRefused)

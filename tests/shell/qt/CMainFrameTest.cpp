@@ -48,6 +48,24 @@ using rigwell::test::ScriptedDialogs;
 namespace {
 
 // The main window on fake serial ports, scripted dialogs and a real disk in a temporary folder.
+// The port items of the Port submenu, without the Network Port... entry and its separator.
+QList<QAction*> portItems(const CMainFrame& frame)
+{
+    QList<QAction*> items;
+    for (QAction* action : frame.portMenu()->actions())
+        if (action->isCheckable())
+            items.push_back(action);
+    return items;
+}
+
+QStringList texts(const QList<QAction*>& actions)
+{
+    QStringList t;
+    for (QAction* a : actions)
+        t << a->text();
+    return t;
+}
+
 struct Desktop {
     explicit Desktop(CommandLineOptions given = {}, SerialPortSystem* portSystem = nullptr, Clock* realClock = nullptr,
                      ExchangeWaitHost* waitHost = nullptr)
@@ -514,7 +532,7 @@ private slots:
         ports.candidates = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
         ports.lines = {{"/dev/ttyUSB0", &a}, {"/dev/ttyUSB1", &b}};
         Desktop d({}, &ports);
-        QList<QAction*> items = d.frame->portMenu()->actions();
+        QList<QAction*> items = portItems(*d.frame);
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[1]->text(), QStringLiteral("ttyUSB1"));
         QVERIFY(items[0]->isChecked());
@@ -529,10 +547,81 @@ private slots:
         QCOMPARE(d.frame->statusText(), QStringLiteral("ttyUSB1:38400,n,8,1,n "));
     }
 
+    void portsThatComeAndGoFollowThePortMenu()
+    {
+        rigwell::test::FakePortSystem ports;
+        SimulatedClock clock;
+        rigwell::test::FakeLine usb(clock), acm(clock);
+        ports.candidates = {"/dev/ttyUSB0"};
+        ports.lines = {{"/dev/ttyUSB0", &usb}};
+        Desktop d({}, &ports);
+        QCOMPARE(texts(portItems(*d.frame)), QStringList{"ttyUSB0"});
+        auto openMenu = [&] {
+            emit d.frame->portMenu()->aboutToShow();
+            settle();
+        };
+
+        // Plugged in while the program runs: listed the next time the menu opens; the current port
+        // stays current where it moved to.
+        ports.candidates = {"/dev/ttyACM0", "/dev/ttyUSB0"};
+        ports.lines["/dev/ttyACM0"] = &acm;
+        openMenu();
+        QList<QAction*> items = portItems(*d.frame);
+        QCOMPARE(texts(items), (QStringList{"ttyACM0", "ttyUSB0"}));
+        QVERIFY(items[1]->isChecked());
+
+        // The current port pulled out stays chosen, marked, and the status bar says so.
+        ports.candidates = {"/dev/ttyACM0"};
+        ports.lines.erase("/dev/ttyUSB0");
+        openMenu();
+        items = portItems(*d.frame);
+        QCOMPARE(texts(items), (QStringList{"ttyACM0", "ttyUSB0 (unplugged)"}));
+        QVERIFY(items[1]->isChecked());
+        QVERIFY(d.frame->statusText().endsWith(QStringLiteral("(unplugged)")));
+
+        // Back again, while the other one went: working as before.
+        ports.candidates = {"/dev/ttyUSB0"};
+        ports.lines = {{"/dev/ttyUSB0", &usb}};
+        openMenu();
+        items = portItems(*d.frame);
+        QCOMPARE(texts(items), QStringList{"ttyUSB0"});
+        QVERIFY(items[0]->isChecked());
+        QCOMPARE(d.frame->statusText(), QStringLiteral("ttyUSB0:9600,n,8,1,n "));
+    }
+
+    void aNetworkPortIsListedRememberedAndShownInTheStatusBar()
+    {
+        rigwell::test::FakePortSystem ports;
+        SimulatedClock clock;
+        rigwell::test::FakeLine usb(clock);
+        ports.candidates = {"/dev/ttyUSB0"};
+        ports.lines = {{"/dev/ttyUSB0", &usb}};
+        Desktop d({}, &ports);
+        QVERIFY(d.frame->findChild<QAction*>(QStringLiteral("networkPort")) != nullptr);
+        QVERIFY(d.model->addNetworkPort("rfc2217://[::1]:2000"));
+        d.frame->rebuildPortMenu();
+        QList<QAction*> items = portItems(*d.frame);
+        QCOMPARE(texts(items), (QStringList{"ttyUSB0", "rfc2217://[::1]:2000"}));
+        QVERIFY(items[1]->isChecked());
+        settle();
+        QCOMPARE(d.frame->statusText(), QStringLiteral("rfc2217://[::1]:2000:9600,n,8,1,n "));
+        QCOMPARE(d.settings.string("Ports", "Network"), std::string("rfc2217://[::1]:2000"));
+
+        QVERIFY(d.model->addNetworkPort("tcp://gnss-server:4001"));
+        settle();
+        QCOMPARE(d.frame->statusText(), QStringLiteral("tcp://gnss-server:4001: raw TCP, request first "));
+        QCOMPARE(d.settings.string("Ports", "Network"), std::string("tcp://gnss-server:4001;rfc2217://[::1]:2000"));
+
+        QVERIFY(!d.model->addNetworkPort("tcp://gnss-server"));
+        QCOMPARE(d.dialogs.shown.back().text,
+                 std::string("Rigwell cannot use the network port \"tcp://gnss-server\": the port number is missing (HOST:PORT)."));
+        QCOMPARE(d.model->link().currentPortName(), std::string("tcp://gnss-server:4001"));
+    }
+
     void withoutPortsThePortMenuIsEmpty()
     {
         Desktop d;
-        QVERIFY(d.frame->portMenu()->actions().isEmpty());
+        QVERIFY(portItems(*d.frame).isEmpty());
         QCOMPARE(d.model->link().currentSlot(), 0);
         // Falling back to the first slot at start is no port change: the status bar starts empty.
         settle();

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# 200 random application files (tests/support/RandomApplicationFiles.h) through the programs as a
+# user runs them: export then import gives the same bytes and diff sees no difference; the report on
+# standard output is the report file of /reportonly, byte for byte. Usage: random_files.sh BUILD_DIR SRC_DIR
+set -u
+build="$1"
+cli="$build/rigwell-cli"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+count=200
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+headless() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$@"; }
+
+# The report of /reportonly beside FILE and rigwell-cli report FILE > out: the same bytes. The two are
+# made one after the other; when the minute turns between them they are made again.
+same_report() {
+  local file="$1" out="$2" try
+  for try in 1 2; do
+    "$cli" report "$file" >"$out" 2>/dev/null || return 1
+    headless "$build/rigwell" /reportonly /nonotepad "/cfg=$file" >/dev/null 2>&1 || return 1
+    cmp -s "$out" "${file%.cfg}.txt" && return 0
+  done
+  return 1
+}
+
+"$build/make_random_files" "$work" "$count" || exit 1
+ran=0
+for f in "$work"/random-*.cfg; do
+  name="$(basename "$f" .cfg)"
+  ran=$((ran + 1))
+  if ! "$cli" export "$f" "$work/$name.json" 2>"$work/err"; then
+    fail "export of $name: $(cat "$work/err")"
+    continue
+  fi
+  if ! "$cli" import "$work/$name.json" "$work/$name.back" 2>"$work/err"; then
+    fail "import of $name: $(grep -v warning: "$work/err")"
+    continue
+  fi
+  cmp -s "$f" "$work/$name.back" || fail "$name does not come back byte for byte"
+  "$cli" diff "$f" "$work/$name.back" >"$work/out" 2>&1
+  [ $? -eq 0 ] && [ ! -s "$work/out" ] || fail "diff of $name with its copy: $(head -3 "$work/out")"
+  same_report "$f" "$work/$name.out" || fail "the report of $name on standard output is not its report file"
+done
+[ "$ran" -eq "$count" ] || fail "ran $ran files, expected $count"
+echo "random_files: $ran random files: export, import, diff and report"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "random_files: all passed"
