@@ -23,6 +23,8 @@ CsResult<std::string> CsdRegistry::currentDatabasePath()
     if (path.empty())
         path = userDataFolder() + "/" + kDatabaseFileName;
     std::error_code error;
+    // A seeding that was interrupted (the program killed on first use) leaves its half-made file.
+    DatabaseSeeder::removeLeftovers(path);
     // An empty file or a database of an older layout is seeded again, keeping its sites.
     if (!std::filesystem::exists(path, error) || DatabaseSeeder::needsSeeding(path)) {
         auto seeded = DatabaseSeeder::createSeeded(path);

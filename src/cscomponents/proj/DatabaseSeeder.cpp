@@ -15,6 +15,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <fstream>
 #include <memory>
 #include <numbers>
@@ -698,6 +702,81 @@ bool DatabaseSeeder::needsSeeding(const std::string& path)
     return version >= 1 && version < DatabaseSchema::kLayoutVersion;
 }
 
+namespace {
+
+constexpr const char* kSeedingMark = ".seeding-";
+constexpr const char* kSqliteCompanions[] = {"-journal", "-wal", "-shm"};
+
+// A lock on a seeding's file, held while it runs: what another process finds locked is not a leftover.
+class SeedingLock {
+public:
+    explicit SeedingLock(const std::string& file)
+        : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~SeedingLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SeedingLock(const SeedingLock&) = delete;
+    SeedingLock& operator=(const SeedingLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// Whether a seeding still holds the lock on this file (a file that cannot be opened is not ours to take).
+bool seedingRuns(const std::string& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno != ENOENT;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+
+}  // namespace
+
+int DatabaseSeeder::removeLeftovers(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + kSeedingMark;
+    std::error_code error;
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(error) && !entry.is_symlink(error))
+            found.push_back(entry.path());
+    }
+    int removed = 0;
+    for (const auto& file : found) {
+        // The seeding's own file decides for its journals too.
+        std::string own = file.string();
+        for (const char* companion : kSqliteCompanions) {
+            const std::string suffix = companion;
+            if (own.size() > suffix.size() && own.compare(own.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                own.resize(own.size() - suffix.size());
+                break;
+            }
+        }
+        if (seedingRuns(own))
+            continue;
+        if (fs::remove(file, error))
+            ++removed;
+    }
+    return removed;
+}
+
 DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, const Options& options)
 {
     namespace fs = std::filesystem;
@@ -707,8 +786,14 @@ DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, co
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), error);
     // A name of its own, so that two programs seeding at once never share a half-written file.
-    std::string temporary = path + ".seeding-" + std::to_string(std::random_device{}());
+    std::string temporary = path + kSeedingMark + std::to_string(std::random_device{}());
     fs::remove(temporary, error);
+    // Held until the file is renamed into place or removed: until then it is no leftover.
+    const SeedingLock lock(temporary);
+    if (!lock.held()) {
+        outcome.error = "cannot create " + temporary;
+        return outcome;
+    }
     {
         SqliteConnection db;
         if (!db.open(temporary, true, true)) {
@@ -737,6 +822,8 @@ DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, co
     }
     if (!outcome.ok) {
         fs::remove(temporary, error);
+        for (const char* companion : kSqliteCompanions)
+            fs::remove(temporary + companion, error);
         return outcome;
     }
     std::ofstream log(path + ".seeding.log", std::ios::trunc);

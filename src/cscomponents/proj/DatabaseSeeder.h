@@ -45,6 +45,11 @@ public:
     // True for a file that must be seeded again before it is opened: an empty file, an SQLite file
     // without our tables, or a database of an older layout.
     static bool needsSeeding(const std::string& path);
+
+    // Removes what seedings of the database at the path left behind when they were interrupted:
+    // their files PATH.seeding-N and SQLite's journals of them. A seeding that still runs holds a
+    // lock on its file, and its files are left alone. Returns the number of files removed.
+    static int removeLeftovers(const std::string& path);
 };
 
 }  // namespace rigwell::cs
