@@ -24,7 +24,7 @@ int ExchangeEngine::runExchange(std::int64_t timeoutMs, bool negativeAcknowledge
     for (;;) {
         const bool connecting = ladder_ && ladder_->connectInProgress();
         link_.clearDataReceived();
-        ExchangeWait wait(*this, timeoutMs);
+        ExchangeWait wait(*this, timeoutMs, link_.currentBaudRate());
         // A view's modal loop may start another exchange from a handler; the outer wait stays current after it.
         ExchangeWait* const outer = wait_;
         wait_ = &wait;
