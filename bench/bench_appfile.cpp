@@ -47,7 +47,7 @@ void fillLargeFile(ApplicationFile& file)
     for (int i = 0; i < ApplicationFile::kOutputMessageInstances; ++i) {
         OutputMessageImage message{rt::kOutputMessage, 8, static_cast<std::uint8_t>(6 + i % 8),
                                    static_cast<std::uint8_t>(i % 3), 3, 0, 0, 0, 0, 0};
-        file.writeOutputMessage(i, message);
+        file.writeRecord(recordtype::kOutputMessage, i, message);
         file.setPresence(rt::kOutputMessage, i, true);
     }
     std::vector<std::uint8_t> block(4096);

@@ -9,6 +9,8 @@ file(RELATIVE_PATH RIGWELL_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_IN
 file(RELATIVE_PATH RIGWELL_DATA_FROM_HELPER ${CMAKE_INSTALL_FULL_LIBDIR}/rigwell ${CMAKE_INSTALL_FULL_DATADIR})
 target_compile_definitions(rigwell_platform PRIVATE RIGWELL_DATA_FROM_BIN="${RIGWELL_DATA_FROM_BIN}"
   RIGWELL_DATA_FROM_HELPER="${RIGWELL_DATA_FROM_HELPER}")
+# The coordinate system components (<libdir>/rigwell) find the shipped seeded database the same way.
+target_compile_definitions(rigwell_cscomponents_proj PRIVATE RIGWELL_DATA_FROM_HELPER="${RIGWELL_DATA_FROM_HELPER}")
 
 foreach(program rigwell rigwell-cli rigwell-rxsim)
   if(TARGET ${program})
@@ -23,6 +25,8 @@ if(TARGET rigwell-desktop)
 endif()
 # The coordinate system components, the one part that links PROJ and SQLite.
 install(TARGETS rigwell-cs LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
+install(FILES ${RIGWELL_SEEDED_DATABASE} ${RIGWELL_SEEDED_DATABASE}.seeding.log
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/coordsys)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help)
 # The pictures of the help pages, taken at build time (tools/screenshots) when the desktop program is built.
 if(RIGWELL_BUILD_QT)

@@ -1,14 +1,17 @@
 // Writes the seed corpus of every fuzz target, each made by the program's own writers:
 //   fuzz_make_seeds OUT_DIR SOURCE_DIR
-// gives OUT_DIR/<target>/<seed> for appfile, report, receive, identification, directory, cmdline,
-// keyfile, csib, dc, grid and antenna. The record sets are those behind examples/ and one with every
+// gives OUT_DIR/<target>/<seed> for appfile, report, receive, identification, rfc2217, directory, cmdline,
+// keyfile, csib, dc, grid, antenna and textform. The record sets are those behind examples/ and one with every
 // record type; the DC files and the geoid grid are the ones in examples/dc; the antenna seeds are the
 // shipped catalogue, the antenna tests' texts and entries of the installed NGS file.
 #include "FuzzSupport.h"
 
 #include "../tests/antennalib/AntennaFixtures.h"
 #include "../tests/appfile/ExampleFiles.h"
+#include "../tests/support/RandomApplicationFiles.h"
 #include "appfile/ApplicationFile.h"
+#include "appfile/ApplicationFileText.h"
+#include "platform/JsonText.h"
 #include "antennalib/files/CalibrationFileLibrary.h"
 #include "appfile/Container.h"
 #include "comm/Frame.h"
@@ -129,6 +132,20 @@ void identificationSeeds()
     int i = 0;
     for (const char* reply : kIdentifications)
         seed("identification", "reply" + std::to_string(i++), std::string(reply));
+}
+
+// What a serial server says: its answers to the offer, line setting answers, notifications and data
+// with a doubled IAC; each behind the byte that sets the cut.
+void rfc2217Seeds()
+{
+    const Bytes seeds[] = {
+        {7, 255, 253, 44, 255, 251, 0, 255, 253, 0, 255, 251, 3, 255, 253, 3},
+        {9, 255, 250, 44, 101, 0, 0, 37, 128, 255, 240, 255, 250, 44, 106, 96, 255, 240, 2, 0, 0x6E, 255, 255, 3},
+        {2, 255, 254, 44, 255, 252, 0, 255, 253, 1, 255, 251, 24, 255, 241, 255, 250, 44, 112, 1, 255, 240},
+    };
+    int i = 0;
+    for (const Bytes& s : seeds)
+        seed("rfc2217", "server" + std::to_string(i++), s);
 }
 
 void directorySeeds()
@@ -265,6 +282,20 @@ void antennaSeeds(const fs::path& source)
     }
 }
 
+// The JSON text of the application files, and of random ones that the reader keeps whole.
+void textFormSeeds(std::vector<std::pair<std::string, Bytes>> files)
+{
+    for (std::uint32_t n = 0; n < 8; ++n)
+        files.emplace_back("random-" + std::to_string(n) + ".cfg", test::RandomApplicationFiles(n).file());
+    for (const auto& [name, image] : files) {
+        fuzz::QuietDialogs dialogs;
+        ApplicationFile file(test::exampleTime);
+        Container container(file, dialogs);
+        if (container.readImage(image))
+            seed("textform", name + ".json", toJson(ApplicationFileText::exportFile(file)));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -281,8 +312,10 @@ int main(int argc, char** argv)
         seed("appfile", name, image);
         seed("report", name, image);
     }
+    textFormSeeds(files);
     receiveSeeds(files);
     identificationSeeds();
+    rfc2217Seeds();
     directorySeeds();
     commandLineSeeds();
     keyFileSeeds();

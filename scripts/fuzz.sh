@@ -44,7 +44,7 @@ mkdir -p "$build"
 ) 9>"$build/.lock"
 
 case "$name" in
-  appfile|report|receive|csib|grid) max_len=70000 ;;
+  appfile|report|receive|csib|grid|textform) max_len=70000 ;;
   antenna) max_len=16384 ;;  # the shipped catalogue with a few calibration entries behind it
   *) max_len=8192 ;;
 esac

@@ -53,7 +53,7 @@ AntennaModelPage::AntennaModelPage(PageHost& host, const PageKind& kind, Antenna
         }
     }
 
-    // Two choices to a row, so that the phase-centre curves fit below the controls.
+    // The two model choices in one row, so that the phase-centre curves fit below the controls.
     Form::Geometry geometry;
     geometry.top = 5;
     geometry.rowHeight = 13;
@@ -69,7 +69,6 @@ AntennaModelPage::AntennaModelPage(PageHost& host, const PageKind& kind, Antenna
     };
     rover_ = &form.radio("rover", "Apply to &Rover observables", kStationGroup);
     base_ = &form.radio("base", "Apply to &Base observables", kStationGroup);
-    pair(*rover_, *base_);
     thisModel_ = &form.radio("thisModel", "Use &this model", kModelGroup);
     defaultModel_ = &form.radio("defaultModel", "Use &default model", kModelGroup);
     pair(*thisModel_, *defaultModel_);
@@ -323,7 +322,10 @@ void AntennaModelPage::readMeasuredSlots()
 
 void AntennaModelPage::showCurves()
 {
-    curves_->setPicture(phaseCentrePicture("Phase-centre variation", recordCurves(record_, measured_)));
+    Picture picture = phaseCentrePicture("Phase-centre variation", recordCurves(record_, measured_));
+    picture.compact = true;
+    picture.y.tickSuffix = " mm";
+    curves_->setPicture(std::move(picture));
 }
 
 void AntennaModelPage::enableCalibrationButtons()

@@ -77,7 +77,7 @@ Picture phaseCentrePicture(const std::string& title, const std::vector<PhaseCent
 {
     Picture picture;
     picture.title = title;
-    picture.x = {"Elevation", 90.0, 0.0, {90, 75, 60, 45, 30, 15, 0}, "°"};
+    picture.x = {"Elevation", 90.0, 0.0, {90, 75, 60, 45, 30, 15, 0}, "°", false};
     double low = 0.0, high = 0.0;
     bool anyValue = false, anyFilled = false;
     std::vector<int> unmeasured;
@@ -119,7 +119,7 @@ Picture phaseCentrePicture(const std::string& title, const std::vector<PhaseCent
     const double pad = std::max(0.5, (high - low) * 0.08);
     const auto ticks = niceTicks(low - pad, high + pad, 5);
     picture.y = {"mm", ticks.empty() ? low - pad : std::min(ticks.front(), low - pad),
-                 ticks.empty() ? high + pad : std::max(ticks.back(), high + pad), ticks, ""};
+                 ticks.empty() ? high + pad : std::max(ticks.back(), high + pad), ticks, "", false};
 
     std::string names;
     for (const auto& curve : curves)

@@ -319,11 +319,6 @@ bool ApplicationFile::readGeneralControls(GeneralControlsImage& image) const
     return readSlot(kGeneralControls, 0, SlotPart::Main, image);
 }
 
-bool ApplicationFile::writeGeneralControls(const GeneralControlsImage& image)
-{
-    return writeSlot(kGeneralControls, 0, SlotPart::Main, image);
-}
-
 bool ApplicationFile::readPrimary(int index, SerialPortImage& image) const
 {
     return readSlot(kSerialPort, index, SlotPart::Main, image);
@@ -383,10 +378,6 @@ bool ApplicationFile::writeReferenceNode(int index, const ReferenceNodeImage& im
     bool ApplicationFile::read##Name(Name##Image& image) const                                \
     {                                                                                         \
         return readSlot(Type, 0, SlotPart::Main, image);                                      \
-    }                                                                                         \
-    bool ApplicationFile::write##Name(const Name##Image& image)                               \
-    {                                                                                         \
-        return writeSlot(Type, 0, SlotPart::Main, image);                                     \
     }
 
 #define RIGWELL_INDEXED_RECORD(Name, Type)                                                    \
@@ -419,22 +410,14 @@ RIGWELL_INDEXED_RECORD(CustomAntennaModel, kCustomAntennaModel)
 #undef RIGWELL_SINGLE_RECORD
 #undef RIGWELL_INDEXED_RECORD
 
-bool ApplicationFile::writeOutputMessage(int index, const OutputMessageImage& image)
+bool ApplicationFile::writeNmeaHeadingAdjustment(const NmeaHeadingAdjustmentImage& image)
 {
-    return writeSlot(kOutputMessage, index, SlotPart::Main, image);
+    return writeSlot(kNmeaHeadingAdjustment, 0, SlotPart::Main, image);
 }
 
-bool ApplicationFile::writeDeviceControl(int index, const DeviceControlImage& image)
+bool ApplicationFile::writeReceiverMode(const ReceiverModeImage& image)
 {
-    return writeSlot(kDeviceControl, index, SlotPart::Main, image);
-}
-
-bool ApplicationFile::writeCustomAntennaModel(int index, const CustomAntennaModelImage& image)
-{
-    // The slot holds 197 bytes; a longer claim would make the writer emit bytes it does not hold.
-    if (image[1] > kMaxCustomAntennaModelLength)
-        return false;
-    return writeSlot(kCustomAntennaModel, index, SlotPart::Main, image);
+    return writeSlot(kReceiverMode, 0, SlotPart::Main, image);
 }
 
 bool ApplicationFile::readRecord(RecordType type, int index, std::span<std::uint8_t> image) const

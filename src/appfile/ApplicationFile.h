@@ -88,7 +88,6 @@ public:
     bool setStoredName(std::string_view name); // at most 8 characters, NUL behind a shorter name
 
     bool readGeneralControls(GeneralControlsImage& image) const;
-    bool writeGeneralControls(const GeneralControlsImage& image);
 
     bool readPrimary(int index, SerialPortImage& image) const;   // index 0 to 3
     bool writePrimary(int index, const SerialPortImage& image);
@@ -103,48 +102,31 @@ public:
     bool writeReferenceNode(int index, const ReferenceNodeImage& image, bool withExtension);
 
     bool readOperationalAlarms(OperationalAlarmsImage& image) const;
-    bool writeOperationalAlarms(const OperationalAlarmsImage& image);
     bool readDataLogging(DataLoggingImage& image) const;
-    bool writeDataLogging(const DataLoggingImage& image);
     bool readSvEnable(SvEnableImage& image) const;
-    bool writeSvEnable(const SvEnableImage& image);
     bool readGlonassSvEnable(GlonassSvEnableImage& image) const;
-    bool writeGlonassSvEnable(const GlonassSvEnableImage& image);
     bool readOutputMessage(int index, OutputMessageImage& image) const; // index 0 to 39
-    bool writeOutputMessage(int index, const OutputMessageImage& image);
     bool readAntenna(AntennaImage& image) const;
-    bool writeAntenna(const AntennaImage& image);
     bool readDeviceControl(int index, DeviceControlImage& image) const; // index 0 to 9
-    bool writeDeviceControl(int index, const DeviceControlImage& image);
     bool readStaticKinematic(StaticKinematicImage& image) const;
-    bool writeStaticKinematic(const StaticKinematicImage& image);
     bool readTimedActivation(TimedActivationImage& image) const;
-    bool writeTimedActivation(const TimedActivationImage& image);
     bool readRtcmInput(RtcmInputImage& image) const;
-    bool writeRtcmInput(const RtcmInputImage& image);
     bool readChannelControl(ChannelControlImage& image) const;
-    bool writeChannelControl(const ChannelControlImage& image);
     bool readWaas(WaasImage& image) const;
-    bool writeWaas(const WaasImage& image);
     bool readTestMode(TestModeImage& image) const;
-    bool writeTestMode(const TestModeImage& image);
     bool readShutdown(ShutdownImage& image) const;
-    bool writeShutdown(const ShutdownImage& image);
     bool readCmrInput(CmrInputImage& image) const;
-    bool writeCmrInput(const CmrInputImage& image);
     bool readNmeaHeadingAdjustment(NmeaHeadingAdjustmentImage& image) const;
     bool writeNmeaHeadingAdjustment(const NmeaHeadingAdjustmentImage& image);
     bool readRtkNetwork(RtkNetworkImage& image) const;
-    bool writeRtkNetwork(const RtkNetworkImage& image);
-    // index 0 to 9; a write whose length byte claims more than 195 fails.
+    // index 0 to 9; a write (writeRecord) whose length byte claims more than 195 fails.
     bool readCustomAntennaModel(int index, CustomAntennaModelImage& image) const;
-    bool writeCustomAntennaModel(int index, const CustomAntennaModelImage& image);
     bool readReceiverMode(ReceiverModeImage& image) const;
     bool writeReceiverMode(const ReceiverModeImage& image);
     bool readPositionMode(PositionModeImage& image) const;
-    bool writePositionMode(const PositionModeImage& image);
 
-    // Generic form of the fixed-size reads and writes above, for code that walks the catalog:
+    // Generic form of the fixed-size reads above, and the write of every such record, for code that
+    // walks the catalog:
     // type 58 and every record type except 2, 3, 15 and 39. image must be exactly the slot size
     // (RecordCatalog::record(type)->imageSize).
     bool readRecord(RecordType type, int index, std::span<std::uint8_t> image) const;

@@ -245,6 +245,41 @@ std::string recordLabel(const std::string& name, std::optional<int> instance, co
     return label;
 }
 
+// The edit distance between two names (insertions, deletions, substitutions).
+std::size_t editDistance(std::string_view a, std::string_view b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// "; did you mean "reserved"?" for the known name nearest to a mistyped one, else the known names.
+std::string suggestion(const std::string& name, const std::vector<std::string>& known, const char* kind)
+{
+    const std::string* best = nullptr;
+    std::size_t bestDistance = 0;
+    for (const auto& k : known) {
+        const std::size_t d = editDistance(name, k);
+        if (best == nullptr || d < bestDistance) {
+            best = &k;
+            bestDistance = d;
+        }
+    }
+    if (best != nullptr && bestDistance <= std::max<std::size_t>(2, name.size() / 3))
+        return "; did you mean \"" + *best + "\"?";
+    return std::string("; its ") + kind + " are " + quotedList(known);
+}
+
 // --- Export ------------------------------------------------------------------------------------
 
 class Exporter {
@@ -506,6 +541,13 @@ public:
     }
 
 private:
+    struct Context {
+        std::string label;
+        RecordType type = 0;
+        std::vector<std::uint8_t> image;                                 // host order
+        std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> patches;  // file order
+    };
+
     void check(const TextNode& doc)
     {
         const TextNode* format = doc.find("format");
@@ -525,6 +567,12 @@ private:
             errors_.push_back("\"records\" must be a list of records");
             return;
         }
+        for (const std::string& key : doc.keys)
+            if (key != "format" && key != "version" && key != "records")
+                errors_.push_back("the text has no key \"" + key + "\"" +
+                                  suggestion(key, {"format", "version", "records"}, "keys"));
+        if (!errors_.empty())
+            return;
         file_.restorePresence();
         if (!fileControlFirst(*records))
             return;
@@ -541,13 +589,42 @@ private:
         for (std::size_t i = 1; i < records->items.size(); ++i)
             record(records->items[i], i, unknownIndex);
         rulesView_ = nullptr;
+        instancesWithoutGaps();
     }
-    struct Context {
-        std::string label;
-        RecordType type = 0;
-        std::vector<std::uint8_t> image;                                 // host order
-        std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> patches;  // file order
-    };
+
+    // The reader puts the records of these types into the first free instance, in file order, which
+    // is the writer's instance order: a gap in the instances would not come back.
+    void instancesWithoutGaps()
+    {
+        for (RecordType type : {rt::kSerialPort, rt::kOutputMessage, rt::kDeviceControl, rt::kCustomAntennaModel}) {
+            int expected = 0;
+            for (const auto& [t, instance, part] : seen_) {
+                if (t != type || part == "secondary")
+                    continue;
+                if (instance != expected) {
+                    Context c;
+                    c.label = recordLabel(RecordCatalog::record(type)->name, instance, part);
+                    error(c, "\"instance\" " + std::to_string(instance) + " leaves a gap: the reader counts the instances of a type from 0 "
+                             "and would read this record as instance " + std::to_string(expected));
+                    return;
+                }
+                ++expected;
+            }
+        }
+    }
+
+    // Refuses the keys an object does not take, with the nearest one it does.
+    bool checkKeys(Context& c, const TextNode& object, const std::vector<std::string>& allowed)
+    {
+        bool ok = true;
+        for (const std::string& key : object.keys) {
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+                error(c, "has no key \"" + key + "\"" + suggestion(key, allowed, "keys"));
+                ok = false;
+            }
+        }
+        return ok;
+    }
 
     void error(const Context& c, const std::string& text) { errors_.push_back(c.label + ": " + text); }
     void warning(const Context& c, const std::string& text) { warnings_.push_back(c.label + ": " + text); }
@@ -568,7 +645,8 @@ private:
         c.label = RecordCatalog::record(rt::kFileControl)->name;
         c.type = rt::kFileControl;
         c.image.assign(4, 0);
-        if (!checkHeader(c, *first, *RecordCatalog::record(rt::kFileControl)))
+        if (!checkHeader(c, *first, *RecordCatalog::record(rt::kFileControl)) ||
+            !checkKeys(c, *first, {"type", "record", "fields", "reserved"}))
             return false;
         deviceType_ = -1;  // the device type field's own words do not depend on it
         if (!applyFields(c, *first, 4))
@@ -662,6 +740,8 @@ private:
         const TextNode* partNode = r.find("part");
         const std::string part = partNode != nullptr && partNode->isString() ? partNode->string : "";
         c.label = recordLabel(info->name, info->instances > 1 ? instance : std::nullopt, part);
+        if (!checkKeys(c, r, keysOf(*info)))
+            return;
         if (!seen_.insert({c.type, *instance, part}).second) {
             error(c, "appears twice");
             return;
@@ -704,6 +784,19 @@ private:
         file_.setPresence(c.type, *instance, true);
     }
 
+    static std::vector<std::string> keysOf(const RecordInfo& info)
+    {
+        if (info.type == rt::kCoordinateSystem || info.type == rt::kOriginalCoordinateSystem)
+            return {"type", "record", "length", "data"};
+        std::vector<std::string> keys{"type", "record"};
+        if (info.instances > 1)
+            keys.emplace_back("instance");
+        if (info.type == rt::kSerialPort)
+            keys.emplace_back("part");
+        keys.insert(keys.end(), {"length", "fields", "reserved"});
+        return keys;
+    }
+
     void serialPort(Context& c, const TextNode& r, int instance, const std::string& part)
     {
         if (part != "primary" && part != "secondary") {
@@ -721,6 +814,26 @@ private:
             error(c, "a secondary part is written only with the channel \"Transmit Only\"");
             return;
         }
+        // The reader finds a record's instance by its port: both parts of an instance have one port,
+        // and no two instances share one.
+        const int port = c.image[2];
+        const std::string portName = '"' + RecordCatalog::serialPortName(deviceType_, port) + '"';
+        for (const auto& [other, otherPort] : serialPorts_) {
+            if (other != instance && otherPort == port) {
+                error(c, "\"instance\" " + std::to_string(instance) + " contradicts its port " + portName +
+                             ": that port is instance " + std::to_string(other) + ", where the reader puts this record");
+                return;
+            }
+            if (other == instance && otherPort != port) {
+                error(c, "port " + portName + " is not that of the instance's other part: the reader would put it into another instance");
+                return;
+            }
+        }
+        if (part == "secondary" && !seen_.count({c.type, instance, "primary"})) {
+            error(c, "a secondary part needs the primary part of its instance before it");
+            return;
+        }
+        serialPorts_.emplace_back(instance, port);
         finish(c);
         SerialPortImage image{};
         std::copy(c.image.begin(), c.image.end(), image.begin());
@@ -744,6 +857,11 @@ private:
             return;
         if (withExtension && c.image[2] != 0) {
             error(c, "only a record of kind 0 carries a position (length 37)");
+            return;
+        }
+        if (c.image[3] != instance) {
+            error(c, "\"instance\" " + std::to_string(instance) + " contradicts its field \"instance\" " +
+                         std::to_string(c.image[3]) + ", by which the reader places it");
             return;
         }
         finish(c);
@@ -789,8 +907,16 @@ private:
                          kUnknownRecord + "\"");
             return;
         }
+        if (!checkKeys(c, r, {"type", "record", "instance", "length", "data"}))
+            return;
         if (index >= ApplicationFile::kUnknownRecordInstances) {
             error(c, "more than " + std::to_string(ApplicationFile::kUnknownRecordInstances) + " unknown records");
+            return;
+        }
+        // Unknown records are kept in file order, which is the writer's instance order.
+        if (const TextNode* instance = r.find("instance"); instance != nullptr && *instance != TextNode::ofInteger(index)) {
+            error(c, "\"instance\" " + renderText(*instance) + " contradicts the record's place: the reader keeps unknown "
+                     "records in file order, and this one is instance " + std::to_string(index));
             return;
         }
         auto bytes = data(c, r, 255);
@@ -848,6 +974,13 @@ private:
 
     bool rawBytes(Context& c, const FieldInfo& f, const TextNode& n, std::size_t size)
     {
+        if (n.isObject()) {
+            for (const std::string& key : n.keys)
+                if (key != "bytes") {
+                    fieldError(c, f, "has the key \"" + key + "\" beside \"bytes\"; {\"bytes\": ...} takes no other");
+                    return false;
+                }
+        }
         const TextNode* hex = n.isObject() ? n.find("bytes") : (f.kind == FieldKind::Bytes ? &n : nullptr);
         auto bytes = hex != nullptr && hex->isString() ? ApplicationFileText::parseHex(hex->string) : std::nullopt;
         if (!bytes || bytes->size() != size) {
@@ -939,7 +1072,7 @@ private:
         }
         for (const std::string& key : values->keys) {
             if (std::find(names.begin(), names.end(), key) == names.end()) {
-                error(c, "has no field \"" + key + "\" here; its fields are " + quotedList(names));
+                error(c, "has no field \"" + key + "\" here" + suggestion(key, names, "fields"));
                 ok = false;
             }
         }
@@ -1084,6 +1217,7 @@ private:
     const ImportRules* rulesView_ = nullptr;
     std::set<std::tuple<int, int, std::string>> seen_;
     bool filtered_ = false;  // the text has a File Storage record
+    std::vector<std::pair<int, int>> serialPorts_;  // instance and port of each Serial Port record
 };
 
 // --- Differences -------------------------------------------------------------------------------

@@ -51,14 +51,13 @@ private:
 }  // namespace
 
 FileFlows::FileFlows(ApplicationFile& file, Container& container, Dialogs& dialogs, FileSystem& fileSystem,
-                     const OpenFlowOptions& options, const ReceiverIdentity& lastIdentified, FileFlowHost* host)
+                     const OpenFlowOptions& options, const ReceiverIdentity& lastIdentified)
     : file_(file),
       container_(container),
       dialogs_(dialogs),
       fileSystem_(fileSystem),
       options_(options),
-      lastIdentified_(lastIdentified),
-      host_(host)
+      lastIdentified_(lastIdentified)
 {
 }
 
@@ -67,32 +66,7 @@ bool FileFlows::quickCheck(std::span<const std::uint8_t> firstBytes)
     return firstBytes.size() >= 5 && firstBytes[2] == 0x02 && firstBytes[4] == 0x64;
 }
 
-void FileFlows::splitPath(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        directory_.clear();
-        fileName_ = path;
-    } else {
-        directory_ = path.substr(0, slash + 1);
-        fileName_ = path.substr(slash + 1);
-    }
-}
-
-void FileFlows::setPath(const std::string& path)
-{
-    splitPath(path);
-    hasFileName_ = !fileName_.empty();
-}
-
-void FileFlows::setLocation(std::string directory, std::string fileName, bool hasFileName)
-{
-    directory_ = std::move(directory);
-    fileName_ = std::move(fileName);
-    hasFileName_ = hasFileName;
-}
-
-bool FileFlows::open()
+bool FileFlows::open(FileLocation& location)
 {
     std::string path;
     if (!options_.inputFile.empty() && !inputFileUsed_) {
@@ -104,7 +78,7 @@ bool FileFlows::open()
         FileDialogRequest request;
         request.filter = kFilter;
         request.defaultExtension = kDefaultExtension;
-        request.directory = directory_;
+        request.directory = location.directory;
         request.hideReadOnly = true;
         request.pathMustExist = true;
         request.fileMustExist = true;
@@ -113,22 +87,24 @@ bool FileFlows::open()
             return false;
         path = *chosen;
     }
-    return openPath(path);
+    return openPath(path, location);
 }
 
-bool FileFlows::openPath(const std::string& path)
+bool FileFlows::openPath(const std::string& path, FileLocation& location)
 {
-    splitPath(path);
+    location.takePath(path);
     if (!readPath(path) || !checkVersion())
         return false;
     // The window now stands for that file: Save writes it back without asking for a name.
-    hasFileName_ = !fileName_.empty();
+    location.hasFileName = !location.fileName.empty();
     return true;
 }
 
 void FileFlows::stampFromFile(const std::string& path)
 {
-    std::string name = fileName_.substr(0, fileName_.find_last_of('.'));
+    FileLocation read;
+    read.takePath(path);
+    std::string name = read.fileName.substr(0, read.fileName.find_last_of('.'));
     name = name.substr(0, kStoredNameLength);
 
     const auto created = fileSystem_.creationStamp(path);
@@ -203,25 +179,24 @@ bool FileFlows::checkVersion()
     return true;
 }
 
-bool FileFlows::save(bool forceDialog)
+bool FileFlows::save(FileLocation& location, bool forceDialog)
 {
-    if (host_ != nullptr)
-        host_->storeCurrentPage();
-    if (forceDialog || !hasFileName_) {
+    FileLocation target = location;
+    if (forceDialog || !target.hasFileName) {
         FileDialogRequest request;
         request.filter = kFilter;
         request.defaultExtension = kDefaultExtension;
-        request.directory = directory_;
+        request.directory = target.directory;
         request.fileName = file_.storedName();
         request.overwritePrompt = true;
         request.pathMustExist = true;
         auto chosen = dialogs_.saveFile(request);
         if (!chosen)
             return false;
-        splitPath(*chosen);
+        target.takePath(*chosen);
         // What the dialog's default extension does for a typed name, so that the file on disk and
         // the window's file name stay one and the same.
-        fileName_ = withExtension(fileName_);
+        target.fileName = withExtension(target.fileName);
     }
 
     // A failed save says why: the window stays as it is, and the user must know the file is not on disk.
@@ -232,34 +207,31 @@ bool FileFlows::save(bool forceDialog)
         return false;
     }
     // A file the user has protected is replaced only when the user says so, as editors do.
-    if (fileSystem_.writeProtected(path()) &&
+    if (fileSystem_.writeProtected(target.path()) &&
         !dialogs_.askYesNo(kReadOnlyQuestion, MessageIcon::Warning, kMainWindowTitle, MessageAnswer::No))
         return false;
-    if (!fileSystem_.replaceFile(path(), *image)) {
-        dialogs_.inform("Unable to save " + quoted(path()) + ".", MessageIcon::Error);
+    if (!fileSystem_.replaceFile(target.path(), *image)) {
+        dialogs_.inform("Unable to save " + quoted(target.path()) + ".", MessageIcon::Error);
         return false;
     }
 
-    hasFileName_ = true;
-    fileName_ = withExtension(fileName_);  // a name set without the dialog
-    if (host_ != nullptr)
-        host_->captionChanged();
+    target.hasFileName = true;
+    target.fileName = withExtension(target.fileName);  // a name set without the dialog
+    location = std::move(target);
     file_.setModified(false);
     return true;
 }
 
-FileFlows::PromptAnswer FileFlows::promptSaveChanges()
+FileFlows::PromptAnswer FileFlows::promptSaveChanges(FileLocation& location)
 {
     if (promptOpen_)
         return PromptAnswer::Stay;
     PromptGuard guard(promptOpen_);
-    if (host_ != nullptr)
-        host_->storeCurrentPage();
     if (!file_.isModified())
         return PromptAnswer::GoOn;
 
     MessageRequest request;
-    request.text = hasFileName_ ? "Application file \"" + fileName_ + "\" has been modified.\n\n" +
+    request.text = location.hasFileName ? "Application file \"" + location.fileName + "\" has been modified.\n\n" +
                                       "Do you want to save the changes?"
                                 : "Would you like to save this application file?";
     request.icon = MessageIcon::Question;
@@ -268,10 +240,8 @@ FileFlows::PromptAnswer FileFlows::promptSaveChanges()
     request.defaultAnswer = MessageAnswer::Cancel;
     switch (dialogs_.message(request)) {
     case MessageAnswer::Yes:
-        return save(false) ? PromptAnswer::GoOn : PromptAnswer::Stay;
+        return save(location, false) ? PromptAnswer::GoOn : PromptAnswer::Stay;
     case MessageAnswer::No:
-        if (host_ != nullptr)
-            host_->dismiss();
         return PromptAnswer::GoOn;
     default:
         return PromptAnswer::Stay;

@@ -8,8 +8,8 @@
 
 namespace rigwell {
 
-// The program's few persistent values, by section and value name ("Dirs"/"App Files",
-// "Ports"/"Current"). The desktop keeps them in an INI file through QSettings; tests use the
+// The program's few persistent values, by section and value name (base/SettingsEntries.h lists them,
+// typed). The desktop keeps them in an INI file through QSettings; tests use the
 // in-memory store below.
 class SettingsStore {
 public:

@@ -4,6 +4,7 @@
 #include "base/RegularFile.h"
 #include "base/SecretWipe.h"
 #include "base/SettingsStore.h"
+#include "base/SettingsEntries.h"
 
 #include <charconv>
 #include <vector>
@@ -142,7 +143,7 @@ KeyFileResult KeyFile::load(FileSystem& files, const std::string& path)
 
 KeyFileResult KeyFile::fromSettings(const SettingsStore& settings, FileSystem& files)
 {
-    const std::string path = settings.string(kSettingsSection, kSettingsValue);
+    const std::string path = setting::kKeyFile.value(settings);
     if (path.empty())
         return {};
     return load(files, path);

@@ -26,8 +26,6 @@ struct KeyFileResult {
 // at most 11 keys, each type once. The format is described in docs/authentication.md.
 class KeyFile {
 public:
-    static constexpr const char* kSettingsSection = "Authentication";
-    static constexpr const char* kSettingsValue = "Key File";
     static constexpr std::size_t kMaxFileSize = 64 * 1024;
 
     static KeyFileResult parse(std::string_view text);

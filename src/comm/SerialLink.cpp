@@ -6,21 +6,13 @@
 #include "comm/ExchangeOwner.h"
 #include "comm/ReceiveStateMachine.h"
 #include "comm/SerialPortSystem.h"
+#include "base/SettingsEntries.h"
 
 #include <algorithm>
 
 namespace rigwell {
 
 namespace {
-
-constexpr const char* kSection = "Ports";
-constexpr const char* kCurrentValue = "Current";
-// Beside "Current": the device itself, so that it is current again when the list has gaps.
-constexpr const char* kCurrentPathValue = "CurrentPath";
-// Further devices to list, separated by ";" (the receiver simulator's pseudo-terminals).
-constexpr const char* kExtraValue = "Extra";
-// The network ports last used, separated by ";", the latest first.
-constexpr const char* kNetworkValue = "Network";
 
 std::string portNameOf(const std::string& path)
 {
@@ -66,9 +58,9 @@ SerialLink::SerialLink(SerialPortSystem& system, Clock& clock, Dialogs& dialogs,
         slotAt(i).portIndex = i;
         slotAt(i).name = "COM" + std::to_string(i + 1);
     }
-    const int saved = settings_.integer(kSection, kCurrentValue, 0);
+    const int saved = setting::kCurrentPort.value(settings_);
     current_ = validSlot(saved) ? saved : 0;
-    savedPath_ = settings_.string(kSection, kCurrentPathValue);
+    savedPath_ = setting::kCurrentPortPath.value(settings_);
 }
 
 SerialLink::~SerialLink()
@@ -80,8 +72,8 @@ SerialLink::~SerialLink()
 
 void SerialLink::saveCurrentPort()
 {
-    settings_.writeInteger(kSection, kCurrentValue, slotAt(current_).portIndex);
-    settings_.writeString(kSection, kCurrentPathValue, slotAt(current_).path);
+    setting::kCurrentPort.setValue(settings_, slotAt(current_).portIndex);
+    setting::kCurrentPortPath.setValue(settings_, slotAt(current_).path);
 }
 
 void SerialLink::enumeratePorts(const PortEnumeration& options)
@@ -104,7 +96,7 @@ void SerialLink::enumeratePorts(const PortEnumeration& options)
         candidates = system_.candidatePorts();
     const std::size_t systemCount = candidates.size();
     std::vector<std::string> extras = options.extraPorts;
-    for (auto& p : splitList(settings_.string(kSection, kExtraValue)))
+    for (auto& p : splitList(setting::kExtraPorts.value(settings_)))
         extras.push_back(std::move(p));
     if (options.includeSystemPorts)
         for (auto& p : networkPorts())
@@ -188,7 +180,7 @@ void SerialLink::rescanPorts()
 std::vector<std::string> SerialLink::networkPorts() const
 {
     std::vector<std::string> ports;
-    for (auto& p : splitList(settings_.string(kSection, kNetworkValue)))
+    for (auto& p : splitList(setting::kNetworkPorts.value(settings_)))
         if (NetworkAddress::parse(p) && std::find(ports.begin(), ports.end(), p) == ports.end())
             ports.push_back(std::move(p));
     if (ports.size() > kRememberedNetworkPorts)
@@ -210,7 +202,7 @@ bool SerialLink::addNetworkPort(const std::string& text, std::string& error)
     std::string list;
     for (const auto& p : ports)
         list += (list.empty() ? "" : ";") + p;
-    settings_.writeString(kSection, kNetworkValue, list);
+    setting::kNetworkPorts.setValue(settings_, list);
     if (currentPortOpen()) {
         error = "a port is in use";
         return false;

@@ -38,6 +38,13 @@ std::vector<double> niceTicks(double low, double high, int count)
 
 std::string tickText(const PictureAxis& axis, double value)
 {
+    if (axis.wrapsAround) {
+        value = std::fmod(value, 360.0);
+        if (value > 180.0)
+            value -= 360.0;
+        else if (value <= -180.0)
+            value += 360.0;
+    }
     char text[32];
     std::snprintf(text, sizeof text, "%g", std::abs(value) < 1e-9 ? 0.0 : value);
     return text + axis.tickSuffix;
@@ -72,28 +79,79 @@ double PictureLayout::py(double y) const
     return top + height - (span == 0.0 ? 0.5 : (y - a.from) / span) * height;
 }
 
+namespace {
+
+// Every n-th tick, the smallest n that leaves `room` pixels between neighbours.
+std::vector<double> thinned(const std::vector<double>& ticks, double spacing, double room)
+{
+    if (ticks.size() < 2 || spacing <= 0.0)
+        return ticks;
+    const auto every = static_cast<std::size_t>(std::max(1.0, std::ceil(room / spacing)));
+    std::vector<double> out;
+    for (std::size_t i = 0; i < ticks.size(); i += every)
+        out.push_back(ticks[i]);
+    return out;
+}
+
+}  // namespace
+
+std::vector<double> PictureLayout::xTicks() const
+{
+    const auto& ticks = picture->x.ticks;
+    double widest = 0.0;
+    for (double t : ticks)
+        widest = std::max(widest, textWidth(tickText(picture->x, t)));
+    const double spacing = ticks.size() < 2 ? 0.0 : std::abs(px(ticks[1]) - px(ticks[0]));
+    return thinned(ticks, spacing, widest + lineHeight * 0.6);
+}
+
+std::vector<double> PictureLayout::yTicks() const
+{
+    const auto& ticks = picture->y.ticks;
+    const double spacing = ticks.size() < 2 ? 0.0 : std::abs(py(ticks[1]) - py(ticks[0]));
+    return thinned(ticks, spacing, lineHeight * 1.1);
+}
+
+double PictureLayout::legendSwatch() const { return lineHeight * 1.5; }
+
 PictureLayout layoutPicture(const Picture& picture, double canvasWidth, double canvasHeight, double lineHeight,
-                            double characterWidth)
+                            std::function<double(const std::string&)> textWidth)
 {
     PictureLayout layout;
     layout.picture = &picture;
     layout.lineHeight = lineHeight;
-    std::size_t widest = 0;
+    layout.textWidth = std::move(textWidth);
+    const auto& width = layout.textWidth;
+    double widest = 0.0;
     for (double t : picture.y.ticks)
-        widest = std::max(widest, tickText(picture.y, t).size());
+        widest = std::max(widest, width(tickText(picture.y, t)));
     const double gap = lineHeight * 0.4;
-    const double left = (picture.y.title.empty() ? 0.0 : lineHeight + gap) + static_cast<double>(widest) * characterWidth + gap * 2;
-    double right = gap * 2 + characterWidth;
+    const bool yTitle = !picture.y.title.empty() && !picture.compact;
+    const double left = (yTitle ? lineHeight + gap : 0.0) + widest + gap * 2;
+    double right = gap * 2 + width("0") ;
     if (picture.heat) {
-        std::size_t heatWidest = 0;
+        double heatWidest = 0.0;
         for (double t : niceTicks(picture.heat->low, picture.heat->high, 4))
-            heatWidest = std::max(heatWidest, tickText(PictureAxis{}, t).size());
-        right += lineHeight + gap + static_cast<double>(heatWidest) * characterWidth;
+            heatWidest = std::max(heatWidest, width(tickText(PictureAxis{}, t)));
+        right += lineHeight + gap + heatWidest;
     }
-    const double top = (picture.title.empty() ? 0.0 : lineHeight) + gap * 2;
-    const double bottom = lineHeight * (1.0 + (picture.x.title.empty() ? 0.0 : 1.0) +
-                                        (picture.legend.empty() ? 0.0 : 1.0)) +
-                          gap * 3;
+
+    // The legend's entries side by side, on as many lines as they need.
+    double x = left;
+    int legendLines = picture.legend.empty() ? 0 : 1;
+    for (const auto& entry : picture.legend) {
+        const double entryWidth = layout.legendSwatch() + gap + width(entry.text);
+        if (x > left && x + entryWidth > canvasWidth - gap) {
+            x = left;
+            ++legendLines;
+        }
+        layout.legend.push_back({x, static_cast<double>(legendLines - 1)});
+        x += entryWidth + lineHeight;
+    }
+
+    const double top = (picture.title.empty() || picture.compact ? 0.0 : lineHeight) + gap * 2;
+    const double bottom =
+        lineHeight * (1.0 + (picture.x.title.empty() || picture.compact ? 0.0 : 1.0) + legendLines) + gap * 3;
     layout.left = left;
     layout.top = top;
     layout.width = std::max(1.0, canvasWidth - left - right);
@@ -103,13 +161,16 @@ PictureLayout layoutPicture(const Picture& picture, double canvasWidth, double c
         const double ys = std::abs(picture.y.to - picture.y.from);
         if (xs > 0.0 && ys > 0.0) {
             const double scale = std::min(layout.width / xs, layout.height / ys);
+            // Centred across; at the top, so that the tick texts and the legend stay under it.
             layout.left += (layout.width - xs * scale) / 2.0;
-            layout.top += (layout.height - ys * scale) / 2.0;
             layout.width = xs * scale;
             layout.height = ys * scale;
         }
     }
-    layout.legendTop = canvasHeight - gap - (picture.legend.empty() ? 0.0 : lineHeight);
+    layout.yTitleX = layout.left - widest - gap * 2 - lineHeight * 0.3;
+    layout.legendTop = layout.top + layout.height + bottom - gap - lineHeight * legendLines;
+    for (auto& place : layout.legend)
+        place.y = layout.legendTop + place.y * lineHeight;
     layout.heatLeft = layout.left + layout.width + gap * 2;
     return layout;
 }

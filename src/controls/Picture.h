@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,6 +61,8 @@ struct PictureAxis {
     double to = 1.0;
     std::vector<double> ticks;
     std::string tickSuffix;  // after each tick's number ("°")
+    // Longitudes: the axis may run past 180 degrees, and its ticks read as -180 to 180.
+    bool wrapsAround = false;
 };
 
 struct LegendEntry {
@@ -79,6 +82,9 @@ struct Picture {
     PictureAxis y;
     // A map: one unit of x is as long as one unit of y.
     bool equalScale = false;
+    // For a small place on a page: the title and the axis titles are not drawn (they still name the
+    // picture for screen readers).
+    bool compact = false;
     std::vector<PictureShape> shapes;
     std::vector<LegendEntry> legend;
     // Cells are coloured from the low to the high end of the heat scale, shown as a bar with its title.
@@ -116,10 +122,23 @@ struct PictureLayout {
 
     double px(double x) const;
     double py(double y) const;
+    // The ticks of an axis that have room for their texts: every second or third one where the plot
+    // is small.
+    std::vector<double> xTicks() const;
+    std::vector<double> yTicks() const;
+    std::function<double(const std::string&)> textWidth;
+    // Where each legend entry starts (the top of its line) and the width of its swatch.
+    std::vector<PicturePoint> legend;
+    double legendSwatch() const;
+    // Where the rotated title of the y axis goes: the middle of its line, left of the tick texts.
+    double yTitleX = 0.0;
+    // The height the picture uses, from the top to below the legend: a map narrower than the canvas
+    // leaves room below that a file need not keep.
+    double usedHeight() const { return (legend.empty() ? legendTop : legend.back().y) + lineHeight * 1.4; }
 };
 
-// lineHeight: the text's line height in pixels; characterWidth: an average character's width.
+// lineHeight: the text's line height in pixels; textWidth: how wide a text is drawn, in pixels.
 PictureLayout layoutPicture(const Picture& picture, double canvasWidth, double canvasHeight, double lineHeight,
-                            double characterWidth);
+                            std::function<double(const std::string&)> textWidth);
 
 }  // namespace rigwell

@@ -96,8 +96,10 @@ std::string markAt(Mark mark, double x, double y, const std::string& ink)
         return formatText("<circle cx=\"%s\" cy=\"%s\" r=\"%g\" fill=\"#ffffff\" stroke=\"%s\" stroke-width=\"1.5\"/>",
                           number(x), number(y), r, ink);
     case Mark::Cross:
-        return formatText("<path d=\"M%s %sl10 10m0 -10l-10 10\" stroke=\"%s\" stroke-width=\"2.5\"/>", number(x - 5),
-                          number(y - 5), ink);
+        return formatText("<path d=\"M%s %sl10 10m0 -10l-10 10\" stroke=\"#ffffff\" stroke-width=\"6\" "
+                          "stroke-linecap=\"round\"/><path d=\"M%s %sl10 10m0 -10l-10 10\" stroke=\"%s\" "
+                          "stroke-width=\"2.5\"/>",
+                          number(x - 5), number(y - 5), number(x - 5), number(y - 5), ink);
     case Mark::Square:
         return formatText("<rect x=\"%s\" y=\"%s\" width=\"3\" height=\"3\" fill=\"%s\"/>", number(x - 1.5),
                           number(y - 1.5), ink);
@@ -138,9 +140,9 @@ std::string shapeSvg(const PictureLayout& layout, const Picture& picture, const 
     case PictureShape::Kind::Label:
         if (shape.points.empty())
             return {};
-        return head + "><text x=\"" + number(layout.px(shape.points[0].x) + 4) + "\" y=\"" +
-               number(layout.py(shape.points[0].y) - 4) + "\" fill=\"" + ink + "\">" + escaped(shape.text) +
-               "</text></g>\n";
+        return head + "><text x=\"" + number(layout.px(shape.points[0].x) + 8) + "\" y=\"" +
+               number(layout.py(shape.points[0].y) - 6) + "\" fill=\"#222222\" stroke=\"#ffffff\" stroke-width=\"3\" "
+               "paint-order=\"stroke\">" + escaped(shape.text) + "</text></g>\n";
     }
     return {};
 }
@@ -149,7 +151,13 @@ std::string shapeSvg(const PictureLayout& layout, const Picture& picture, const 
 
 std::string pictureSvg(const Picture& picture, int width, int height)
 {
-    const PictureLayout layout = layoutPicture(picture, width, height, kLine, kCharacter);
+    // Text widths estimated from the number of characters (UTF-8 continuation bytes do not count).
+    const PictureLayout layout = layoutPicture(picture, width, height, kLine, [](const std::string& text) {
+        return kCharacter * static_cast<double>(std::count_if(text.begin(), text.end(), [](char c) {
+                   return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+               }));
+    });
+    height = std::min(height, static_cast<int>(std::ceil(layout.usedHeight())));
     std::string out = formatText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
                                  "viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"12\" "
@@ -158,16 +166,17 @@ std::string pictureSvg(const Picture& picture, int width, int height)
     out += "<title id=\"title\">" + escaped(picture.title) + "</title>\n";
     out += "<desc id=\"desc\">" + escaped(picture.description) + "</desc>\n";
     out += formatText("<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", width, height);
-    out += "<text x=\"" + number(layout.left) + "\" y=\"" + number(kLine) + "\" font-weight=\"bold\" fill=\"#222222\">" +
-           escaped(picture.title) + "</text>\n";
+    if (!picture.compact)
+        out += "<text x=\"" + number(layout.left) + "\" y=\"" + number(kLine) + "\" font-weight=\"bold\" fill=\"#222222\">" +
+               escaped(picture.title) + "</text>\n";
 
     // The plot's frame, ticks and tick texts.
     const double bottom = layout.top + layout.height;
     out += "<g id=\"axes\" stroke=\"#c4c4c4\" stroke-width=\"0.8\">\n";
-    for (double t : picture.x.ticks)
+    for (double t : layout.xTicks())
         out += "<line x1=\"" + number(layout.px(t)) + "\" y1=\"" + number(layout.top) + "\" x2=\"" +
                number(layout.px(t)) + "\" y2=\"" + number(bottom) + "\"/>\n";
-    for (double t : picture.y.ticks)
+    for (double t : layout.yTicks())
         out += "<line x1=\"" + number(layout.left) + "\" y1=\"" + number(layout.py(t)) + "\" x2=\"" +
                number(layout.left + layout.width) + "\" y2=\"" + number(layout.py(t)) + "\"/>\n";
     out += "</g>\n";
@@ -178,17 +187,17 @@ std::string pictureSvg(const Picture& picture, int width, int height)
     out += "<rect x=\"" + number(layout.left) + "\" y=\"" + number(layout.top) + "\" width=\"" + number(layout.width) +
            "\" height=\"" + number(layout.height) + "\" fill=\"none\" stroke=\"#555555\"/>\n";
     out += "<g id=\"ticks\" fill=\"#222222\">\n";
-    for (double t : picture.x.ticks)
+    for (double t : layout.xTicks())
         out += "<text x=\"" + number(layout.px(t)) + "\" y=\"" + number(bottom + kLine) + "\" text-anchor=\"middle\">" +
                escaped(tickText(picture.x, t)) + "</text>\n";
-    for (double t : picture.y.ticks)
+    for (double t : layout.yTicks())
         out += "<text x=\"" + number(layout.left - 5) + "\" y=\"" + number(layout.py(t) + 4) +
                "\" text-anchor=\"end\">" + escaped(tickText(picture.y, t)) + "</text>\n";
-    if (!picture.x.title.empty())
+    if (!picture.x.title.empty() && !picture.compact)
         out += "<text x=\"" + number(layout.left + layout.width / 2) + "\" y=\"" + number(bottom + 2 * kLine + 2) +
                "\" text-anchor=\"middle\">" + escaped(picture.x.title) + "</text>\n";
-    if (!picture.y.title.empty())
-        out += "<text transform=\"translate(" + number(kLine) + " " + number(layout.top + layout.height / 2) +
+    if (!picture.y.title.empty() && !picture.compact)
+        out += "<text transform=\"translate(" + number(layout.yTitleX + kLine * 0.35) + " " + number(layout.top + layout.height / 2) +
                ") rotate(-90)\" text-anchor=\"middle\">" + escaped(picture.y.title) + "</text>\n";
     out += "</g>\n";
 
@@ -212,9 +221,10 @@ std::string pictureSvg(const Picture& picture, int width, int height)
                escaped(heat.title) + "</text>\n</g>\n";
     }
 
-    double x = layout.left;
-    const double y = layout.legendTop + kLine * 0.7;
-    for (const auto& entry : picture.legend) {
+    for (std::size_t i = 0; i < picture.legend.size(); ++i) {
+        const LegendEntry& entry = picture.legend[i];
+        const double x = layout.legend[i].x;
+        const double y = layout.legend[i].y + kLine * 0.7;
         const std::string ink = inkColour(entry.ink);
         if (entry.kind == PictureShape::Kind::Marks)
             out += markAt(entry.mark, x + 10, y - 4, ink);
@@ -225,9 +235,8 @@ std::string pictureSvg(const Picture& picture, int width, int height)
             out += "<line x1=\"" + number(x) + "\" y1=\"" + number(y - 4) + "\" x2=\"" + number(x + 20) + "\" y2=\"" +
                    number(y - 4) + "\" stroke=\"" + ink + "\" stroke-width=\"2\"" +
                    (entry.dashed ? " stroke-dasharray=\"6 4\"" : "") + "/>";
-        out += "<text x=\"" + number(x + 26) + "\" y=\"" + number(y) + "\" fill=\"#222222\">" + escaped(entry.text) +
-               "</text>\n";
-        x += 40 + kCharacter * static_cast<double>(entry.text.size());
+        out += "<text x=\"" + number(x + layout.legendSwatch() + kLine * 0.4) + "\" y=\"" + number(y) +
+               "\" fill=\"#222222\">" + escaped(entry.text) + "</text>\n";
     }
     out += "</svg>\n";
     return out;

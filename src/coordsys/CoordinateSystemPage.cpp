@@ -17,6 +17,7 @@
 #include "cscomponents/IZone.h"
 #include "cscomponents/KindCodes.h"
 #include "cscomponents/ProgIds.h"
+#include "coordsys/ZoneAreaPicture.h"
 #include "editor/Form.h"
 
 namespace rigwell {
@@ -45,10 +46,10 @@ CoordinateSystemPage::CoordinateSystemPage(PageHost& host, const PageKind& kind,
     : RecordPage(host, kind), services_(services),
       loaded_(services.factory, host.dialogs(), services.files, kind.recordType)
 {
-    // Value rows start half a label width in: wide labels leave room for "Projection:".
+    // Value rows beside the map of the zone's area of use.
     Form::Geometry geometry;
-    geometry.labelWidth = 100;
-    geometry.right = 202;
+    geometry.labelWidth = 100;  // value rows start half a label width in
+    geometry.right = 138;
     Form form(panel(), geometry);
     system_ = &form.value("system", "S&ystem:");
     zone_ = &form.value("zone", "&Zone:");
@@ -68,6 +69,7 @@ CoordinateSystemPage::CoordinateSystemPage(PageHost& host, const PageKind& kind,
     saveGeoidGrid_ = &button("saveGeoidGrid", "Save Geoid Grid", 1, top + 36);
     saveSite_ = &button("saveSite", "S&ave Site", 0, top + 54);
     version_ = &panel().add<Label>("csibVersion", "", ControlRect{108, top + 57, 92, 8});
+    area_ = &panel().add<PictureBox>("areaOfUse", ControlRect{141, 4, 57, top - 8});
 
     select_->onClicked = [this] { select(); };
     import_->onClicked = [this] { importFromDc(); };
@@ -147,6 +149,7 @@ void CoordinateSystemPage::refresh()
         geoidGrid_->setText(loaded_.hasEmbeddedGrid() ? "Clear Geoid Grid" : "Apply Geoid Grid");
         saveGeoidGrid_->setEnabled(loaded_.hasEmbeddedGrid());
         saveSite_->setEnabled(unsavedDcSite_);
+        showArea(zoneAreaOf(*loaded_.record(), loaded_.database().get()));
     } else {
         for (Label* field : {system_, zone_, datum_, projection_, geoid_})
             field->setText(kNone);
@@ -156,7 +159,16 @@ void CoordinateSystemPage::refresh()
         geoidGrid_->setEnabled(false);
         saveGeoidGrid_->setEnabled(false);
         version_->setText(formatText("v%.2f CSIB", services_.settings.csibVersion()));
+        showArea({});
     }
+}
+
+void CoordinateSystemPage::showArea(const ZoneArea& area)
+{
+    Picture picture = zoneAreaPicture(area);
+    picture.compact = true;
+    picture.legend.clear();
+    area_->setPicture(std::move(picture));
 }
 
 void CoordinateSystemPage::showNames()
@@ -441,8 +453,10 @@ void CoordinateSystemPage::geoidGridAction()
 {
     if (loaded_.hasEmbeddedGrid())
         loaded_.clearGeoidGrid(true);
-    else
-        loaded_.applyGeoidGrid(services_.settings);
+    else {
+        HostModalDialogs preview(host());
+        loaded_.applyGeoidGrid(services_.settings, &preview);
+    }
     afterChange();
     refresh();
 }

@@ -2,6 +2,8 @@
 
 #include "coordsys/CoordinateSystemServices.h"
 #include "coordsys/LoadedCoordinateSystem.h"
+#include "coordsys/ZoneAreaPicture.h"
+#include "controls/PictureBox.h"
 #include "cscomponents/ICsSelect.h"
 #include "editor/PageRegistry.h"
 #include "editor/RecordPage.h"
@@ -29,7 +31,7 @@ public:
     // The page-kind table's factory for both record types.
     static PageRegistry::Factory factory(CoordinateSystemServices& services);
 
-    bool store() override;
+    [[nodiscard]] bool store() override;
     void refresh() override;
 
     // --- Actions (the buttons run them) -----------------------------------------------------------
@@ -61,6 +63,7 @@ private:
     void inform(const std::string& text);
     void afterChange();
     void setUnsavedDcSite(bool unsaved);
+    void showArea(const ZoneArea& area);
     cs::ICsSelect* selectionComponent();
     std::unique_ptr<CoordSys> newCoordSys();
 
@@ -75,6 +78,7 @@ private:
     Label* projection_ = nullptr;
     Label* geoid_ = nullptr;
     Label* version_ = nullptr;
+    PictureBox* area_ = nullptr;
     Button* settings_ = nullptr;
     Button* details_ = nullptr;
     Button* select_ = nullptr;

@@ -27,4 +27,13 @@ CoordinateSystemReportDialog::CoordinateSystemReportDialog(Dialogs* dialogs, con
     text_->takeFocus();
 }
 
+GeoidGridPreviewDialog::GeoidGridPreviewDialog(Dialogs* dialogs, Picture picture)
+    : PageDialog(dialogs, "Apply Geoid Grid", ControlRect{0, 0, 300, 232})
+{
+    panel().add<Label>("question", "Embed this geoid grid into the coordinate system?", ControlRect{7, 7, 286, 8});
+    picture_ = &panel().add<PictureBox>("geoidGrid", ControlRect{7, 18, 286, 186});
+    picture_->setPicture(std::move(picture));
+    okButton().setText("&Embed");
+}
+
 }  // namespace rigwell

@@ -2,6 +2,7 @@
 
 #include "controls/Label.h"
 #include "controls/PageDialog.h"
+#include "controls/PictureBox.h"
 #include "controls/TextField.h"
 
 #include <string>
@@ -34,6 +35,19 @@ protected:
 
 private:
     Label* text_ = nullptr;
+};
+
+// "Apply Geoid Grid": the grid's picture before it is embedded; OK embeds it, Cancel does not.
+class GeoidGridPreviewDialog : public PageDialog {
+public:
+    GeoidGridPreviewDialog(Dialogs* dialogs, Picture picture);
+    const PictureBox& picture() const { return *picture_; }
+
+protected:
+    void accept() override {}
+
+private:
+    PictureBox* picture_ = nullptr;
 };
 
 }  // namespace rigwell

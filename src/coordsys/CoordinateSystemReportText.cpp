@@ -73,6 +73,21 @@ std::string reportComponentText(IComponentFactory& factory, const RecordPtr& rec
     return (text.ok() ? text.value : std::string()) + warning;
 }
 
+std::string embeddedGeoidGridExtentsText(IComponentFactory& factory, Dialogs& dialogs, const RecordPtr& record,
+                                         std::shared_ptr<IWorkAreaDatabase> database)
+{
+    CoordSys system(factory, dialogs);
+    std::array<double, 4> extents{};
+    if (!system.attachRecord(std::move(database), record) || !system.hasEmbeddedGeoidGrid() ||
+        !system.geoidGridExtents(extents))
+        return {};
+    std::string text = std::string("Embedded Geoid Grid Extents") + kLineEnd + std::string(60, '-') + kLineEnd;
+    const char* labels[] = {"Minimum Latitude: ", "Maximum Latitude: ", "Minimum Longitude: ", "Maximum Longitude: "};
+    for (std::size_t i = 0; i < 4; ++i)
+        text += labels[i] + extentAngleText(extents[i], i < 2) + kLineEnd;
+    return text + kLineEnd;
+}
+
 std::string coordinateSystemReport(IComponentFactory& factory, Dialogs& dialogs, const RecordPtr& record,
                                    std::shared_ptr<IWorkAreaDatabase> database, double csibVersion, bool littleEndian)
 {
@@ -80,17 +95,7 @@ std::string coordinateSystemReport(IComponentFactory& factory, Dialogs& dialogs,
     if (text.empty())
         return "Error occurred, unable to load report!";
     text += kLineEnd;
-    CoordSys system(factory, dialogs);
-    std::array<double, 4> extents{};
-    if (system.attachRecord(std::move(database), record) && system.hasEmbeddedGeoidGrid() &&
-        system.geoidGridExtents(extents)) {
-        text += std::string("Embedded Geoid Grid Extents") + kLineEnd + std::string(60, '-') + kLineEnd;
-        const char* labels[] = {"Minimum Latitude: ", "Maximum Latitude: ", "Minimum Longitude: ",
-                                "Maximum Longitude: "};
-        for (std::size_t i = 0; i < 4; ++i)
-            text += labels[i] + extentAngleText(extents[i], i < 2) + kLineEnd;
-        text += kLineEnd;
-    }
+    text += embeddedGeoidGridExtentsText(factory, dialogs, record, std::move(database));
     if (csibVersion == 0.0)
         text += "CSIB Version INVALID. All CSIB information above is suspect. GPS receiver may not use this CSIB.";
     else

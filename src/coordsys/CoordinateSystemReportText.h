@@ -20,6 +20,11 @@ std::string extentAngleText(double degrees, bool latitude);
 // The text of the report component for a record, or the text of what failed.
 std::string reportComponentText(cs::IComponentFactory& factory, const cs::RecordPtr& record);
 
+// The "Embedded Geoid Grid Extents" block of a record whose geoid holds an embedded grid (a heading,
+// a rule, the four extents and a blank line); "" for any other record.
+std::string embeddedGeoidGridExtentsText(cs::IComponentFactory& factory, Dialogs& dialogs, const cs::RecordPtr& record,
+                                         std::shared_ptr<cs::IWorkAreaDatabase> database);
+
 // The coordinate system report: the component's text, the extents of an embedded geoid grid, the
 // CSIB version (0: invalid) and byte order. Lines end with "\r\n".
 std::string coordinateSystemReport(cs::IComponentFactory& factory, Dialogs& dialogs, const cs::RecordPtr& record,

@@ -77,6 +77,10 @@ GeoidSubgrid makeGeoidSubgrid(cs::IComponentFactory& factory, const std::string&
         return out;
     }
     if (r = geoid->open(model); cs::failed(r)) {
+        if (r == cs::kBadFileFormat && !geoid->refusal().empty()) {
+            out.error = model + ": not a usable geoid model: " + geoid->refusal();
+            return out;
+        }
         out.error = model + (r == cs::kFileNotFound       ? ": no such geoid model"
                              : r == cs::kInvalidArgument ? ": a path with blanks or quotes cannot be read"
                                                          : ": not a geoid model (GTX or GeoTIFF)");
@@ -139,6 +143,8 @@ GeoidSubgrid makeGeoidSubgrid(cs::IComponentFactory& factory, const std::string&
     const auto lattice = geoid->lattice();
     const auto lats = errorLines(south, north, out.rows, lattice.originLatitude, lattice.latitudeSpacing);
     const auto lons = errorLines(west, east, out.columns, lattice.originLongitude, lattice.longitudeSpacing);
+    out.worstLatitude = south;
+    out.worstLongitude = west;
     for (double lat : lats)
         for (double lon : lons) {
             auto source = geoid->geoidHeight(lat, lon);
@@ -148,9 +154,14 @@ GeoidSubgrid makeGeoidSubgrid(cs::IComponentFactory& factory, const std::string&
                 out.error = "the geoid model does not cover the area";
                 return out;
             }
-            out.largestError = std::max(out.largestError, std::abs(source.value - sub.value));
+            if (const double error = std::abs(source.value - sub.value); error > out.largestError) {
+                out.largestError = error;
+                out.worstLatitude = lat;
+                out.worstLongitude = lon;
+            }
         }
     out.ok = true;
+    out.model = geoid;
     return out;
 }
 

@@ -4,9 +4,14 @@
 #include "cscomponents/IEmbeddedContainer.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace rigwell {
+
+namespace cs {
+class IGeoidModel;
+}
 
 // An area in degrees. Areas across the antimeridian or a pole are refused.
 struct SubgridArea {
@@ -26,6 +31,9 @@ struct GeoidSubgrid {
     double longitudeSpacing = 0.0;
     // The largest difference (m) between the subgrid's bilinear heights and the model's over the area.
     double largestError = 0.0;
+    double worstLatitude = 0.0;  // where it occurs (degrees)
+    double worstLongitude = 0.0;
+    std::shared_ptr<cs::IGeoidModel> model;  // the model the subgrid was made from
 };
 
 // Makes a subgrid of a geoid model over an area with the densest node spacing that keeps the file

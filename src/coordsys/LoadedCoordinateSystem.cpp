@@ -1,5 +1,9 @@
 #include "coordsys/LoadedCoordinateSystem.h"
 
+#include "controls/ModalDialogs.h"
+#include "coordsys/CoordinateSystemPageDialogs.h"
+#include "coordsys/GeoidSubgridPicture.h"
+
 #include "appfile/ApplicationFile.h"
 #include "base/FileSystem.h"
 #include "coordsys/CoordinateSettingsDialog.h"
@@ -30,7 +34,8 @@ FileDialogRequest gridFileDialog(bool save)
 
 bool hasGeoidGridSignature(std::span<const std::uint8_t> grid)
 {
-    return grid.size() >= 16 && std::memcmp(grid.data() + 2, kGridSignature, sizeof kGridSignature) == 0;
+    constexpr std::size_t kHeaderSize = 80;
+    return grid.size() >= kHeaderSize && std::memcmp(grid.data() + 2, kGridSignature, sizeof kGridSignature) == 0;
 }
 
 std::string geoidGridName(std::span<const std::uint8_t> grid)
@@ -145,7 +150,7 @@ bool LoadedCoordinateSystem::holdGeoidResult(CoordSys& system, bool embedded, co
     return true;
 }
 
-void LoadedCoordinateSystem::applyGeoidGrid(const CoordinateSettings& settings)
+void LoadedCoordinateSystem::applyGeoidGrid(const CoordinateSettings& settings, ModalDialogs* preview)
 {
     if (!settings.geoidGridsSupported() || !record_) {
         dialogs_.inform("Internal Error: This operation should not have been allowed. Please notify Veradyn Support",
@@ -177,6 +182,14 @@ void LoadedCoordinateSystem::applyGeoidGrid(const CoordinateSettings& settings)
                         "coordinate system.",
                         MessageIcon::Warning, "Selected file not in correct format");
         return;
+    }
+    if (preview != nullptr) {
+        if (auto input = subgridPictureInput(factory_, *grid)) {
+            GeoidGridPreviewDialog dialog(&dialogs_, geoidSubgridPicture(*input));
+            preview->run(dialog);
+            if (!dialog.wasAccepted())
+                return;
+        }
     }
     if (!system.EmbedGeoidGridData(*grid, geoidGridName(*grid))) {
         dialogs_.inform(system.errorText(), MessageIcon::Error, "Geoid Grid Embedding Process Failed");

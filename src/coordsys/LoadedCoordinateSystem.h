@@ -61,7 +61,8 @@ public:
 
     // --- Geoid grid actions ----------------------------------------------------------------------
     // "Apply Geoid Grid": embeds a grid file the user chooses.
-    void applyGeoidGrid(const CoordinateSettings& settings);
+    // With preview, the grid's picture is shown first and the user may decline.
+    void applyGeoidGrid(const CoordinateSettings& settings, ModalDialogs* preview = nullptr);
     // "Clear Geoid Grid"; ask false is the removal the settings change makes without asking.
     bool clearGeoidGrid(bool ask);
     // "Save Geoid Grid": writes the embedded grid to a file the user chooses.
@@ -100,7 +101,9 @@ private:
     CsibVersionField versionField_{1.0, false};
 };
 
-// The geoid grid file checks: at most this many bytes, and the signature at bytes 2 to 15.
+// The geoid grid file checks: at most this many bytes, the signature at bytes 2 to 15 and a whole
+// header after it (the name and the four extents, up to byte 79): a file cut within its extents
+// would embed an area no reader can take.
 inline constexpr std::size_t kMaxGeoidGridFileSize = 1026;
 bool hasGeoidGridSignature(std::span<const std::uint8_t> grid);
 // Bytes 16 to 47, up to the first zero byte.

@@ -1,5 +1,6 @@
 #include "coordsys/SelectionWizard.h"
 
+#include "coordsys/ZoneAreaPicture.h"
 #include "cscomponents/CsResultCodes.h"
 
 namespace rigwell {
@@ -16,7 +17,8 @@ std::string zoneText(const cs::ZoneEntry& zone, bool withGroup)
 
 }  // namespace
 
-SelectionWizard::SelectionWizard(cs::ICsSelect& select) : select_(select), groups_(select.groups()), sites_(select.sites())
+SelectionWizard::SelectionWizard(cs::ICsSelect& select)
+    : select_(select), groups_(select.groups()), sites_(select.sites()), area_(zoneAreaPicture({}))
 {
     if (!sites_.empty())
         groups_.emplace_back(kSavedSites);
@@ -59,15 +61,22 @@ void SelectionWizard::search(const std::string& text)
 void SelectionWizard::chooseEntry(int index)
 {
     entry_ = index >= 0 && static_cast<std::size_t>(index) < entries_.size() ? index : -1;
+    const cs::RecordPtr chosen = entry_ >= 0 && cs::succeeded(handOver()) ? select_.chosen() : nullptr;
+    area_ = zoneAreaPicture(chosen ? zoneAreaOf(*chosen) : ZoneArea{});
+}
+
+cs::HResult SelectionWizard::handOver()
+{
+    const Entry& entry = entries_[static_cast<std::size_t>(entry_)];
+    return entry.site >= 0 ? select_.chooseSite(static_cast<std::size_t>(entry.site))
+                           : select_.choose(entry.group, entry.zone);
 }
 
 cs::HResult SelectionWizard::finish()
 {
     if (entry_ < 0)
         return cs::kUnexpected;
-    const Entry& entry = entries_[static_cast<std::size_t>(entry_)];
-    return entry.site >= 0 ? select_.chooseSite(static_cast<std::size_t>(entry.site))
-                           : select_.choose(entry.group, entry.zone);
+    return handOver();
 }
 
 }  // namespace rigwell

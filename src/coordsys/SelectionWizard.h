@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/Picture.h"
 #include "cscomponents/ICsSelect.h"
 
 #include <string>
@@ -36,14 +37,18 @@ public:
     // An empty text shows the chosen group again.
     void search(const std::string& text);
     int entryIndex() const { return entry_; }
+    // Choosing an entry hands it to the component at once, so that its area can be shown.
     void chooseEntry(int index);
     bool canFinish() const { return entry_ >= 0; }
+    // The chosen entry's area of use (an empty map before a choice).
+    const Picture& areaPicture() const { return area_; }
 
     // Hands the chosen entry to the component; its result code.
     cs::HResult finish();
 
 private:
     void listGroup();
+    cs::HResult handOver();
 
     cs::ICsSelect& select_;
     std::vector<std::string> groups_;
@@ -52,6 +57,7 @@ private:
     std::string search_;
     int group_ = -1;
     int entry_ = -1;
+    Picture area_;
 };
 
 }  // namespace rigwell

@@ -44,6 +44,9 @@ public:
     // The sites saved in the database, by name, in the order they were added.
     virtual std::vector<std::string> sites() const = 0;
     virtual HResult chooseSite(std::size_t index) = 0;  // kNoSuchEntry past the end
+    // What choose or chooseSite chose last (the wizard shows its area before it finishes); none
+    // before the first choice.
+    virtual RecordPtr chosen() const { return nullptr; }
 };
 
 }  // namespace rigwell::cs

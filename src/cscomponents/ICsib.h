@@ -6,6 +6,7 @@
 #include "cscomponents/IRecord.h"
 
 #include <cstdint>
+#include <string>
 
 namespace rigwell::cs {
 
@@ -27,6 +28,10 @@ public:
 
     // Reads a CSIB of any version into a new record.
     virtual HResult read(const Bytes& csib, RecordPtr& record) = 0;
+
+    // What the last read refused, naming the value ("Scale Factor is 0, not above 0"); empty when
+    // it did not fail on a value.
+    virtual std::string readProblem() const { return {}; }
 };
 
 }  // namespace rigwell::cs

@@ -21,9 +21,13 @@ public:
     };
 
     // A path, or a grid name found in the geoid library's data folders. kFileNotFound,
-    // kInvalidGridFile for a file that holds no vertical grid, kInvalidArgument for a path with
-    // blanks or quotes (the library cannot be given one).
+    // kInvalidGridFile for a file that holds no vertical grid, kBadFileFormat for a file whose header
+    // claims more heights than its size holds (checked before the library reads it), kInvalidArgument
+    // for a path with blanks or quotes (the library cannot be given one).
     virtual HResult open(const std::string& pathOrName) = 0;
+    // Why the last open refused a file as kBadFileFormat (a header that claims more heights than
+    // the file holds); empty otherwise.
+    virtual std::string refusal() const { return {}; }
     virtual std::string name() const = 0;  // the file name without folder and extension
     virtual Lattice lattice() const = 0;
 

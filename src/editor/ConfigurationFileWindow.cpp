@@ -15,6 +15,7 @@
 #include "editor/RecordPage.h"
 #include "editor/WindowTransmitter.h"
 #include "receivers/DeviceTypes.h"
+#include "base/SettingsEntries.h"
 
 #include <algorithm>
 
@@ -88,7 +89,7 @@ ConfigurationFileWindow::~ConfigurationFileWindow()
     pages_.clear();
     hidden_.clear();
     if (opened_)
-        services_.settings.writeString("Dirs", "App Files", location_.directory);
+        setting::kAppFilesFolder.setValue(services_.settings, location_.directory);
 }
 
 void ConfigurationFileWindow::layOut()
@@ -125,7 +126,7 @@ void ConfigurationFileWindow::layOut()
 
 std::string ConfigurationFileWindow::startDirectory() const
 {
-    std::string folder = services_.settings.string("Dirs", "App Files");
+    std::string folder = setting::kAppFilesFolder.value(services_.settings);
     if (!folder.empty())
         return folder;
     const std::string& exe = services_.executablePath;
@@ -267,7 +268,7 @@ void ConfigurationFileWindow::showPage(ChosenIn chosenIn)
 {
     if (current_ != nullptr) {
         RecordPage* leaving = current_;
-        leaving->store();
+        storeCurrentPage();
         leaving->panel().setShown(false);
         leaving->panel().setEnabled(false);
         const PageKind* leavingKind = registry_.kind(leaving->recordType());
@@ -422,7 +423,8 @@ void ConfigurationFileWindow::renumber(RecordType type)
             continue;
         page->setInstanceIndex(next++);
         page->setPresent(true);
-        page->store();
+        if (!page->store())
+            services_.dialogs.inform(RecordPage::kNotStoredText, MessageIcon::Error);
     }
     for (auto& [page, image] : carried) {
         page->setInstanceIndex(next);
@@ -470,13 +472,17 @@ void ConfigurationFileWindow::runModal(PageDialog& dialog)
 
 bool ConfigurationFileWindow::storeCurrentPage()
 {
-    return current_ == nullptr || current_->store();
+    if (current_ == nullptr || current_->store())
+        return true;
+    services_.dialogs.inform(RecordPage::kNotStoredText, MessageIcon::Error);
+    return false;
 }
 
 bool ConfigurationFileWindow::save(bool forceDialog)
 {
     ApplicationFile& file = services_.file;
-    storeCurrentPage();
+    if (!storeCurrentPage())
+        return false;
     if (mode_ == OpenMode::FromFile && !forceDialog && file.isModified()) {
         std::string question = "Application file \"" + location_.fileName + "\" exists.\n\n" +
                                "Do you want to overwrite it?";
@@ -508,11 +514,10 @@ bool ConfigurationFileWindow::save(bool forceDialog)
 
 bool ConfigurationFileWindow::saveToPath(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    location_.directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    location_.fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    location_.takePath(path);
     location_.hasFileName = true;
-    storeCurrentPage();
+    if (!storeCurrentPage())
+        return false;
     if (!services_.flows.save(location_, false))
         return false;
     mode_ = OpenMode::FromFile;
@@ -525,8 +530,7 @@ void ConfigurationFileWindow::transmit()
 {
     if (services_.options.editOnly || transmitting_)
         return;
-    storeCurrentPage();
-    if (services_.transmitter == nullptr)
+    if (!storeCurrentPage() || services_.transmitter == nullptr)
         return;
     transmitting_ = true;
     std::weak_ptr<ConfigurationFileWindow*> self = self_;
@@ -542,10 +546,11 @@ bool ConfigurationFileWindow::close(bool flag)
 {
     if (closed_ || promptOpen_)
         return false;
+    // A page whose values could not be written has said so; the question still offers the rest.
     storeCurrentPage();
     if (services_.file.isModified()) {
         promptOpen_ = true;
-        bool mayClose = services_.flows.promptToSave(location_);
+        const bool mayClose = services_.flows.promptSaveChanges(location_) == FileFlows::PromptAnswer::GoOn;
         promptOpen_ = false;
         if (!mayClose)
             return false;
@@ -611,7 +616,7 @@ std::string ConfigurationFileWindow::fileNameRule(const std::string& name, const
     const auto dot = name.rfind('.');
     std::string base = dot == std::string::npos ? name + "." : name.substr(0, dot + 1);
     const auto currentDot = currentName.rfind('.');
-    return base + (currentDot == std::string::npos ? std::string(kDefaultExtension) : currentName.substr(currentDot + 1));
+    return base + (currentDot == std::string::npos ? std::string(FileFlows::kDefaultExtension) : currentName.substr(currentDot + 1));
 }
 
 // --- Pages and lists ------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appfile/ApplicationFile.h"
+#include "appfile/FileFlows.h"
 #include "controls/Button.h"
 #include "controls/ControlPanel.h"
 #include "controls/GroupFrame.h"
@@ -9,7 +10,6 @@
 #include "editor/OpenMode.h"
 #include "editor/PageCounters.h"
 #include "editor/PageHost.h"
-#include "editor/WindowFileFlows.h"
 #include "receivers/ReceiverCapabilities.h"
 
 #include <cstdint>
@@ -38,7 +38,7 @@ struct ConfigurationWindowServices {
     Dialogs& dialogs;
     SettingsStore& settings;
     PostQueue& posts;
-    WindowFileFlows& flows;
+    FileFlows& flows;  // open, version check, save and prompt, on the window's location
     const PageRegistry* pages = nullptr;       // the page-kind table; nullptr: no pages
     HelpViewer* help = nullptr;                // none: the Help button does nothing
     WindowTransmitter* transmitter = nullptr;  // none: Transmit only stores the page
@@ -50,8 +50,6 @@ struct ConfigurationWindowServices {
     std::function<void(const ReceiverCapabilities&)> initialiseCoordinateSettings{};
     // The window-closed notification, posted to the main window, with its flag.
     std::function<void(bool flag)> windowClosed{};
-    // The lines of the report being written while pages are made; empty or nullptr: none.
-    std::function<ReportLines*()> reportBeingWritten{};
     // Where the pages take the current UTC time from.
     LocalClock utcClock = systemUtcTime;
 };
@@ -61,8 +59,6 @@ struct ConfigurationWindowServices {
 // The Qt window only binds to panel() and to the current page's panel.
 class ConfigurationFileWindow : public PageHost {
 public:
-    static constexpr const char* kFileFilter = "App Files (*.cfg)|*.cfg|All Files (*.*)|*.*||";
-    static constexpr const char* kDefaultExtension = "cfg";
     static constexpr int kMaxHiddenPages = 40;
     static constexpr int kWidth = 317;
     static constexpr int kHeight = 207;
@@ -96,7 +92,8 @@ public:
     // The relabel notification, as it arrives (posted by a page).
     void relabel(RecordType type);
 
-    // Stores the current page (the main window does this before a report).
+    // Stores the current page (the main window does this before a report); a page that could not
+    // be written is told to the user, and the answer is false.
     bool storeCurrentPage();
 
     // --- What a view renders --------------------------------------------------------------------
@@ -142,10 +139,6 @@ public:
     void postRelabel(RecordType type) override;
     void takeStoredName(const std::string& name) override;
     void runModal(PageDialog& dialog) override;
-    ReportLines* reportBeingWritten() override
-    {
-        return services_.reportBeingWritten ? services_.reportBeingWritten() : nullptr;
-    }
 
 private:
     enum class ChosenIn { Nobody, Contents, Available };

@@ -9,7 +9,6 @@
 #include "receivers/OutputPortList.h"
 #include "receivers/ReceiverCapabilities.h"
 #include "report/OutputMessageTexts.h"
-#include "report/ReportLines.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -89,7 +88,10 @@ OutputPage::OutputPage(PageHost& host, const PageKind& kind) : RecordPageOf(host
     offset_->addNumbers(0, 255);
     bindPosition(*offset_, F::OutputMessageOffset);
     bindValue(*type_, F::OutputMessageType, 0, [this] { messageTypeChosen(); });
-    bindValue(*port_, F::OutputMessagePort);
+    port_->onChosen = [this](int) {
+        setFieldValue(F::OutputMessagePort, port_->selectedValue().value_or(0));
+        setModified(true);
+    };
     // The lists that layout fills follow the message type; their handlers are the page's own.
     frequency_->onChosen = [this](int) {
         setFieldValue(F::OutputMessageFrequency, frequency_->selectedValue().value_or(kFrequencyOff));
@@ -172,19 +174,12 @@ void OutputPage::buildPortList()
         port_->select(static_cast<int>(*choice.selected));
     if (choice.illegal) {
         setFieldValue(F::OutputMessagePort, choice.port);
-        tellIllegalPort(stored, choice.port);
+        tellIllegalPort(stored);
     }
 }
 
-void OutputPage::tellIllegalPort(int storedPort, int replacementPort)
+void OutputPage::tellIllegalPort(int storedPort)
 {
-    const int type = messageType() == kNmea ? optionByte() : messageType();
-    if (ReportLines* report = host().reportBeingWritten()) {
-        const std::string name = OutputMessageTexts::messageName(type, optionByte());
-        for (const std::string& line : OutputMessageTexts::illegalPortReportLines(name, storedPort, replacementPort))
-            report->addLine(line);
-        return;
-    }
     host().dialogs().inform(OutputMessageTexts::illegalPortMessage(storedPort), MessageIcon::Error);
 }
 
@@ -195,7 +190,21 @@ void OutputPage::refresh()
         setFieldValue(F::OutputMessageType, kNmea);
     }
     RecordPage::refresh();
+    showPort();
     layout();
+}
+
+// A port beyond the ports of any list (above 5) leaves the list without a selection and the record
+// as stored; another unlisted port shows the first item, whose value the page then holds.
+void OutputPage::showPort()
+{
+    const int stored = static_cast<int>(fieldValue(F::OutputMessagePort));
+    if (stored > 5) {
+        port_->select(-1);
+        return;
+    }
+    if (auto value = port_->selectByValue(stored, 0))
+        setFieldValue(F::OutputMessagePort, *value);
 }
 
 void OutputPage::layout()
@@ -284,6 +293,8 @@ void OutputPage::bandwidthRule()
 {
     if (bandwidthLimited_) {
         bandwidthField_->setEnabled(true);
+        // The limit is what the field shows (a 0 there cleared the box before).
+        bandwidth_ = std::atoi(bandwidthField_->text().substr(0, 4).c_str());
         if (bandwidth_ == 0) {
             bandwidth_ = kDefaultBandwidth;
             bandwidthField_->setText(std::to_string(bandwidth_));
@@ -370,8 +381,8 @@ void OutputPage::additionalSettings()
             written = true;
         }
     }
-    if (written)
-        store();
+    if (written && !store())
+        host().dialogs().inform(kNotStoredText, MessageIcon::Error);
 }
 
 void OutputPage::setOptionByte(std::uint8_t value)

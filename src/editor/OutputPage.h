@@ -54,6 +54,7 @@ private:
 
     void fillMessageTypes();
     void buildPortList();
+    void showPort();
     void layout();
     void enableByFrequency();
     void fillSubtypes();
@@ -65,7 +66,7 @@ private:
     void versionChosen();
     void bandwidthLeft(const std::string& text);
     void additionalSettings();
-    void tellIllegalPort(int storedPort, int replacementPort);
+    void tellIllegalPort(int storedPort);
 
 
     NmeaHeadingAdjustmentImage heading_{};

@@ -12,7 +12,6 @@ namespace rigwell {
 class Dialogs;
 class PageDialog;
 class ReceiverCapabilities;
-class ReportLines;
 struct EditorOptions;
 
 // What a record page reaches of the configuration file window that hosts it. The window implements
@@ -41,11 +40,6 @@ public:
     // Runs a page's modal dialog (Tracking Settings, the device dialogs) until it ends; without a
     // display it ends cancelled.
     virtual void runModal(PageDialog& dialog) = 0;
-
-    // The lines of the report being written while the page is made, or nullptr when no report is
-    // being written: a page that finds a fault in its record tells it there instead of in a message
-    // box (the Output page's illegal port).
-    virtual ReportLines* reportBeingWritten() { return nullptr; }
 };
 
 }  // namespace rigwell

@@ -44,8 +44,9 @@ public:
     // The counter of the page's kind; 0 for single-instance pages.
     virtual int instanceCount() const;
     // If modified, writes the page's values into the record set; clears modified. Answers whether
-    // the write succeeded.
-    virtual bool store();
+    // the write succeeded; a caller tells the user kNotStoredText when it did not.
+    [[nodiscard]] virtual bool store();
+    static constexpr const char* kNotStoredText = "The values of the page could not be written into the application file.";
     // Sets every control from the page's values. Base: every bound control from its field.
     virtual void refresh();
     // Re-reads, just before the page is shown, a record that another page also writes.
@@ -165,7 +166,7 @@ public:
     }
 
     // If modified, writes the copy (then the records the page writes besides it); clears modified.
-    bool store() final
+    [[nodiscard]] bool store() final
     {
         if (!isModified())
             return true;

@@ -165,6 +165,8 @@ void SerialPage::separateClicked()
 {
     separate_ = separateBox_->isChecked();
     showChannels();
+    // The transmit lists now show what the transmit record holds (it followed the receive lists).
+    RecordPage::refresh();
     setModified(true);
 }
 

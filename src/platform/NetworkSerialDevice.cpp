@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <fcntl.h>
+#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -30,6 +34,53 @@ int remainingMs(SteadyClock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
     return static_cast<int>(std::max<long long>(0, left));
+}
+
+// getaddrinfo within the time left: a name server that does not answer must not hold the program
+// beyond the connect's time-out. The look-up runs on a thread of its own, which finishes (and frees
+// what it found) by itself when it outlives the wait.
+struct Resolution {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    int result = 0;
+    int error = 0;
+    addrinfo* found = nullptr;
+};
+
+int resolve(const NetworkAddress& address, SteadyClock::time_point deadline, addrinfo*& found)
+{
+    auto r = std::make_shared<Resolution>();
+    std::thread([r, host = address.host, port = address.port] {
+        addrinfo hints {};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_flags = AI_ADDRCONFIG | AI_NUMERICSERV;
+        addrinfo* list = nullptr;
+        const int result = getaddrinfo(host.c_str(), port.c_str(), &hints, &list);
+        const int error = errno;
+        std::lock_guard<std::mutex> lock(r->mutex);
+        if (r->abandoned) {
+            if (result == 0)
+                freeaddrinfo(list);
+            return;
+        }
+        r->result = result;
+        r->error = error;
+        r->found = list;
+        r->finished = true;
+        r->done.notify_one();
+    }).detach();
+    std::unique_lock<std::mutex> lock(r->mutex);
+    if (!r->done.wait_until(lock, deadline, [&] { return r->finished; })) {
+        r->abandoned = true;
+        return NetworkSerialDevice::kResolveTimeout;
+    }
+    if (r->result != 0)
+        return r->result == EAI_SYSTEM ? r->error : NetworkSerialDevice::kUnknownHost;
+    found = r->found;
+    return 0;
 }
 
 // A non-blocking connect to one address within the time left; the socket on success.
@@ -66,6 +117,7 @@ int connectOne(const addrinfo& a, SteadyClock::time_point deadline, int& error)
     }
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
     return fd;
 }
 
@@ -84,14 +136,9 @@ NetworkSerialDevice::~NetworkSerialDevice()
 std::unique_ptr<NetworkSerialDevice> NetworkSerialDevice::connect(const NetworkAddress& address, int& error, int timeoutMs)
 {
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
-    addrinfo hints {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_ADDRCONFIG | AI_NUMERICSERV;
     addrinfo* found = nullptr;
-    const int resolved = getaddrinfo(address.host.c_str(), address.port.c_str(), &hints, &found);
-    if (resolved != 0) {
-        error = resolved == EAI_SYSTEM ? errno : kUnknownHost;
+    if (const int resolved = resolve(address, deadline, found); resolved != 0) {
+        error = resolved;
         return nullptr;
     }
     int fd = -1;
@@ -132,6 +179,9 @@ std::string NetworkSerialDevice::failureText(const NetworkAddress& address, int 
         return "Could not open " + what + ": the server does not speak RFC 2217 (it did not take the COM-PORT "
                "option). For a server that passes bytes only, use tcp://" +
                what.substr(what.find("://") + 3) + ".";
+    case kResolveTimeout:
+        return "Could not open " + what + ": the host name \"" + address.host + "\" could not be looked up within " +
+               std::to_string(kConnectTimeoutMs / 1000) + "." + std::to_string(kConnectTimeoutMs % 1000 / 100) + " seconds.";
     case ECONNREFUSED:
         return "Could not open " + what + ": the connection was refused; nothing listens on port " + address.port +
                " of " + address.host + ".";
@@ -172,6 +222,10 @@ void NetworkSerialDevice::pump()
                 lose(std::string("broke the connection (") + std::strerror(errno) + ")");
             return;
         }
+        // Acknowledged at once: a server that sends small pieces with Nagle's algorithm on waits
+        // for each acknowledgement, and a delayed one costs 40 ms every time.
+        const int on = 1;
+        setsockopt(fd_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
         const auto n = static_cast<std::size_t>(got);
         if (!rfc2217()) {
             input_.insert(input_.end(), buffer, buffer + n);

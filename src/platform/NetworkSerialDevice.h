@@ -19,6 +19,7 @@ public:
     // Error codes beside errno's for what a connect can meet.
     static constexpr int kUnknownHost = 0x10001;
     static constexpr int kNoComPort = 0x10002;
+    static constexpr int kResolveTimeout = 0x10003;
     static constexpr int kConnectTimeoutMs = 2500;
 
     // Resolves the host (IPv4 and IPv6), connects within the time-out and, for RFC 2217, waits in

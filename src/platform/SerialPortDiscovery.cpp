@@ -179,6 +179,8 @@ std::string SerialPortDiscovery::errorText(int error)
         return "Unknown host";
     if (error == NetworkSerialDevice::kNoComPort)
         return "The server does not speak RFC 2217";
+    if (error == NetworkSerialDevice::kResolveTimeout)
+        return "The host name could not be looked up in time";
     return std::strerror(error);
 }
 

@@ -1,6 +1,7 @@
 #include "report/ApplicationFileReport.h"
 
 #include "appfile/ApplicationFile.h"
+#include "appfile/FileLocation.h"
 #include "appfile/RecordCatalog.h"
 #include "base/Dialogs.h"
 #include "base/EnglishDateTime.h"
@@ -9,7 +10,6 @@
 #include "report/GeneralSections.h"
 #include "report/ReportContext.h"
 #include "report/ReportFile.h"
-#include "report/ReportFileLocation.h"
 
 #include <filesystem>
 #include <system_error>
@@ -35,7 +35,7 @@ const char* viewerFailureText(ViewerStart result)
 
 }  // namespace
 
-ApplicationFileReport::ApplicationFileReport(const ApplicationFile& file, ReportFileLocation& location,
+ApplicationFileReport::ApplicationFileReport(const ApplicationFile& file, FileLocation& location,
                                              ReportServices services, ReportSettings settings)
     : file_(file), location_(location), services_(services), settings_(std::move(settings))
 {
@@ -55,9 +55,9 @@ void ApplicationFileReport::writeHeader()
 {
     addLine("APPLICATION FILE REPORT");
     addEmptyLine();
-    std::string name = location_.fileName();
+    const std::string& name = location_.fileName;
     if (!name.empty())
-        addLine("File: " + ReportFile::joinPath(location_.directory(), name));
+        addLine("File: " + ReportFile::joinPath(location_.directory, name));
     LocalDateTime now = settings_.clock ? settings_.clock() : systemLocalTime();
     addLine("Report created: " + EnglishDateTime(now).format("%B %d, %Y %I:%M%p"));
     addEmptyLine();
@@ -176,8 +176,8 @@ ReportOutcome ApplicationFileReport::run()
 {
     ReportOutcome outcome;
     compose();
-    std::string name = location_.fileName();
-    std::string applicationFile = name.empty() ? std::string() : ReportFile::joinPath(location_.directory(), name);
+    const std::string name = location_.fileName;
+    std::string applicationFile = name.empty() ? std::string() : ReportFile::joinPath(location_.directory, name);
     outcome.path = ReportFile::write(lines_.text(), ReportFile::reportPath(location_), location_,
                                      services_.dialogs, settings_.programFolder, applicationFile, services_.files);
     if (!outcome.path)

@@ -15,7 +15,7 @@ class AntennaLibrary;
 class ApplicationFile;
 class CoordinateSystemReporter;
 class Dialogs;
-class ReportFileLocation;
+struct FileLocation;
 class TextViewer;
 
 // The parts of the program a report reaches besides the record set.
@@ -46,7 +46,7 @@ struct ReportOutcome {
 // written beside the application file and opened in the text viewer. It only reads the record set.
 class ApplicationFileReport {
 public:
-    ApplicationFileReport(const ApplicationFile& file, ReportFileLocation& location, ReportServices services,
+    ApplicationFileReport(const ApplicationFile& file, FileLocation& location, ReportServices services,
                           ReportSettings settings);
 
     // Composes the report, writes its file, starts the viewer and asks whether to keep the file.
@@ -63,7 +63,7 @@ private:
     void writeSections();
 
     const ApplicationFile& file_;
-    ReportFileLocation& location_;
+    FileLocation& location_;
     ReportServices services_;
     ReportSettings settings_;
     ReportLines lines_;

@@ -3,7 +3,7 @@
 #include "base/Dialogs.h"
 #include "base/FileSystem.h"
 #include "base/TextHelpers.h"
-#include "report/ReportFileLocation.h"
+#include "appfile/FileLocation.h"
 
 #include <filesystem>
 #include <fstream>
@@ -69,14 +69,14 @@ std::string ReportFile::withTextExtension(const std::string& fileName)
     return fileName.substr(0, dot + 1) + "txt";
 }
 
-std::string ReportFile::reportPath(const ReportFileLocation& location)
+std::string ReportFile::reportPath(const FileLocation& location)
 {
-    std::string name = location.fileName();
-    return joinPath(location.directory(), name.empty() ? std::string("untitled.txt") : withTextExtension(name));
+    const std::string& name = location.fileName;
+    return joinPath(location.directory, name.empty() ? std::string("untitled.txt") : withTextExtension(name));
 }
 
 std::optional<std::string> ReportFile::write(const std::string& text, const std::string& path,
-                                             ReportFileLocation& location, Dialogs& dialogs,
+                                             FileLocation& location, Dialogs& dialogs,
                                              const std::string& programFolder, const std::string& applicationFile,
                                              FileSystem* files)
 {
@@ -93,7 +93,7 @@ std::optional<std::string> ReportFile::write(const std::string& text, const std:
     auto chosen = dialogs.saveFile(request);
     if (!chosen)
         return std::nullopt;
-    location.setDirectory(folderOf(*chosen));
+    location.directory = folderOf(*chosen);
     if (!isFile(*chosen, applicationFile) && writeWhole(*chosen, text, files))
         return chosen;
     return std::nullopt;

@@ -7,14 +7,14 @@ namespace rigwell {
 
 class Dialogs;
 class FileSystem;
-class ReportFileLocation;
+struct FileLocation;
 
 // Where a report file goes and how it is written.
 class ReportFile {
 public:
     // Beside the application file with the extension "txt", or "untitled.txt" in the window's folder
     // when the file has no name yet.
-    static std::string reportPath(const ReportFileLocation& location);
+    static std::string reportPath(const FileLocation& location);
 
     // Writes text to path. When that file cannot be written, offers a Save dialog in the program's
     // folder; the chosen folder becomes the window's folder. Answers the path written, or nothing when
@@ -23,7 +23,7 @@ public:
     // written: the report never replaces the file it describes. With a file system the report is
     // written through its replaceDerivedFile (in one step, never following a planted temporary file).
     static std::optional<std::string> write(const std::string& text, const std::string& path,
-                                            ReportFileLocation& location, Dialogs& dialogs,
+                                            FileLocation& location, Dialogs& dialogs,
                                             const std::string& programFolder,
                                             const std::string& applicationFile = std::string(),
                                             FileSystem* files = nullptr);

@@ -5,25 +5,11 @@
 #include "appfile/FileFlows.h"
 #include "receivers/ReceiverIdentity.h"
 #include "report/ApplicationFileReport.h"
-#include "report/ReportFileLocation.h"
 
 #include <ostream>
 
 namespace rigwell {
 namespace {
-
-// The open flow's folder and file name stand in for the configuration file window's.
-class FlowLocation : public ReportFileLocation {
-public:
-    explicit FlowLocation(FileFlows& flows) : flows_(flows) {}
-
-    std::string directory() const override { return flows_.directory(); }
-    std::string fileName() const override { return flows_.fileName(); }
-    void setDirectory(const std::string& directory) override { flows_.setDirectory(directory); }
-
-private:
-    FileFlows& flows_;
-};
 
 // One opened file and everything its report needs.
 struct OpenedFile {
@@ -31,8 +17,7 @@ struct OpenedFile {
                const ReportOnlyEnvironment& environment)
         : file(environment.clock),
           container(file, environment.dialogs, [&options] { return options.internalOnly; }),
-          flows(file, container, environment.dialogs, environment.fileSystem, openOptions, noReceiver),
-          location(flows)
+          flows(file, container, environment.dialogs, environment.fileSystem, openOptions, noReceiver)
     {
     }
 
@@ -49,7 +34,7 @@ struct OpenedFile {
     ApplicationFile file;
     Container container;
     FileFlows flows;
-    FlowLocation location;
+    FileLocation location;  // the opened file's, as the configuration file window would hold it
 };
 
 }  // namespace
@@ -58,11 +43,11 @@ int runReportOnly(const OpenFlowOptions& openOptions, const ReportRunOptions& op
                   const ReportOnlyEnvironment& environment)
 {
     OpenedFile opened(openOptions, options, environment);
-    if (!opened.flows.open())
+    if (!opened.flows.open(opened.location))
         return 1;
     ReportOutcome outcome = opened.report(options, environment).run();
     if (!outcome.path) {
-        environment.err << "Rigwell: the report of \"" << opened.flows.path() << "\" could not be written.\n";
+        environment.err << "Rigwell: the report of \"" << opened.location.path() << "\" could not be written.\n";
         return 1;
     }
     return 0;
@@ -73,7 +58,7 @@ bool reportLines(const std::string& path, const ReportOnlyEnvironment& environme
     const OpenFlowOptions openOptions{};
     const ReportRunOptions options{};
     OpenedFile opened(openOptions, options, environment);
-    if (!opened.flows.openPath(path))
+    if (!opened.flows.openPath(path, opened.location))
         return false;
     lines = opened.report(options, environment).compose().lines();
     return true;

@@ -13,7 +13,6 @@
 #include "coordsys/DcSites.h"
 #include "coordsys/LoadedCoordinateSystem.h"
 #include "editor/ConfigurationFileWindow.h"
-#include "editor/ContainerFileFlows.h"
 #include "receivers/ReceiverIdentity.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/StandardPages.h"
@@ -41,7 +40,7 @@ public:
     BatchRun(const CommandLineOptions& options, const BatchEnvironment& environment)
         : options_(options), env_(environment), openOptions_(options.openFlow()), editorOptions_(options.editor()),
           container_(file_, env_.dialogs, [this] { return options_.internalOnly; }),
-          flows_(file_, container_, env_.dialogs, env_.files, openOptions_, identity_), windowFlows_(flows_),
+          flows_(file_, container_, env_.dialogs, env_.files, openOptions_, identity_),
           services_{env_.components, settings_, env_.files, nullptr, nullptr, options.dcIn, options.getConfig},
           pages_(standardPageRegistry(nullptr, &services_))
     {
@@ -50,7 +49,7 @@ public:
     int run()
     {
         ConfigurationWindowServices windowServices{file_,  editorOptions_, env_.dialogs, env_.settings,
-                                                   posts_, windowFlows_};
+                                                   posts_, flows_};
         windowServices.pages = &pages_;
         window_ = std::make_unique<ConfigurationFileWindow>(std::move(windowServices),
                                                             options_.cfgIn ? OpenMode::FromFile : OpenMode::New);
@@ -134,7 +133,8 @@ private:
         CoordinateSystemPage* page = coordinateSystemPage();
         if (page == nullptr || page->importDcFile(options_.dcFile) != 1)
             return false;
-        page->store();
+        if (!page->store())
+            return false;
         if (options_.dcIn) {
             if (settings_.geoidGridsSupported())
                 inform("Applying a geoid grid to a DC file is not implemented yet.");
@@ -165,7 +165,8 @@ private:
             return true;
         // The open flow: a file without a File Storage record is named after its file, an older
         // version is brought up to date, and /applyonly marks the result for applying only.
-        if (flows_.openPath(path))
+        FileLocation merged;  // the batch run saves nothing of its own: where the input was is not kept
+        if (flows_.openPath(path, merged))
             return true;
         inform(failure + path, MessageIcon::Warning);
         return false;
@@ -200,7 +201,6 @@ private:
     ReceiverIdentity identity_;
     Container container_;
     FileFlows flows_;
-    ContainerFileFlows windowFlows_;
     PendingPostQueue posts_;
     CoordinateSettings settings_;
     CoordinateSystemServices services_;

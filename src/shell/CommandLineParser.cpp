@@ -314,7 +314,7 @@ std::string CommandLineParser::usage()
            "                        CSIB files of the batch modes (\".blb\" added)\n"
            "  /GeoidSubgrid=FILE    geoid subgrid to embed in the batch modes (\".sgd\" added)\n"
            "  /argsfile=FILE        read further arguments from FILE, one per line, unchanged\n"
-           "  --port=PATH           offer this serial device as well (may be repeated)\n"
+           "  --port=PATH           offer this serial device or network port as well (may be repeated)\n"
            "  --help                show this text and end\n"
            "  --version             show the version and end\n"
            "\n"

@@ -5,7 +5,6 @@
 #include "base/TextHelpers.h"
 #include "comm/ResetReceiverDialog.h"
 #include "report/ApplicationFileReport.h"
-#include "report/ReportFileLocation.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/ReceiverOperations.h"
 #include "shell/StandardPages.h"
@@ -14,24 +13,6 @@
 #include <utility>
 
 namespace rigwell {
-
-namespace {
-
-// The report goes beside the window's file; a folder chosen in the report's Save dialog is kept for
-// the next report of this window.
-class WindowReportLocation : public ReportFileLocation {
-public:
-    explicit WindowReportLocation(const FileLocation& location) : location_(location) {}
-    std::string directory() const override { return directory_.empty() ? location_.directory : directory_; }
-    std::string fileName() const override { return location_.fileName; }
-    void setDirectory(const std::string& directory) override { directory_ = directory; }
-
-private:
-    const FileLocation& location_;
-    std::string directory_;
-};
-
-}  // namespace
 
 WindowPlacement WindowPlacement::onDesktop(int desktopWidth, int desktopHeight)
 {
@@ -45,7 +26,6 @@ MainFrame::MainFrame(MainFrameServices services)
       editorOptions_(services_.options.editor()),
       container_(file_, services_.dialogs, [this] { return services_.options.internalOnly; }),
       flows_(file_, container_, services_.dialogs, services_.fileSystem, openOptions_, identity_),
-      windowFlows_(flows_),
       receivers_({services_.ports, services_.clock, services_.dialogs, services_.settings, services_.posts,
                   services_.waitHost, identity_, container_, services_.digest}),
       comms_(receivers_.comm),
@@ -127,7 +107,7 @@ bool MainFrame::openConfigurationWindow(OpenMode mode, std::unique_ptr<ReceiverC
                                                services_.dialogs,
                                                services_.settings,
                                                services_.posts,
-                                               windowFlows_};
+                                               flows_};
     windowServices.pages = &pages_;
     windowServices.initialiseCoordinateSettings = [this](const ReceiverCapabilities& fileCapabilities) {
         coordinateSettings_.fromCapabilities(fileCapabilities);
@@ -184,8 +164,11 @@ void MainFrame::report()
 {
     if (!window_ || services_.textViewer == nullptr)
         return;
-    window_->storeCurrentPage();
-    WindowReportLocation location(window_->location());
+    if (!window_->storeCurrentPage())
+        return;
+    // The report goes beside the window's file; a folder chosen in the report's Save dialog is the
+    // report's own and leaves the window's location alone.
+    FileLocation location = window_->location();
     ReportSettings settings;
     settings.programFolder = folderOf(services_.executablePath);
     settings.internalOnly = [this] { return services_.options.internalOnly; };

@@ -10,7 +10,6 @@
 #include "coordsys/CoordinateSystemServices.h"
 #include "editor/PageRegistry.h"
 #include "editor/ConfigurationFileWindow.h"
-#include "editor/ContainerFileFlows.h"
 #include "editor/EditorOptions.h"
 #include "editor/OpenMode.h"
 #include "platform/LazyComponentFactory.h"
@@ -167,7 +166,6 @@ private:
     ReceiverIdentity identity_;
     Container container_;
     FileFlows flows_;
-    ContainerFileFlows windowFlows_;
     ReceiverStack receivers_;
     Communications& comms_;
     // Outlives the configuration file window, which transmits through it.

@@ -2,6 +2,7 @@
 
 #include "base/SettingsStore.h"
 #include "platform/InstallLayout.h"
+#include "base/SettingsEntries.h"
 
 namespace rigwell {
 
@@ -9,7 +10,7 @@ std::unique_ptr<CalibrationFileLibrary> loadProgramAntennas(const SettingsStore&
 {
     return CalibrationFileLibrary::load(
         {InstallLayout::antennaCatalogue(),
-         CalibrationFileLibrary::calibrationFileList(settings.string("Antenna", "Calibration Files"))});
+         CalibrationFileLibrary::calibrationFileList(setting::kCalibrationFiles.value(settings))});
 }
 
 }  // namespace rigwell

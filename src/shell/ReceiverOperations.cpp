@@ -5,6 +5,7 @@
 #include "comm/KeyFile.h"
 #include "comm/ReceiverStack.h"
 #include "comm/ResetReceiverDialog.h"
+#include "base/SettingsEntries.h"
 #include "platform/NonDumpableProcess.h"
 
 #include <utility>
@@ -37,7 +38,7 @@ void ReceiverOperations::refreshKeys()
     AuthenticationDriver& driver = services_.stack.driver;
     KeyFileResult result = KeyFile::fromSettings(services_.settings, services_.fileSystem);
     // Told once per key file, as rigwell-cli tells it at every command.
-    const std::string path = services_.settings.string(KeyFile::kSettingsSection, KeyFile::kSettingsValue);
+    const std::string path = setting::kKeyFile.value(services_.settings);
     if (result.openToOthers && path != warnedOpenPath_) {
         warnedOpenPath_ = path;
         services_.dialogs.inform(openKeyFileWarning(path), MessageIcon::Warning);

@@ -37,6 +37,31 @@ void Startup::setReportRunner(Runner runner)
     report_ = std::move(runner);
 }
 
+std::string Startup::missingDisplay(const std::function<const char*(const char*)>& getenv)
+{
+    auto set = [&](const char* name) {
+        const char* value = getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    const char* platform = getenv("QT_QPA_PLATFORM");
+    const std::string name = platform != nullptr ? platform : "";
+    const char* missing = nullptr;
+    if (name.empty()) {
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+            missing = "DISPLAY";
+    } else if (name.rfind("xcb", 0) == 0) {
+        if (!set("DISPLAY"))
+            missing = "DISPLAY";
+    } else if (name.rfind("wayland", 0) == 0) {
+        if (!set("WAYLAND_DISPLAY"))
+            missing = "WAYLAND_DISPLAY";
+    }
+    if (missing == nullptr)
+        return {};
+    return std::string(kMainWindowTitle) + ": no display (" + missing +
+           " is not set). The desktop needs one; /reportonly, the batch options and rigwell-cli work without.";
+}
+
 void Startup::setDesktopRunner(Runner runner)
 {
     desktop_ = std::move(runner);

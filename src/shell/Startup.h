@@ -40,6 +40,10 @@ public:
     // an X or Wayland display, and no Qt platform without a screen ("offscreen", "minimal"). With
     // one the command-line warnings are message boxes as well; without one, standard error alone.
     static bool hasDisplay(const std::function<const char*(const char*)>& getenv);
+    // Why the desktop cannot open a window, judged from the environment: the message naming the
+    // variable that Qt's platform needs and that is not set, or empty when a window can open (a
+    // display, or a Qt platform without one such as "offscreen").
+    static std::string missingDisplay(const std::function<const char*(const char*)>& getenv);
 
     void setBatchRunner(Runner runner);
     void setReportRunner(Runner runner);

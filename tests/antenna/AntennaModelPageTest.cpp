@@ -1,6 +1,9 @@
 #include "AntennaPagesFixture.h"
 
 #include "antenna/ModelCalibrationDialog.h"
+#include "controls/PictureBox.h"
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 
@@ -245,6 +248,75 @@ TEST_F(AntennaModelPageTest, CalibrationDialogStoresTenthsTruncated)
     EXPECT_EQ(shownAfter, "1.2");
 }
 
+// The curves a picture holds: the points of a shape, as (elevation, millimetres).
+std::vector<PicturePoint> pointsOf(const Picture& picture, const std::string& shape)
+{
+    const PictureShape* found = picture.find(shape);
+    return found != nullptr ? found->points : std::vector<PicturePoint>{};
+}
+
+std::vector<double> elevationsOf(const std::vector<PicturePoint>& points)
+{
+    std::vector<double> out;
+    for (const auto& p : points)
+        out.push_back(p.x);
+    return out;
+}
+
+TEST_F(AntennaModelPageTest, CurvesShowEverySlotAndWhichTheLibraryFilled)
+{
+    options.internalOnly = true;
+    auto& page = addModelPage();
+    ASSERT_TRUE(list(page, "antennaType").chooseText("Veradyn H-series integrated antenna"));
+    const Picture& picture = page.control<PictureBox>("phaseCentreCurves").picture();
+    // One point per slot, 90 to 0 degrees, with the block's values in millimetres.
+    const auto l1 = pointsOf(picture, "L1");
+    ASSERT_EQ(l1.size(), 19u);
+    for (int slot = 0; slot < 19; ++slot) {
+        EXPECT_EQ(l1[static_cast<std::size_t>(slot)].x, 90 - 5 * slot);
+        EXPECT_DOUBLE_EQ(l1[static_cast<std::size_t>(slot)].y, block(page, 0, 3 + slot) * 0.1);
+    }
+    // The model ran from 10 to 80 degrees: the slots beyond are drawn as not measured.
+    EXPECT_THAT(elevationsOf(pointsOf(picture, "L1 not measured")), ElementsAre(90, 85, 5, 0));
+    EXPECT_EQ(pointsOf(picture, "L1 measured").size(), 15u);
+    EXPECT_EQ(picture.find("L2"), nullptr);  // an L1 model
+    EXPECT_NE(picture.description.find("not measured at 90, 85, 5, 0 degrees"), std::string::npos)
+        << picture.description;
+
+    // A dual-frequency antenna: two curves; NGS measured every slot.
+    ASSERT_TRUE(list(page, "antennaType").chooseText("AERAT2775_159 SPKE"));
+    const Picture& both = page.control<PictureBox>("phaseCentreCurves").picture();
+    EXPECT_EQ(pointsOf(both, "L2").size(), 19u);
+    EXPECT_DOUBLE_EQ(pointsOf(both, "L2")[0].y, block(page, 1, 3) * 0.1);
+    // NGS's file runs down to 10 degrees only.
+    EXPECT_THAT(elevationsOf(pointsOf(both, "L2 not measured")), ElementsAre(5, 0));
+}
+
+TEST_F(AntennaModelPageTest, CalibrationDialogCurvesFollowTheFields)
+{
+    options.internalOnly = true;
+    auto& page = addModelPage();
+    ASSERT_TRUE(list(page, "antennaType").chooseText("Veradyn H-series integrated antenna"));
+    std::vector<PicturePoint> typed, afterBadText;
+    std::vector<double> unmeasured;
+    modal.script = [&](PageDialog& d) {
+        auto& dialog = dynamic_cast<ModelCalibrationDialog&>(d);
+        d.panel().get<TextField>("bias45").type("7.5");
+        typed = pointsOf(dialog.curves().picture(), "L1");
+        unmeasured = elevationsOf(pointsOf(dialog.curves().picture(), "L1 not measured"));
+        d.panel().get<TextField>("bias45").type("7.5x");
+        afterBadText = pointsOf(dialog.curves().picture(), "L1");
+        d.cancel();
+    };
+    page.control<Button>("l1Calibration").click();
+    ASSERT_EQ(typed.size(), 19u);
+    EXPECT_DOUBLE_EQ(typed[9].y, 7.5);  // 45 degrees, as typed
+    EXPECT_THAT(unmeasured, ElementsAre(90, 85, 5, 0));
+    // A field without a number leaves a gap in the curve.
+    EXPECT_EQ(afterBadText.size(), 18u);
+    EXPECT_EQ(std::count_if(afterBadText.begin(), afterBadText.end(), [](auto p) { return p.x == 45; }), 0);
+}
+
 TEST_F(AntennaModelPageTest, WithoutTheLibraryThePageStillWorks)
 {
     antennas = CalibrationFileLibrary::load({"/nonexistent/catalogue.txt", {"/nonexistent/ngs.pcv"}});
@@ -253,7 +325,7 @@ TEST_F(AntennaModelPageTest, WithoutTheLibraryThePageStillWorks)
     prepareFetchedFile(0);
     CustomAntennaModelImage record = RecordCatalog::defaultImage<CustomAntennaModelImage>(rt::kCustomAntennaModel, 0);
     RecordCatalog::setInteger(FieldId::ModelAntennaId, record, 1002);
-    file.writeCustomAntennaModel(0, record);
+    file.writeRecord(recordtype::kCustomAntennaModel, 0, record);
     file.setPresence(rt::kCustomAntennaModel, 0, true);
     auto& w = open(OpenMode::FromReceiver);
     ASSERT_GE(find(w.contentsList(), "Antenna Model - rover"), 0);

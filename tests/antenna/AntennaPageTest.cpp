@@ -109,7 +109,7 @@ TEST_F(AntennaPageTest, OpeningShowsTheMeasuredHeightOfTheStoredMethod)
     RecordCatalog::setInteger(FieldId::AntennaType, record, 97);
     record[12] = 1;
     record[13] = 1;  // bottom of quick release, 0.056 below the reference point
-    file.writeAntenna(record);
+    file.writeRecord(recordtype::kAntenna, 0, record);
     file.setPresence(rt::kAntenna, 0, true);
     auto& w = open(OpenMode::FromReceiver);
     w.contentsList().click(find(w.contentsList(), "Antenna"));

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace rigwell {
 namespace {
@@ -202,6 +203,32 @@ TEST_F(CalibrationFileLibraryTest, SetOfAFileFromItsName)
     EXPECT_EQ(library->chooseCalibrationSet("IFE"), 0);
     EXPECT_THAT(CalibrationFileLibrary::calibrationFileList(""), ElementsAre("/usr/share/rtklib/ngs_abs.pcv"));
     EXPECT_THAT(CalibrationFileLibrary::calibrationFileList("a.pcv::IFE=b.atx"), ElementsAre("a.pcv", "IFE=b.atx"));
+}
+
+TEST_F(CalibrationFileLibraryTest, UnlistedAntennasBeyondTheIdsAreCountedInOneProblem)
+{
+    // 12,005 calibrated antennas the catalogue does not list, for 12,000 ids.
+    std::vector<std::string> problems;
+    const auto catalogue = AntennaCatalogueFile::read(kCatalogueText, "catalogue", problems);
+    std::vector<AntennaCalibration> many;
+    for (int i = 0; i < 12005; ++i) {
+        AntennaCalibration c;
+        c.code = "ZZZ" + std::to_string(i);
+        c.radome = "NONE";
+        c.model.l1 = {0, 0, 1, {1.0f}, 90, 90, 5};
+        many.push_back(std::move(c));
+    }
+    CalibrationFileLibrary library(catalogue, {{"NGS", many}}, {});
+    EXPECT_THAT(library.problems(),
+                ElementsAre("5 calibrated antennas the catalogue does not list are left out: the 12000 type ids for "
+                            "such antennas are all taken"));
+    std::set<std::int32_t> ids;
+    AntennaRecord a;
+    for (int state = 0; library.nextAntenna("", state, a) == 0;)
+        ids.insert(a.typeId);
+    EXPECT_EQ(ids.size(), 12000u + 2u);  // and the maker's two own antennas
+    EXPECT_EQ(*std::next(ids.begin(), 2), CalibrationFileLibrary::kFirstUnlistedId);
+    EXPECT_EQ(*ids.rbegin(), CalibrationFileLibrary::kFirstUnlistedId + 11999);
 }
 
 }  // namespace

@@ -8,10 +8,32 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rigwell {
 namespace {
+
+TEST(TextLines, OnlyLinesWithContentAreKeptWithTheirNumbers)
+{
+    // Pieces split anywhere, even inside a line end or the blanks that start a line.
+    TextLines lines;
+    for (std::string_view piece : {"\n\n  ", "\tNORTH \r", "\n \t \r\n", "\r\n", "  x\r\r", "\nlast"})
+        lines.add(piece);
+    lines.finish();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "  \tNORTH ");
+    EXPECT_EQ(lines.number(0), 3u);
+    EXPECT_EQ(lines[1], "  x\r");  // only the one carriage return before the line end goes
+    EXPECT_EQ(lines.number(1), 6u);
+    EXPECT_EQ(lines[2], "last");
+    EXPECT_EQ(lines.number(2), 7u);
+
+    // A million line ends hold nothing; what follows them keeps its number.
+    const TextLines many = TextLines::of(std::string(1000000, '\n') + "end\n");
+    ASSERT_EQ(many.size(), 1u);
+    EXPECT_EQ(many.number(0), 1000001u);
+}
 
 TEST(TextLines, ReadNumberTakesOneWholeFiniteNumber)
 {

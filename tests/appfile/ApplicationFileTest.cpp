@@ -161,7 +161,7 @@ TEST_F(ApplicationFileTest, RestorePresenceClearsCopiesInAndSetsTheFileControlFl
 TEST_F(ApplicationFileTest, EveryOperationFailsWhileBusyAndChangesNothing)
 {
     GeneralControlsImage general{1, 21};
-    ASSERT_TRUE(file.writeGeneralControls(general));
+    ASSERT_TRUE(file.writeRecord(recordtype::kGeneralControls, 0, general));
     ASSERT_TRUE(file.setPresence(kGeneralControls, 0, true));
     file.setModified(false);
     file.setBusy(true);
@@ -179,7 +179,7 @@ TEST_F(ApplicationFileTest, EveryOperationFailsWhileBusyAndChangesNothing)
         [&] { return file.savePresence(presence); },
         [&] { return file.restorePresence(); },
         [&] { return file.readGeneralControls(general); },
-        [&] { return file.writeGeneralControls(general); },
+        [&] { return file.writeRecord(recordtype::kGeneralControls, 0, general); },
         [&] { return file.readFileControl(control); },
         [&] { return file.writeFileControl(); },
         [&] { return file.writeFileStorage(storage, true); },
@@ -230,7 +230,7 @@ TEST_F(ApplicationFileTest, ReadAndWriteIgnorePresenceAndWritesMarkModified)
 {
     AntennaImage antenna{8, 12};
     antenna[13] = 255;
-    ASSERT_TRUE(file.writeAntenna(antenna));
+    ASSERT_TRUE(file.writeRecord(recordtype::kAntenna, 0, antenna));
     EXPECT_TRUE(file.isModified());
     EXPECT_FALSE(file.isPresent(kAntenna));
 
@@ -286,7 +286,7 @@ TEST_F(ApplicationFileTest, GeneralControlsKeepAllTwentyFourBytes)
     std::iota(general.begin(), general.end(), std::uint8_t{1});
     general[0] = kGeneralControls;
     general[1] = 21;
-    ASSERT_TRUE(file.writeGeneralControls(general));
+    ASSERT_TRUE(file.writeRecord(recordtype::kGeneralControls, 0, general));
     GeneralControlsImage back{};
     ASSERT_TRUE(file.readGeneralControls(back));
     EXPECT_EQ(back, general);
@@ -351,13 +351,13 @@ TEST_F(ApplicationFileTest, IndexedRecordsRefuseIndexesBeyondTheirTables)
     OutputMessageImage message{kOutputMessage, 8};
     DeviceControlImage devices{kDeviceControl, 13};
     CustomAntennaModelImage model{kCustomAntennaModel, 107};
-    EXPECT_TRUE(file.writeOutputMessage(39, message));
-    EXPECT_FALSE(file.writeOutputMessage(40, message));
-    EXPECT_FALSE(file.writeOutputMessage(-1, message));
-    EXPECT_TRUE(file.writeDeviceControl(9, devices));
-    EXPECT_FALSE(file.writeDeviceControl(10, devices));
-    EXPECT_TRUE(file.writeCustomAntennaModel(9, model));
-    EXPECT_FALSE(file.writeCustomAntennaModel(10, model));
+    EXPECT_TRUE(file.writeRecord(recordtype::kOutputMessage, 39, message));
+    EXPECT_FALSE(file.writeRecord(recordtype::kOutputMessage, 40, message));
+    EXPECT_FALSE(file.writeRecord(recordtype::kOutputMessage, -1, message));
+    EXPECT_TRUE(file.writeRecord(recordtype::kDeviceControl, 9, devices));
+    EXPECT_FALSE(file.writeRecord(recordtype::kDeviceControl, 10, devices));
+    EXPECT_TRUE(file.writeRecord(recordtype::kCustomAntennaModel, 9, model));
+    EXPECT_FALSE(file.writeRecord(recordtype::kCustomAntennaModel, 10, model));
     EXPECT_FALSE(file.readOutputMessage(40, message));
 }
 
@@ -365,11 +365,11 @@ TEST_F(ApplicationFileTest, CustomAntennaModelLengthMayNotClaimMoreThanTheSlot)
 {
     CustomAntennaModelImage model{kCustomAntennaModel, 196};
     file.setModified(false);
-    EXPECT_FALSE(file.writeCustomAntennaModel(0, model));
+    EXPECT_FALSE(file.writeRecord(recordtype::kCustomAntennaModel, 0, model));
     EXPECT_FALSE(file.isModified());
     EXPECT_FALSE(file.raw().isFilled(kCustomAntennaModel, 0));
     model[1] = 195;
-    EXPECT_TRUE(file.writeCustomAntennaModel(0, model));
+    EXPECT_TRUE(file.writeRecord(recordtype::kCustomAntennaModel, 0, model));
 }
 
 // A write followed by a read gives back the caller's values for every fixed-size record type,
@@ -414,7 +414,7 @@ TEST_F(ApplicationFileTest, ConvertedFieldsAreBigEndianInTheRecordSet)
 {
     GeneralControlsImage general{kGeneralControls, 21};
     RecordCatalog::setReal(FieldId::GeneralFirstFloat, general, 0.3);
-    ASSERT_TRUE(file.writeGeneralControls(general));
+    ASSERT_TRUE(file.writeRecord(recordtype::kGeneralControls, 0, general));
     std::span<const std::uint8_t> held = file.raw().image(kGeneralControls);
     EXPECT_EQ(std::vector<std::uint8_t>(held.begin() + 16, held.begin() + 20),
               (std::vector<std::uint8_t>{0x3E, 0x99, 0x99, 0x9A}));
@@ -422,14 +422,14 @@ TEST_F(ApplicationFileTest, ConvertedFieldsAreBigEndianInTheRecordSet)
     RtcmInputImage rtcm{kRtcmInput, 6};
     RecordCatalog::setInteger(FieldId::RtcmSeparationRange, rtcm, 0x01020304);
     RecordCatalog::setInteger(FieldId::RtcmStationId, rtcm, -1);
-    ASSERT_TRUE(file.writeRtcmInput(rtcm));
+    ASSERT_TRUE(file.writeRecord(recordtype::kRtcmInput, 0, rtcm));
     held = file.raw().image(kRtcmInput);
     EXPECT_EQ(std::vector<std::uint8_t>(held.begin(), held.end()),
               (std::vector<std::uint8_t>{16, 6, 1, 2, 3, 4, 0xFF, 0xFF}));
 
     // The bandwidth limit is big-endian on both sides.
     OutputMessageImage message{kOutputMessage, 8, 2, 0, 3, 0, 0, 0, 0x01, 0xF4};
-    ASSERT_TRUE(file.writeOutputMessage(0, message));
+    ASSERT_TRUE(file.writeRecord(recordtype::kOutputMessage, 0, message));
     held = file.raw().image(kOutputMessage, 0);
     EXPECT_EQ(held[8], 0x01);
     EXPECT_EQ(held[9], 0xF4);
@@ -443,8 +443,8 @@ TEST_F(ApplicationFileTest, DeviceControlTdmSlotIsConvertedForTheRadioOnly)
     radio[13] = 0x34;
     DeviceControlImage canDelay = radio;
     canDelay[2] = 10;
-    ASSERT_TRUE(file.writeDeviceControl(0, radio));
-    ASSERT_TRUE(file.writeDeviceControl(1, canDelay));
+    ASSERT_TRUE(file.writeRecord(recordtype::kDeviceControl, 0, radio));
+    ASSERT_TRUE(file.writeRecord(recordtype::kDeviceControl, 1, canDelay));
     EXPECT_EQ(file.raw().image(kDeviceControl, 0)[12], 0x34);
     EXPECT_EQ(file.raw().image(kDeviceControl, 1)[12], 0x12);
 }

@@ -80,7 +80,7 @@ TEST(ApplicationFileTextTest, RoundTripKeepsEveryByte)
     ASSERT_TRUE(original.readGeneralControls(general));
     RecordCatalog::setReal(FieldId::GeneralFirstFloat, general, std::nan(""));
     general[22] = 0x5A;  // a byte no field covers
-    original.writeGeneralControls(general);
+    original.writeRecord(recordtype::kGeneralControls, 0, general);
     FileStorageImage storage{};
     ASSERT_TRUE(original.readFileStorage(storage));
     storage[2] = 'a';
@@ -107,7 +107,7 @@ TEST(ApplicationFileTextTest, ValuesAreWrittenAsTextsOnlyWhereATextNamesOneCode)
     ASSERT_TRUE(file.readDataLogging(logging));
     logging[10] = 14;
     logging[11] = 0;
-    file.writeDataLogging(logging);
+    file.writeRecord(recordtype::kDataLogging, 0, logging);
     doc = ApplicationFileText::exportFile(file);
     EXPECT_EQ(fieldOf(doc, 5, "measurement logging rate"), TextNode::ofInteger(14));
     EXPECT_EQ(fieldOf(doc, 5, "position logging rate"), TextNode::ofString("Off"));
@@ -198,6 +198,45 @@ const Refusal kRefusals[] = {
          member(d, "records").push(r);
      },
      "unknown record, instance 0 (type 77): \"length\" must be the number of data bytes"},
+    {"a mistyped key", [](TextNode& d) { recordOf(d, 1)->add("reserverd", TextNode::ofString("00 00 01")); },
+     "General Controls record: has no key \"reserverd\"; did you mean \"reserved\"?"},
+    {"a mistyped field name", [](TextNode& d) {
+         auto& fields = member(*recordOf(d, 4), "fields");
+         fields.keys[0] = "PDOP exceding mask alarm";
+     },
+     "Operational Alarms record: has no field \"PDOP exceding mask alarm\" here; did you mean \"PDOP exceeding mask alarm\"?"},
+    {"a key the text does not have", [](TextNode& d) { d.add("comment", TextNode::ofString("mine")); },
+     "the text has no key \"comment\"; its keys are \"format\", \"version\", \"records\""},
+    {"a key beside the bytes of a field", [](TextNode& d) {
+         TextNode raw = TextNode::object();
+         raw.add("bytes", TextNode::ofString("41 00 00 00 00 00 00 00"));
+         raw.add("text", TextNode::ofString("A"));
+         fieldOf(d, 0, "stored name") = raw;
+     },
+     "File Storage record: field \"stored name\" has the key \"text\" beside \"bytes\"; {\"bytes\": ...} takes no other"},
+    {"an instance that contradicts its port", [](TextNode& d) { fieldOf(d, 2, "port", 2, "primary") = TextNode::ofString("1"); },
+     "Serial Port record, instance 2 (primary): \"instance\" 2 contradicts its port \"1\": that port is instance 0, where "
+     "the reader puts this record"},
+    {"a secondary part on another port than its primary",
+     [](TextNode& d) { fieldOf(d, 2, "port", 1, "secondary") = TextNode::ofString("4"); },
+     "Serial Port record, instance 1 (secondary): port \"4\" is not that of the instance's other part"},
+    {"a reference node instance that contradicts its field",
+     [](TextNode& d) { member(*recordOf(d, 3, 1), "instance") = TextNode::ofInteger(7); },
+     "Reference Node record, instance 7: \"instance\" 7 contradicts its field \"instance\" 1, by which the reader places it"},
+    {"a gap in the output message instances",
+     [](TextNode& d) { member(*recordOf(d, 7, 5), "instance") = TextNode::ofInteger(9); },
+     "Output Message record, instance 9: \"instance\" 9 leaves a gap: the reader counts the instances of a type from 0 and "
+     "would read this record as instance 5"},
+    {"an unknown record out of its place", [](TextNode& d) {
+         TextNode r = TextNode::object();
+         r.add("type", TextNode::ofInteger(77));
+         r.add("record", TextNode::ofString("unknown record"));
+         r.add("instance", TextNode::ofInteger(3));
+         r.add("length", TextNode::ofInteger(0));
+         r.add("data", TextNode::ofString(""));
+         member(d, "records").push(r);
+     },
+     "unknown record, instance 0 (type 77): \"instance\" 3 contradicts the record's place"},
     {"no File Control record first", [](TextNode& d) {
          auto& records = member(d, "records").items;
          records.erase(records.begin());
@@ -207,20 +246,23 @@ const Refusal kRefusals[] = {
      "not a text form of an application file"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ImportRefusalTest, testing::ValuesIn(kRefusals),
-                         [](const testing::TestParamInfo<Refusal>& refusal) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char* c = refusal.param.what; *c != '\0'; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
-                                     upper = true;
-                                     continue;
-                                 }
-                                 name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-                                 upper = false;
-                             }
-                             return name;
-                         });
+// A case's name in ctest: its description in camel case.
+std::string caseName(const testing::TestParamInfo<Refusal>& info)
+{
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ImportRefusalTest, testing::ValuesIn(kRefusals), caseName);
 
 void removeRecord(TextNode& doc, int type)
 {
@@ -286,20 +328,7 @@ const Refusal kWarnings[] = {
      ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ImportWarningTest, testing::ValuesIn(kWarnings),
-                         [](const testing::TestParamInfo<Refusal>& warning) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char* c = warning.param.what; *c != '\0'; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
-                                     upper = true;
-                                     continue;
-                                 }
-                                 name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-                                 upper = false;
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, ImportWarningTest, testing::ValuesIn(kWarnings), caseName);
 
 // The measurement method is a position in the antenna's method list: by name where the antenna
 // library knows the antenna, by number where it does not.

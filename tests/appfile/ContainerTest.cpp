@@ -496,7 +496,7 @@ TEST_F(ContainerTest, PagesOutOfSequenceFailTheTransfer)
     };
     for (const auto& c : cases) {
         test::fillEveryRecordType(file);
-        file.writeStaticKinematic({10, 1, 0});
+        file.writeRecord(recordtype::kStaticKinematic, 0, StaticKinematicImage{10, 1, 0});
         PageResult result = PageResult::MorePagesExpected;
         for (const auto& p : c.pages)
             result = container.takePage(p.data(), p.size());

@@ -64,7 +64,7 @@ void generalControls(ApplicationFile& file, int elevationMask, int positionType)
     RecordCatalog::setInteger(F::GeneralGlonassL2TrackingType, image, 1);
     RecordCatalog::setReal(F::GeneralFirstFloat, image, 0.3);
     RecordCatalog::setReal(F::GeneralSecondFloat, image, 0.3);
-    file.writeGeneralControls(image);
+    file.writeRecord(recordtype::kGeneralControls, 0, image);
     present(file, rt::kGeneralControls);
 }
 
@@ -124,7 +124,7 @@ void output(ApplicationFile& file, int type, int port, int frequency, int option
     image[6] = static_cast<std::uint8_t>(option);
     RecordCatalog::setInteger(F::OutputMessageBandwidth, image, bandwidth);
     const int index = outputCount(file);
-    file.writeOutputMessage(index, image);
+    file.writeRecord(recordtype::kOutputMessage, index, image);
     present(file, rt::kOutputMessage, index);
 }
 
@@ -135,7 +135,7 @@ void antenna(ApplicationFile& file, double height, int type, int group, int meth
     RecordCatalog::setInteger(F::AntennaType, image, type);
     RecordCatalog::setInteger(F::AntennaGroup, image, group);
     RecordCatalog::setInteger(F::AntennaMeasurementMethod, image, method);
-    file.writeAntenna(image);
+    file.writeRecord(recordtype::kAntenna, 0, image);
     present(file, rt::kAntenna);
 }
 
@@ -147,7 +147,7 @@ void deviceControl(ApplicationFile& file, int index, std::initializer_list<int> 
         image[static_cast<std::size_t>(at++)] = static_cast<std::uint8_t>(b);
     if (tdmSlot != 0)
         RecordCatalog::setInteger(F::RadioTdmSlot, image, tdmSlot);
-    file.writeDeviceControl(index, image);
+    file.writeRecord(recordtype::kDeviceControl, index, image);
     present(file, rt::kDeviceControl, index);
 }
 
@@ -201,7 +201,7 @@ void customAntennaModel(ApplicationFile& file, int index, int station, int block
             RecordCatalog::setInteger(blockIds[b], image, value, e);
         }
     }
-    file.writeCustomAntennaModel(index, image);
+    file.writeRecord(recordtype::kCustomAntennaModel, index, image);
     present(file, rt::kCustomAntennaModel, index);
 }
 
@@ -320,17 +320,17 @@ void fillEveryRecordType(ApplicationFile& file)
     logging[16] = 20;
     logging[17] = 15;
     logging[18] = 8;
-    file.writeDataLogging(logging);
+    file.writeRecord(recordtype::kDataLogging, 0, logging);
     present(file, rt::kDataLogging);
 
     SvEnableImage sv{rt::kSvEnable, 56};
     sv[2 + 4] = 1;   // GPS 5: never use
     sv[2 + 11] = 2;  // GPS 12: always use
-    file.writeSvEnable(sv);
+    file.writeRecord(recordtype::kSvEnable, 0, sv);
     present(file, rt::kSvEnable);
     GlonassSvEnableImage glonass{rt::kGlonassSvEnable, 24};
     glonass[2 + 7] = 1;
-    file.writeGlonassSvEnable(glonass);
+    file.writeRecord(recordtype::kGlonassSvEnable, 0, glonass);
     present(file, rt::kGlonassSvEnable);
 
     output(file, 2, 0, 3, 0, 0, 500);  // CMR+ limited to 500 bytes per second

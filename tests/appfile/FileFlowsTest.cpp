@@ -25,20 +25,6 @@ struct InMemoryFileSystem : MemoryFileSystem {
     InMemoryFileSystem() : MemoryFileSystem(std::nullopt) {}
 };
 
-class RecordingHost : public FileFlowHost {
-public:
-    std::vector<std::string> calls;
-    std::function<void()> onStore;
-    void storeCurrentPage() override
-    {
-        calls.push_back("store");
-        if (onStore)
-            onStore();
-    }
-    void captionChanged() override { calls.push_back("caption"); }
-    void dismiss() override { calls.push_back("dismiss"); }
-};
-
 const LocalDateTime kNow{2025, 3, 4, 5, 6, 7};
 const LocalDateTime kCreated{2023, 11, 12, 13, 14, 0};
 
@@ -61,8 +47,8 @@ protected:
     InMemoryFileSystem disk;
     OpenFlowOptions options;
     ReceiverIdentity identity;
-    RecordingHost host;
-    FileFlows flows{file, container, dialogs, disk, options, identity, &host};
+    FileFlows flows{file, container, dialogs, disk, options, identity};
+    FileLocation location;  // the window's
 
     void put(const std::string& path, const Bytes& payload)
     {
@@ -83,11 +69,11 @@ TEST_F(FileFlowsTest, OpensTheCommandLineFileOnceAndDerivesTheStoredNameFromIt)
 {
     put("/data/site/roverconfig.v2.cfg", payloadOf({3, 0, 1, 0}, {rec(10, {1})}));
     options.inputFile = "/data/site/roverconfig.v2.cfg";
-    ASSERT_TRUE(flows.open());
+    ASSERT_TRUE(flows.open(location));
     EXPECT_TRUE(flows.inputFileUsed());
-    EXPECT_EQ(flows.directory(), "/data/site/");
-    EXPECT_EQ(flows.fileName(), "roverconfig.v2.cfg");
-    EXPECT_TRUE(flows.hasFileName());
+    EXPECT_EQ(location.directory, "/data/site/");
+    EXPECT_EQ(location.fileName, "roverconfig.v2.cfg");
+    EXPECT_TRUE(location.hasFileName);
     EXPECT_TRUE(file.isPresent(rt::kStaticKinematic));
 
     // The file carries no File Storage record: the derived one is held but not part of the file.
@@ -100,7 +86,7 @@ TEST_F(FileFlowsTest, OpensTheCommandLineFileOnceAndDerivesTheStoredNameFromIt)
     EXPECT_TRUE(dialogs.shown.empty());
 
     // Used once: the next open asks.
-    EXPECT_FALSE(flows.open());
+    EXPECT_FALSE(flows.open(location));
     ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
     const auto& request = dialogs.fileDialogs[0].request;
     EXPECT_FALSE(dialogs.fileDialogs[0].save);
@@ -112,7 +98,7 @@ TEST_F(FileFlowsTest, OpensTheCommandLineFileOnceAndDerivesTheStoredNameFromIt)
     // The input file is opened once: the next open asks for a file.
     const auto asked = dialogs.fileDialogs.size();
     dialogs.paths = {std::nullopt};
-    EXPECT_FALSE(flows.open());
+    EXPECT_FALSE(flows.open(location));
     EXPECT_EQ(dialogs.fileDialogs.size(), asked + 1);
 }
 
@@ -121,7 +107,7 @@ TEST_F(FileFlowsTest, FileStorageRecordOfTheFileReplacesTheDerivedOne)
     put("/d/x.cfg", payloadOf({3, 0, 1, 0}, {storage("power_up")}));
     options.openCfgFile = true;
     options.cfgFile = "/d/x.cfg";
-    ASSERT_TRUE(flows.open());
+    ASSERT_TRUE(flows.open(location));
     EXPECT_EQ(file.storedName(), "power_up");
     EXPECT_TRUE(file.isPresent(rt::kFileStorage));
 }
@@ -130,7 +116,7 @@ TEST_F(FileFlowsTest, WithoutTheFilesTimeTheCurrentTimeIsUsedAndTheFileIsModifie
 {
     put("/d/x.cfg", payloadOf({3, 0, 1, 0}, {}));
     disk.created.clear();
-    ASSERT_TRUE(flows.openPath("/d/x.cfg"));
+    ASSERT_TRUE(flows.openPath("/d/x.cfg", location));
     FileStorageImage fs{};
     ASSERT_TRUE(file.readFileStorage(fs));
     EXPECT_EQ(fs[10], 125);
@@ -157,7 +143,7 @@ TEST_F(FileFlowsTest, MissingAndInvalidFilesFailWithTheirMessages)
     };
     for (const auto& c : cases) {
         dialogs.shown.clear();
-        EXPECT_FALSE(flows.openPath(c.path));
+        EXPECT_FALSE(flows.openPath(c.path, location));
         ASSERT_EQ(dialogs.shown.size(), 1u) << c.path;
         EXPECT_EQ(dialogs.shown[0].text, c.message);
         EXPECT_EQ(dialogs.shown[0].caption, "Rigwell");
@@ -169,7 +155,7 @@ TEST_F(FileFlowsTest, OlderVersionAsksBeforeUpdating)
 {
     put("/d/old.cfg", payloadOf({2, 0, 1, 0}, {storage("oldfile")}));
     dialogs.answers = {MessageAnswer::No};
-    EXPECT_FALSE(flows.openPath("/d/old.cfg"));
+    EXPECT_FALSE(flows.openPath("/d/old.cfg", location));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               "Application file \"oldfile\" was created using the Application File Interface version 2.00.\n"
@@ -179,7 +165,7 @@ TEST_F(FileFlowsTest, OlderVersionAsksBeforeUpdating)
     EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::None);
 
     dialogs.answers = {MessageAnswer::Yes};
-    ASSERT_TRUE(flows.openPath("/d/old.cfg"));
+    ASSERT_TRUE(flows.openPath("/d/old.cfg", location));
     FileControlImage fc{};
     ASSERT_TRUE(file.readFileControl(fc));
     EXPECT_EQ(fc[0], 3);
@@ -192,7 +178,7 @@ TEST_F(FileFlowsTest, ReceiversOwnFilesAreUpdatedSilently)
     for (const char* name : {"defaults", "current"}) {
         put("/d/own.cfg", payloadOf({2, 0, 1, 0}, {storage(name)}));
         dialogs.shown.clear();
-        ASSERT_TRUE(flows.openPath("/d/own.cfg")) << name;
+        ASSERT_TRUE(flows.openPath("/d/own.cfg", location)) << name;
         EXPECT_TRUE(dialogs.shown.empty()) << name;
         EXPECT_FALSE(file.isModified()) << name;
         FileControlImage fc{};
@@ -205,7 +191,7 @@ TEST_F(FileFlowsTest, ApplyOnlyDropsTheFileStorageRecordAndForcesImmediateUse)
 {
     put("/d/a.cfg", payloadOf({3, 0, 0, 0}, {storage("stored"), rec(10, {1})}));
     options.applyOnly = true;
-    ASSERT_TRUE(flows.openPath("/d/a.cfg"));
+    ASSERT_TRUE(flows.openPath("/d/a.cfg", location));
     EXPECT_FALSE(file.isPresent(rt::kFileStorage));
     EXPECT_TRUE(file.isPresent(rt::kStaticKinematic));
     FileControlImage fc{};
@@ -234,7 +220,7 @@ TEST_F(FileFlowsTest, ReceiversWithoutApplicationFilesRefuseTheFile)
         identity.setFirmwareText(c.firmware);
         identity.identified = c.identified;
         dialogs.shown.clear();
-        EXPECT_EQ(flows.openPath("/d/a.cfg"), c.opens) << c.product << " " << c.firmware;
+        EXPECT_EQ(flows.openPath("/d/a.cfg", location), c.opens) << c.product << " " << c.firmware;
         if (!c.opens) {
             ASSERT_EQ(dialogs.shown.size(), 1u);
             EXPECT_EQ(dialogs.shown[0].text, "Unsupported file type.");
@@ -246,17 +232,16 @@ TEST_F(FileFlowsTest, SaveAsksForANameThenWritesTheWholeFileAtomically)
 {
     test::fillEveryRecordType(file);
     dialogs.paths = {std::string("/out/anyfile")};
-    ASSERT_TRUE(flows.save(false));
+    ASSERT_TRUE(flows.save(location, false));
     ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
     const auto& request = dialogs.fileDialogs[0].request;
     EXPECT_TRUE(dialogs.fileDialogs[0].save);
     EXPECT_EQ(request.fileName, "anyrecv");
     EXPECT_TRUE(request.overwritePrompt);
-    EXPECT_EQ(flows.directory(), "/out/");
-    EXPECT_EQ(flows.fileName(), "anyfile.cfg");
-    EXPECT_TRUE(flows.hasFileName());
+    EXPECT_EQ(location.directory, "/out/");
+    EXPECT_EQ(location.fileName, "anyfile.cfg");
+    EXPECT_TRUE(location.hasFileName);
     EXPECT_FALSE(file.isModified());
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"store", "caption"}));
 
     ApplicationFile other{[] { return kNow; }};
     Container reader(other, dialogs);
@@ -268,7 +253,7 @@ TEST_F(FileFlowsTest, SaveAsksForANameThenWritesTheWholeFileAtomically)
     file.setModified(true);
     disk.failWrites = true;
     dialogs.shown.clear();
-    EXPECT_FALSE(flows.save(false));
+    EXPECT_FALSE(flows.save(location, false));
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
     EXPECT_TRUE(file.isModified());
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Unable to save \"/out/anyfile.cfg\"."}));
@@ -276,7 +261,7 @@ TEST_F(FileFlowsTest, SaveAsksForANameThenWritesTheWholeFileAtomically)
     // A forced dialog that is cancelled saves nothing.
     disk.failWrites = false;
     disk.files.clear();
-    EXPECT_FALSE(flows.save(true));
+    EXPECT_FALSE(flows.save(location, true));
     EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
     EXPECT_TRUE(disk.files.empty());
 }
@@ -285,20 +270,19 @@ TEST_F(FileFlowsTest, SaveOfAFileTooLargeToReadBackFailsAndKeepsTheOldFile)
 {
     const Bytes old = fileOf(payloadOf({3, 0, 1, 0}, {storage("keep")}));
     disk.files["/d/big.cfg"] = old;
-    flows.setPath("/d/big.cfg");
+    location.takePath("/d/big.cfg");
+    location.hasFileName = true;
     // Two 16500-byte coordinate system blocks: a payload no reader takes.
     for (RecordType type : {rt::kCoordinateSystem, rt::kOriginalCoordinateSystem}) {
         ASSERT_TRUE(file.writeCoordinateSystem(type, ApplicationFile::makeCoordinateSystemHeader(type, 16500),
                                                Bytes(16500, 0x5A)));
         ASSERT_TRUE(file.setPresence(type, 0, true));
     }
-    host.calls.clear();
     dialogs.shown.clear();
-    EXPECT_FALSE(flows.save(false));
+    EXPECT_FALSE(flows.save(location, false));
     EXPECT_EQ(disk.files["/d/big.cfg"], old);
     EXPECT_EQ(disk.files.size(), 1u);
     EXPECT_TRUE(file.isModified());
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"store"}));
     // The user learns that nothing was saved, and why.
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
@@ -312,11 +296,12 @@ TEST_F(FileFlowsTest, SaveOverAReadOnlyFileAsksFirst)
     const Bytes old = fileOf(payloadOf({3, 0, 1, 0}, {storage("keep")}));
     disk.files["/d/guarded.cfg"] = old;
     disk.readOnly = {"/d/guarded.cfg"};
-    flows.setPath("/d/guarded.cfg");
+    location.takePath("/d/guarded.cfg");
+    location.hasFileName = true;
     file.setModified(true);
 
     dialogs.answers = {MessageAnswer::No};
-    EXPECT_FALSE(flows.save(false));
+    EXPECT_FALSE(flows.save(location, false));
     EXPECT_EQ(disk.files["/d/guarded.cfg"], old);
     EXPECT_TRUE(file.isModified());
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -325,35 +310,34 @@ TEST_F(FileFlowsTest, SaveOverAReadOnlyFileAsksFirst)
     EXPECT_EQ(dialogs.shown[0].defaultAnswer, MessageAnswer::No);  // nobody to ask: the file stays
 
     dialogs.answers = {MessageAnswer::Yes};
-    EXPECT_TRUE(flows.save(false));
+    EXPECT_TRUE(flows.save(location, false));
     EXPECT_NE(disk.files["/d/guarded.cfg"], old);
     EXPECT_FALSE(file.isModified());
 }
 
 TEST_F(FileFlowsTest, SaveChangesPrompt)
 {
-    flows.setPath("/d/work.cfg");
+    location.takePath("/d/work.cfg");
+    location.hasFileName = true;
     struct Case {
         MessageAnswer answer;
         bool failWrite;
         FileFlows::PromptAnswer expected;
         bool saved;
-        bool dismissed;
     };
     const Case cases[] = {
-        {MessageAnswer::Yes, false, FileFlows::PromptAnswer::GoOn, true, false},
-        {MessageAnswer::Yes, true, FileFlows::PromptAnswer::Stay, false, false},
-        {MessageAnswer::No, false, FileFlows::PromptAnswer::GoOn, false, true},
-        {MessageAnswer::Cancel, false, FileFlows::PromptAnswer::Stay, false, false},
+        {MessageAnswer::Yes, false, FileFlows::PromptAnswer::GoOn, true},
+        {MessageAnswer::Yes, true, FileFlows::PromptAnswer::Stay, false},
+        {MessageAnswer::No, false, FileFlows::PromptAnswer::GoOn, false},
+        {MessageAnswer::Cancel, false, FileFlows::PromptAnswer::Stay, false},
     };
     for (const auto& c : cases) {
         disk.files.clear();
         disk.failWrites = c.failWrite;
-        host.calls.clear();
         dialogs.shown.clear();
         file.setModified(true);
         dialogs.answers = {c.answer};
-        EXPECT_EQ(flows.promptSaveChanges(), c.expected);
+        EXPECT_EQ(flows.promptSaveChanges(location), c.expected);
         // A Yes whose save fails says so after the question.
         ASSERT_EQ(dialogs.shown.size(), c.failWrite ? 2u : 1u);
         if (c.failWrite) {
@@ -363,29 +347,39 @@ TEST_F(FileFlowsTest, SaveChangesPrompt)
         EXPECT_EQ(dialogs.shown[0].buttons, MessageButtons::YesNoCancel);
         EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Question);
         EXPECT_EQ(disk.files.count("/d/work.cfg") == 1, c.saved);
-        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "dismiss") == 1, c.dismissed);
     }
 
     // Unmodified: nothing to ask.
     dialogs.shown.clear();
     file.setModified(false);
-    EXPECT_EQ(flows.promptSaveChanges(), FileFlows::PromptAnswer::GoOn);
+    EXPECT_EQ(flows.promptSaveChanges(location), FileFlows::PromptAnswer::GoOn);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(FileFlowsTest, SaveChangesPromptForANewFileAndWhileShown)
+TEST_F(FileFlowsTest, SaveChangesPromptForANewFile)
 {
     file.setModified(true);
-    FileFlows::PromptAnswer nested = FileFlows::PromptAnswer::GoOn;
-    host.onStore = [&] {
-        host.onStore = nullptr;
-        nested = flows.promptSaveChanges();
-    };
     dialogs.answers = {MessageAnswer::Cancel};
-    EXPECT_EQ(flows.promptSaveChanges(), FileFlows::PromptAnswer::Stay);
-    EXPECT_EQ(nested, FileFlows::PromptAnswer::Stay);
+    EXPECT_EQ(flows.promptSaveChanges(location), FileFlows::PromptAnswer::Stay);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Would you like to save this application file?");
+}
+
+// A save that fails leaves the location as it was; one that succeeds names the chosen file.
+TEST_F(FileFlowsTest, TheLocationChangesOnlyWithASuccessfulSave)
+{
+    location.takePath("/d/work.cfg");
+    disk.failWrites = true;
+    dialogs.paths = {std::string("/elsewhere/other")};
+    EXPECT_FALSE(flows.save(location, true));
+    EXPECT_EQ(location.path(), "/d/work.cfg");
+    EXPECT_FALSE(location.hasFileName);
+
+    disk.failWrites = false;
+    dialogs.paths = {std::string("/elsewhere/other")};
+    ASSERT_TRUE(flows.save(location, true));
+    EXPECT_EQ(location.path(), "/elsewhere/other.cfg");
+    EXPECT_TRUE(location.hasFileName);
 }
 
 }  // namespace

@@ -147,7 +147,26 @@ expect 1 'Usage' "$cli" cs
 expect 0 '^Largest interpolation error: 0\.[0-9]{4} m$' "$cli" cs subgrid --geoid egm96_15.gtx --area 52 53 13 14 "$work/berlin.sgd"
 expect 0 '^Nodes: [0-9]+ x [0-9]+ \((10[0-2][0-9]|9[0-9][0-9]) bytes\)$' "$cli" cs subgrid --geoid /usr/share/proj/egm96_15.gtx --area 52 53 13 14 "$work/berlin.sgd"
 [ "$(stat -c %s "$work/berlin.sgd")" -le 1026 ] || fail "the subgrid is larger than 1026 bytes"
+# --picture: the heights over the area with the nodes and the largest error, as SVG or PNG.
+expect 0 '^Largest interpolation error' "$cli" cs subgrid --geoid egm96_15.gtx --area 52 53 13 14 "$work/b.sgd" --picture "$work/b.svg"
+nodes=$(grep -o '<g id="nodes"[^>]* data-values="[^"]*"' "$work/b.svg" | sed 's/.*data-values="//; s/"$//')
+read -r rows columns < <(sed -n 's/^Nodes: \([0-9]*\) x \([0-9]*\).*/\1 \2/p' <<<"$("$cli" cs subgrid --geoid egm96_15.gtx --area 52 53 13 14 "$work/b.sgd")")
+[ "$(wc -w <<<"$nodes")" -eq $((rows * columns)) ] || fail "subgrid picture: not $rows x $columns nodes"
+case "$nodes" in "13,52 "*" 14,53") ;; *) fail "subgrid picture: nodes not on the area's corners" ;; esac
+grep -q '<g id="largest error"' "$work/b.svg" || fail "subgrid picture: no largest error"
+if [ -e "$build/librigwell-desktop.so" ]; then
+    expect 0 '^Largest' "$cli" cs subgrid --geoid egm96_15.gtx --area 52 53 13 14 "$work/b.sgd" --picture "$work/b.png"
+    [ "$(head -c 8 "$work/b.png" | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ] || fail "subgrid picture: no PNG"
+fi
+# cs show --picture: the zone's area of use, its corners the zone's bounding box.
+"$cli" cs csib --epsg 27700 "$work/bng10.blb" --version 10.5 || fail "csib of EPSG:27700 at 10.5"
+expect 0 '^Zone: OSGB36' "$cli" cs show "$work/bng10.blb" --picture "$work/bng.svg"
+grep -q '<g id="area" class="area" data-values="-9,49.75 2.01,49.75 2.01,61.01 -9,61.01"' "$work/bng.svg" ||
+    fail "cs show --picture: the area is not the bounding box: $(grep -o '<g id="area"[^>]*' "$work/bng.svg")"
+grep -q '<g id="central meridian" class="reference" data-values="-2,' "$work/bng.svg" || fail "no central meridian"
 expect 0 '^Geoid: egm96_15' bash -c "'$cli' cs csib --dc '$dc/utm_site.dc' '$work/e.blb' --version 10.5 --subgrid '$work/berlin.sgd' && '$cli' cs show '$work/e.blb'"
+expect 0 '^Embedded Geoid Grid Extents$' "$cli" cs show "$work/e.blb"
+expect 0 '^Maximum Longitude:  14°00'"'"'00\.0000"East$' "$cli" cs show "$work/e.blb"
 # EGM96 puts the geoid about 39 m above the ellipsoid at Berlin.
 expect 0 '^Height: 6[01]\.[0-9]{3}$' "$cli" cs transform "$work/e.blb" 52.5 13.4 100
 expect 1 'crosses the antimeridian' "$cli" cs subgrid --geoid egm96_15.gtx --area -20 -15 175 -178 "$work/x.sgd"

@@ -60,9 +60,18 @@ done
 
 # Mixed kinds in one command, each with its own summary line.
 startsim local --product=H10
+localpty="$pty"
 run "mixed" 0 details --port "$pty" --port "rfc2217://127.0.0.1:$rfc"
 grep -qP "^\Q$pty\E\tok\t" "$work/out" || fail "mixed: $(cat "$work/out")"
 grep -qP "^rfc2217://127\.0\.0\.1:$rfc\tok\t" "$work/out" || fail "mixed: $(cat "$work/out")"
+
+# IPv6: ser2net on ::1 in front of the same receiver.
+if grep -q ' lo$' /proc/net/if_inet6 2>/dev/null; then
+    take_port v6
+    start_ser2net "$localpty" "$v6" "$(freeport)" ::1
+    run "ipv6" 0 details --port "rfc2217://[::1]:$v6"
+    has out 'Type: H10' ipv6
+fi
 
 # The simulator's own server carries the break with its hold time: the receiver answers the first
 # break, as on a serial line, after a hold of at least 350 ms.
@@ -76,6 +85,13 @@ held="$(sed -n 's/^rxsim: <- break held \([0-9]*\) ms$/\1/p' "$work/own.log" | h
 # The program's clock runs five times faster here: 350 ms of its time are 70 ms.
 [ -n "$held" ] && [ "$held" -ge 60 ] || fail "listener: break held '$held' ms: $(cat "$work/own.log")"
 grep -q '^rxsim: <- set baud rate 9600$' "$work/own.log" || fail "listener: no line settings: $(cat "$work/own.log")"
+# A whole file through it, both ways.
+echo y >"$work/in"
+run "listener transmit" 0 transmit --port "$pty" "$work/survey.cfg"
+has err 'Application file successfully transmitted to receiver.' "listener transmit"
+: >"$work/in"
+run "listener get" 0 get --port "$pty" Survey "$work/again.cfg"
+cmp -s "$work/survey.cfg" "$work/again.cfg" || fail "listener get: the file came back changed"
 
 # What the network answers, in words.
 take_port nobody
@@ -106,6 +122,57 @@ sims+=($!)
 wait_listening "$closer" || fail "closer did not listen"
 run "server closes" 1 details --port "tcp://127.0.0.1:$closer"
 has err "The server of tcp://127.0.0.1:$closer closed the connection." "server closes"
+
+# A server whose backlog is full drops the connection request: the connect gives up at its time-out.
+take_port full
+python3 - "$full" >"$work/full.out" <<'PY' &
+import socket, sys, time
+p = int(sys.argv[1])
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", p))
+s.listen(0)
+fillers = []
+for _ in range(3):
+    c = socket.socket()
+    c.setblocking(False)
+    try:
+        c.connect(("127.0.0.1", p))
+    except BlockingIOError:
+        pass
+    fillers.append(c)
+print("ready", flush=True)
+time.sleep(60)
+PY
+sims+=($!)
+for _ in $(seq 100); do [ -s "$work/full.out" ] && break; sleep 0.1; done
+start=$(date +%s%N)
+run "time-out" 1 details --port "tcp://127.0.0.1:$full"
+took=$((($(date +%s%N) - start) / 1000000))
+has err "Could not open tcp://127.0.0.1:$full: 127.0.0.1 did not answer within 2.5 seconds." "time-out"
+[ "$took" -lt 6000 ] || fail "time-out: took $took ms"
+
+# rigwell-cli ports lists what the Port menu would: the remembered network ports and those named.
+mkdir -p "$XDG_CONFIG_HOME/Veradyn"
+printf '[Ports]\nNetwork="tcp://gnss-server:4001;rfc2217://[::1]:2000"\n' >"$XDG_CONFIG_HOME/Veradyn/Rigwell.ini"
+run ports 0 ports --port "$localpty"
+grep -qxF "$(printf '%s\t%s\tserial' "${localpty#/dev/}" "$localpty")" "$work/out" || fail "ports: no $localpty: $(cat "$work/out")"
+grep -qxF "$(printf 'tcp://gnss-server:4001\ttcp://gnss-server:4001\tnetwork (TCP)')" "$work/out" || fail "ports: $(cat "$work/out")"
+grep -qxF "$(printf 'rfc2217://[::1]:2000\trfc2217://[::1]:2000\tnetwork (RFC 2217)')" "$work/out" || fail "ports: $(cat "$work/out")"
+grep -q '^Current' "$XDG_CONFIG_HOME/Veradyn/Rigwell.ini" && fail "ports: wrote the user's settings"
+
+# A device the user may not open names its group, as the user nobody sees it (run as root only).
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && getent group dialout >/dev/null; then
+    device="$work/ttyUSB9"
+    : >"$device"
+    chgrp dialout "$device"
+    chmod 660 "$device"
+    chmod 755 "$work"
+    mkdir -m 777 "$work/nobody"
+    XDG_CONFIG_HOME="$work/nobody" HOME="$work/nobody" setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        "$cli" details --port "$device" </dev/null >"$work/out" 2>"$work/err"
+    has err "You may not open $device: it belongs to the group dialout. Add yourself with \`sudo adduser \$USER dialout\` and log in again." permission
+fi
 
 [ "$failures" -eq 0 ] && echo "network_ports: all passed"
 exit $((failures > 0))

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The report of every example, on both roads (rigwell-cli report FILE > out and the report file of
-# rigwell /reportonly), is its golden report in tests/cli/golden, byte for byte but for the file's path
-# and the time the report was made. RIGWELL_UPDATE_GOLDEN=1 writes the golden files afresh.
+# rigwell /reportonly), is its golden report in tests/shell/data (written by test_shell's ReportGolden
+# tests), byte for byte but for the file's path and the time the report was made.
 # On a terminal, rigwell-cli report escapes only the control bytes a file brought.
 # Usage: report_golden.sh BUILD_DIR SRC_DIR
 set -u
@@ -23,18 +23,16 @@ normal() { sed -e $'s|^File: .*\r$|File: FILE\r|' -e $'s|^Report created: .*\r$|
 
 for f in "$src"/examples/*.cfg; do
   name="$(basename "$f" .cfg)"
-  golden="$src/tests/cli/golden/$name.txt"
+  golden="$src/tests/shell/data/$name-report.txt"
   cp "$f" "$work/$name.cfg"
   "$cli" report "$work/$name.cfg" >"$work/$name.out" 2>"$work/$name.err" || fail "report of $name: $(cat "$work/$name.err")"
   [ -s "$work/$name.err" ] && fail "report of $name said: $(cat "$work/$name.err")"
   headless "$build/rigwell" /reportonly /nonotepad "/cfg=$work/$name.cfg" >/dev/null 2>"$work/$name.err" ||
     fail "/reportonly of $name: $(cat "$work/$name.err")"
   [ -s "$work/$name.err" ] && fail "/reportonly of $name said: $(cat "$work/$name.err")"
-  if [ -n "${RIGWELL_UPDATE_GOLDEN:-}" ]; then
-    normal "$work/$name.out" >"$golden"
-  fi
-  normal "$work/$name.out" | cmp -s - "$golden" || fail "rigwell-cli report of $name is not $golden"
-  normal "$work/$name.txt" | cmp -s - "$golden" || fail "the /reportonly report of $name is not $golden"
+  normal "$golden" >"$work/$name.golden"
+  normal "$work/$name.out" | cmp -s - "$work/$name.golden" || fail "rigwell-cli report of $name is not $golden"
+  normal "$work/$name.txt" | cmp -s - "$work/$name.golden" || fail "the /reportonly report of $name is not $golden"
 done
 
 # A file that brings control bytes: on a terminal the escape and the lone carriage return are escaped,

@@ -59,6 +59,16 @@ expect argument-file-missing 1 '' "Rigwell: Unable to open file: \"$work/none\"
 Rigwell: You must specify an input CFG file on the command line to generate a report." \
     "/argsfile=$work/none" --reportonly
 
+# Without a display the desktop says so and ends with 1 (Qt itself would abort), a file or not.
+saved_platform="$QT_QPA_PLATFORM"
+saved_display="${DISPLAY-}"
+unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
+nodisplay='Rigwell: no display (DISPLAY is not set). The desktop needs one; /reportonly, the batch options and rigwell-cli work without.'
+expect no-display 1 '' "$nodisplay"
+expect no-display-with-file 1 '' "$nodisplay" "$2/examples/any-receiver.cfg"
+export QT_QPA_PLATFORM="$saved_platform"
+[ -n "$saved_display" ] && export DISPLAY="$saved_display"
+
 # The desktop road opens the desktop library at run time: the window comes up (the program is still
 # running, with Qt Widgets mapped); a program without its desktop library says so and ends.
 if [ -e "$build/librigwell-desktop.so" ]; then

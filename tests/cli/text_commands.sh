@@ -56,6 +56,24 @@ printf '{"format": "rigwell application file", ' >"$work/broken.json"
 [ $? -eq 1 ] || fail "import of broken JSON must fail"
 grep -qF 'is not JSON' "$work/err" || fail "no message for broken JSON: $(cat "$work/err")"
 
+# A typo that would lose data is refused: a key given twice (with its line), bytes behind the text, a
+# mistyped key (with the nearest known one).
+awk '{print} /"format": "rigwell application file",/ {print "  \"format\": \"rigwell application file\","}' \
+  "$work/rover-z6x.json" >"$work/twice.json"
+"$cli" import "$work/twice.json" "$work/never.cfg" 2>"$work/err"
+[ $? -eq 1 ] || fail "import of a key given twice must fail"
+grep -qF 'line 3, column 3: the key "format" appears twice in one object' "$work/err" ||
+  fail "no message for the key given twice: $(cat "$work/err")"
+{ cat "$work/rover-z6x.json"; printf '\0garbage'; } >"$work/trailing.json"
+"$cli" import "$work/trailing.json" "$work/never.cfg" 2>"$work/err"
+[ $? -eq 1 ] || fail "import of bytes behind the JSON value must fail"
+grep -qF 'bytes after the JSON value' "$work/err" || fail "no message for bytes behind the value: $(cat "$work/err")"
+sed '0,/"fields": {/s//"feilds": {/' "$work/rover-z6x.json" >"$work/typo.json"
+"$cli" import "$work/typo.json" "$work/never.cfg" 2>"$work/err"
+[ $? -eq 1 ] || fail "import of a mistyped key must fail"
+grep -qF 'has no key "feilds"; did you mean "fields"?' "$work/err" || fail "no suggestion for the mistyped key: $(cat "$work/err")"
+[ -e "$work/never.cfg" ] && fail "a refused import wrote its output"
+
 # Deeply nested JSON is refused before it is parsed (it would otherwise recurse without bound).
 head -c 200000 /dev/zero | tr '\0' '[' >"$work/deep.json"
 "$cli" import "$work/deep.json" "$work/never.cfg" 2>"$work/err"

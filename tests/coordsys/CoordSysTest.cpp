@@ -3,6 +3,7 @@
 #include "coordsys/CsibVersionField.h"
 #include "coordsys/LoadedCoordinateSystem.h"
 #include "cscomponents/proj/CsdRegistry.h"
+#include "base/SettingsEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +257,7 @@ TEST_F(CoordSysTest, GridGeoidExtentsComeFromTheGridFileForADataCollectorZone)
         std::ofstream(folder / "area.sgd", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    factory.settings.writeString(CsdRegistry::kSection, CsdRegistry::kGeoidFolderValue, folder.string());
+    setting::kGeoidFolder.setValue(factory.settings, folder.string());
     auto z = zone();
     auto geoid = std::make_shared<GeoidRecord>(kGeoidGrid);
     geoid->setName("Folder Grid");

@@ -3,6 +3,7 @@
 #include "coordsys/CoordinateSystemReportText.h"
 #include "cscomponents/ICoordinateSystem.h"
 #include "cscomponents/IDcToIRecord.h"
+#include "base/SettingsEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,27 @@ TEST_F(CoordinateSystemPageTest, GeoidFieldShowsTheKindOfGeoid)
     disk.files["/g.sgd"] = gridFile(300, "Small Grid");
     putInFile(zone(), 10.5);
     auto gridPage = makePage();
+    // The grid's picture comes first: declined, nothing is embedded.
+    dialogs.paths.push_back("/g.sgd");
+    gridPage->geoidGridAction();
+    EXPECT_EQ(modal.runs, 1);
+    EXPECT_EQ(field(*gridPage, "geoid"), "None");
+    EXPECT_FALSE(gridPage->isModified());
+
+    // Accepted: the picture held the grid's 2 x 2 nodes on its extents, coloured by its heights.
+    modal.script = [](PageDialog& dialog) {
+        auto& preview = dynamic_cast<GeoidGridPreviewDialog&>(dialog);
+        const Picture& picture = preview.picture().picture();
+        const PictureShape* nodes = picture.find("nodes");
+        ASSERT_NE(nodes, nullptr);
+        EXPECT_EQ(nodes->points, (std::vector<PicturePoint>{{8.0, 51.0}, {10.0, 51.0}, {8.0, 53.0}, {10.0, 53.0}}));
+        ASSERT_TRUE(picture.heat.has_value());
+        EXPECT_NEAR(picture.heat->low, 40.0, 0.2);
+        EXPECT_NEAR(picture.heat->high, 43.0, 0.2);
+        EXPECT_EQ(picture.find("largest error"), nullptr);  // unknown without the model
+        EXPECT_NE(picture.description.find("2 x 2 nodes"), std::string::npos) << picture.description;
+        dialog.ok();
+    };
     dialogs.paths.push_back("/g.sgd");
     gridPage->geoidGridAction();
     EXPECT_EQ(field(*gridPage, "geoid"), "Small Grid (Embedded Subgrid) ");
@@ -238,8 +260,7 @@ TEST_F(CoordinateSystemPageTest, SelectTakesTheChosenZoneOnce)
 
 TEST_F(CoordinateSystemPageTest, WithoutADatabaseThePageSaysSoOnceAndOffersNothingThatNeedsOne)
 {
-    components.settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue,
-                                    (pageTestFolder() / "a-file" / "c.db").string());
+    setting::kCoordinateSystemDatabase.setValue(components.settings, (pageTestFolder() / "a-file" / "c.db").string());
     std::ofstream(pageTestFolder() / "a-file") << "not a folder";
     putInFile(zone(), 1.0);
     auto page = makePage();
@@ -292,6 +313,7 @@ TEST_F(CoordinateSystemPageTest, ReportEndsWithVersionAndByteOrder)
     auto page = makePage();
     disk.files["/g.sgd"] = gridFile(300, "Small Grid", {-33.5, -32.0, 0.0, 1.5});
     dialogs.paths.push_back("/g.sgd");
+    modal.script = [](PageDialog& dialog) { dialog.ok(); };
     page->geoidGridAction();
     const std::string withGrid = page->detailsText();
     EXPECT_NE(withGrid.find("Embedded Geoid Grid Extents\r\n" + std::string(60, '-') + "\r\nMinimum Latitude:  33\u00B0" +

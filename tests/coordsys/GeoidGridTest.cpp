@@ -76,6 +76,9 @@ TEST_F(GeoidGridTest, RefusedFilesLeaveThePageAsItWas)
     badSignature[15] = 'X';
     files.files["/big.sgd"] = gridFile(1027);
     files.files["/bad.sgd"] = badSignature;
+    auto cut = gridFile(200);
+    cut.resize(70);  // the signature, but the file ends within its extents
+    files.files["/cut.sgd"] = cut;
     files.files["/ok.sgd"] = gridFile(200);
     struct Case {
         std::string path;
@@ -87,6 +90,10 @@ TEST_F(GeoidGridTest, RefusedFilesLeaveThePageAsItWas)
          "coordinate system. \nPlease read the online help for this dialog for more infomation.",
          "Geoid file too large"},
         {"/bad.sgd",
+         "The selected file is not in Veradyn Grid Format, and therefore cannot be embedded into the coordinate "
+         "system.",
+         "Selected file not in correct format"},
+        {"/cut.sgd",
          "The selected file is not in Veradyn Grid Format, and therefore cannot be embedded into the coordinate "
          "system.",
          "Selected file not in correct format"},

@@ -1,6 +1,8 @@
 #include "CoordSysFixtures.h"
 #include "coordsys/CoordSys.h"
 #include "coordsys/GeoidSubgridMaker.h"
+#include "coordsys/GeoidSubgridPicture.h"
+#include "cscomponents/IGridFileWrapper.h"
 #include "cscomponents/IGeoidModel.h"
 #include "cscomponents/ProgIds.h"
 #include "cscomponents/proj/CsComponentFactory.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +128,115 @@ TEST_F(GeoidSubgridTest, SubgridHeightsFromCsTransformMatchProjWithinThePrintedE
                     << lat << ' ' << lon;
             }
     }
+}
+
+TEST_F(GeoidSubgridTest, PictureShowsTheNodesAndWhereTheLargestErrorOccurs)
+{
+    const SubgridArea area{45.0, 47.0, 6.0, 10.0};
+    GeoidSubgrid grid = makeGeoidSubgrid(factory, kEgm96, area, "egm96_15");
+    ASSERT_TRUE(grid.ok) << grid.error;
+    // The error is the model's and the subgrid's difference at the place named.
+    std::shared_ptr<IGridFileWrapper> sub;
+    ASSERT_TRUE(succeeded(factory.createAs(kProgIdGridFileWrapper, sub)));
+    ASSERT_TRUE(succeeded(sub->openBytes(grid.file)));
+    const auto model = grid.model->geoidHeight(grid.worstLatitude, grid.worstLongitude);
+    const auto interpolated = sub->geoidHeight(grid.worstLatitude, grid.worstLongitude);
+    ASSERT_TRUE(model.ok() && interpolated.ok());
+    EXPECT_NEAR(std::abs(model.value - interpolated.value), grid.largestError, 1e-9);
+
+    // The subgrid's own picture (as Apply Geoid Grid shows it): its nodes on its extents.
+    auto input = subgridPictureInput(factory, grid.file);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->rows, grid.rows);
+    EXPECT_EQ(input->columns, grid.columns);
+    input->largestError = grid.largestError;
+    input->worstLatitude = grid.worstLatitude;
+    input->worstLongitude = grid.worstLongitude;
+    const Picture picture = geoidSubgridPicture(*input);
+    const PictureShape* nodes = picture.find("nodes");
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_EQ(nodes->points.size(), grid.rows * grid.columns);
+    EXPECT_EQ(nodes->points.front(), (PicturePoint{6.0, 45.0}));
+    EXPECT_EQ(nodes->points.back(), (PicturePoint{10.0, 47.0}));
+    ASSERT_NE(picture.find("largest error"), nullptr);
+    EXPECT_EQ(picture.find("largest error")->points,
+              (std::vector<PicturePoint>{{grid.worstLongitude, grid.worstLatitude}}));
+    // Every cell's colour is a height within the scale; the heights are the subgrid's.
+    ASSERT_TRUE(picture.heat);
+    for (const auto& shape : picture.shapes)
+        if (shape.kind == PictureShape::Kind::Cell) {
+            EXPECT_GE(shape.value, picture.heat->low);
+            EXPECT_LE(shape.value, picture.heat->high);
+        }
+    EXPECT_NEAR(picture.heat->low, 39.4, 0.5);
+    EXPECT_NEAR(picture.heat->high, 53.3, 0.5);
+
+    // Bytes that are no grid give no picture.
+    EXPECT_FALSE(subgridPictureInput(factory, cs::Bytes(100, 0)));
+}
+
+// A GTX grid file: the big-endian header (origin 50 N 5 E, spacing 1 degree) and `heights` heights
+// of 40 m, whatever rows and columns the header claims.
+std::string gtxFile(const char* name, std::int32_t rows, std::int32_t columns, std::size_t heights)
+{
+    std::string bytes;
+    auto putBig = [&bytes](std::uint64_t value, int size) {
+        for (int i = size - 1; i >= 0; --i)
+            bytes.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    for (double v : {50.0, 5.0, 1.0, 1.0})
+        putBig(std::bit_cast<std::uint64_t>(v), 8);
+    putBig(static_cast<std::uint32_t>(rows), 4);
+    putBig(static_cast<std::uint32_t>(columns), 4);
+    for (std::size_t i = 0; i < heights; ++i)
+        putBig(std::bit_cast<std::uint32_t>(40.0f), 4);
+    const std::string path = (testFolder() / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST_F(GeoidSubgridTest, ModelsWhoseHeaderClaimsMoreThanTheFileHoldsAreRefusedUnread)
+{
+    struct Case {
+        const char* name;
+        std::int32_t rows, columns;
+        std::size_t heights;
+        const char* error;  // empty: the model is read
+    };
+    const Case cases[] = {
+        {"whole.gtx", 3, 3, 9, ""},
+        {"wide.gtx", 1, 2147483647, 9, "claims 1 x 2147483647 heights (8589934628 bytes), more than the file's 76 bytes hold"},
+        {"short.gtx", 3, 3, 8, "claims 3 x 3 heights (76 bytes), more than the file's 72 bytes hold"},
+        {"negative.gtx", -1, 3, 9, "claims -1 x 3 heights"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = gtxFile(c.name, c.rows, c.columns, c.heights);
+        GeoidSubgrid grid = makeGeoidSubgrid(factory, path, {50.5, 51.5, 5.5, 6.5}, "m");
+        if (*c.error == '\0') {
+            EXPECT_TRUE(grid.ok) << grid.error;
+        } else {
+            EXPECT_FALSE(grid.ok);
+            EXPECT_NE(grid.error.find(c.error), std::string::npos) << grid.error;
+            EXPECT_EQ(grid.error.rfind(path + ": not a usable geoid model: ", 0), 0u) << grid.error;
+        }
+    }
+
+    // An uncompressed GeoTIFF of 100000 x 100000 heights in 50 bytes: its first directory's width,
+    // height and compression (little-endian: tag, type long, count 1, value).
+    std::string tiff("II*\0\x08\0\0\0\x03\0", 10);
+    for (auto [tag, value] : {std::pair{256u, 100000u}, {257u, 100000u}, {259u, 1u}}) {
+        const unsigned char entry[12] = {static_cast<unsigned char>(tag), static_cast<unsigned char>(tag >> 8), 4, 0, 1, 0, 0, 0,
+                                         static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                         static_cast<unsigned char>(value >> 16), 0};
+        tiff.append(reinterpret_cast<const char*>(entry), sizeof entry);
+    }
+    const std::string tif = (testFolder() / "huge.tif").string();
+    std::ofstream(tif, std::ios::binary) << tiff;
+    const GeoidSubgrid grid = makeGeoidSubgrid(factory, tif, {50.5, 51.5, 5.5, 6.5}, "m");
+    EXPECT_NE(grid.error.find("claims 100000 x 100000 heights (40000000000 bytes), more than the file's 46 bytes hold"),
+              std::string::npos)
+        << grid.error;
 }
 
 TEST_F(GeoidSubgridTest, AreasAcrossTheAntimeridianOrAPoleAreRefused)

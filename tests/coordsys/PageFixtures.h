@@ -7,6 +7,7 @@
 #include "coordsys/DcSites.h"
 #include "cscomponents/proj/CsdRegistry.h"
 #include "cscomponents/proj/DatabaseSeeder.h"
+#include "base/SettingsEntries.h"
 
 #include <filesystem>
 #include <fstream>
@@ -76,8 +77,7 @@ protected:
     CoordinateSystemPageFixture()
     {
         freshDatabase();
-        components.settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kGeoidFolderValue,
-                                        std::string(RIGWELL_SOURCE_DIR) + "/examples/dc");
+        setting::kGeoidFolder.setValue(components.settings, std::string(RIGWELL_SOURCE_DIR) + "/examples/dc");
         registry.setFactory(recordtype::kCoordinateSystem, CoordinateSystemPage::factory(services));
         registry.setFactory(recordtype::kOriginalCoordinateSystem, CoordinateSystemPage::factory(services));
         openNew(0);
@@ -87,8 +87,7 @@ protected:
     void freshDatabase()
     {
         static int made = 0;
-        components.settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue,
-                                        smallDatabase("page" + std::to_string(++made) + ".db"));
+        setting::kCoordinateSystemDatabase.setValue(components.settings, smallDatabase("page" + std::to_string(++made) + ".db"));
     }
 
     std::unique_ptr<CoordinateSystemPage> makePage(RecordType type = recordtype::kCoordinateSystem)

@@ -1,5 +1,7 @@
 #include "PageFixtures.h"
 #include "coordsys/SelectionWizard.h"
+#include "controls/PictureBox.h"
+#include "cscomponents/ICoordinateSystem.h"
 #include "cscomponents/proj/CsSelect.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,46 @@ TEST_F(SelectionWizardTest, SavedSitesAreOfferedAfterTheGroups)
     EXPECT_EQ(page->control<Label>("system").text(), "ZoneBasedSite - Spree");
     // A site saved from a DC file is no unsaved DC site.
     EXPECT_FALSE(page->control<Button>("saveSite").isEnabled());
+}
+
+TEST_F(SelectionWizardTest, TheChosenZonesAreaIsDrawnBeforeFinishAndOnThePage)
+{
+    std::string failure;
+    auto database = openCurrentDatabase(components, failure);
+    ASSERT_TRUE(database) << failure;
+    const auto found = database->searchZones("2154", 1);
+    ASSERT_EQ(found.size(), 1u);
+    auto zone = database->findZone(found[0].group, found[0].name);
+    ASSERT_TRUE(zone.ok());
+    const ValidRegion region = zone.value->asCoordinateSystem()->validRegion();
+    ASSERT_TRUE(region.set);
+    const auto [south, north, west, east] = region.extents;
+    const std::vector<PicturePoint> corners{{west, south}, {east, south}, {east, north}, {west, north}};
+
+    // Only a CSIB 10.50 carries the valid region to the page.
+    csSettings.set(CoordinateSettings::kCsib1050, true);
+    services.selectionView = script;
+    auto page = makePage();
+    script->steps = [&](SelectionWizard& w) {
+        EXPECT_EQ(w.areaPicture().find("area"), nullptr);  // nothing chosen yet
+        w.chooseGroup(0);
+        w.search("2154");
+        w.chooseEntry(0);
+        const Picture& area = w.areaPicture();
+        ASSERT_NE(area.find("area"), nullptr);
+        EXPECT_EQ(area.find("area")->points, corners);
+        // Lambert 93: the central meridian at 3 degrees east and two standard parallels.
+        ASSERT_NE(area.find("central meridian"), nullptr);
+        EXPECT_NEAR(area.find("central meridian")->points[0].x, 3.0, 1e-9);
+        EXPECT_EQ(std::count_if(area.shapes.begin(), area.shapes.end(),
+                                [](const PictureShape& s) { return s.name == "standard parallel"; }),
+                  2);
+    };
+    page->select();
+    const Picture& shown = page->control<PictureBox>("areaOfUse").picture();
+    ASSERT_NE(shown.find("area"), nullptr);
+    EXPECT_EQ(shown.find("area")->points, corners);
+    EXPECT_NE(shown.description.find("The area of use of"), std::string::npos) << shown.description;
 }
 
 TEST_F(SelectionWizardTest, FinishWithoutAChoiceGivesUp)

@@ -469,6 +469,21 @@ TEST_F(SavedFileTest, SaveAsksBeforeOverwritingAndStampsTheTime)
     EXPECT_EQ(dialogs.shown.size(), questions);
 }
 
+// A page whose values cannot reach the record set (it is busy) says so, and nothing is saved.
+TEST_F(SavedFileTest, APageThatCannotBeStoredStopsTheSave)
+{
+    auto& w = open(OpenMode::FromFile);
+    addGeneral(w).control<ChoiceList>("elevationMask").choose(20);
+    const auto before = disk.files["/data/cfg/base.cfg"];
+    file.setBusy(true);
+    EXPECT_FALSE(w.save(true));
+    file.setBusy(false);
+    EXPECT_EQ(dialogs.lastText(), RecordPage::kNotStoredText);
+    EXPECT_EQ(dialogs.shown.back().icon, MessageIcon::Error);
+    EXPECT_TRUE(dialogs.fileDialogs.empty());
+    EXPECT_EQ(disk.files["/data/cfg/base.cfg"], before);
+}
+
 TEST_F(SavedFileTest, SavingANewFileAsksForANameAndMakesItAFileFromDisk)
 {
     auto& w = openNew(0);

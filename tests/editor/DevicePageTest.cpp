@@ -25,7 +25,7 @@ protected:
     DevicePage& openDevice(DeviceType type, const DeviceControlImage& record)
     {
         prepareFetchedFile(type);
-        file.writeDeviceControl(0, record);
+        file.writeRecord(recordtype::kDeviceControl, 0, record);
         file.setPresence(rt::kDeviceControl, 0, true);
         file.setModified(false);
         auto& w = open(OpenMode::FromReceiver);

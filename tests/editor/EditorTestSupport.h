@@ -10,7 +10,6 @@
 #include "controls/ModalDialogs.h"
 #include "controls/PageDialog.h"
 #include "editor/ConfigurationFileWindow.h"
-#include "editor/ContainerFileFlows.h"
 #include "editor/EditorOptions.h"
 #include "editor/Form.h"
 #include "editor/PageKind.h"
@@ -148,7 +147,7 @@ protected:
 
     ConfigurationWindowServices services()
     {
-        ConfigurationWindowServices s{file, options, dialogs, settings, posts, windowFlows};
+        ConfigurationWindowServices s{file, options, dialogs, settings, posts, flows};
         s.pages = &registry;
         s.modalDialogs = &modal;
         s.executablePath = "/opt/rigwell/bin/rigwell";
@@ -236,7 +235,7 @@ protected:
     void addOutputRecord(int index, std::uint8_t messageType)
     {
         OutputMessageImage image{7, 8, messageType};
-        file.writeOutputMessage(index, image);
+        file.writeRecord(recordtype::kOutputMessage, index, image);
         file.setPresence(recordtype::kOutputMessage, index, true);
     }
 
@@ -250,7 +249,6 @@ protected:
     ReceiverIdentity identity;
     Container container{file, dialogs, [this] { return options.internalOnly; }};
     FileFlows flows{file, container, dialogs, disk, openOptions, identity};
-    ContainerFileFlows windowFlows{flows};
     ScriptedModalDialogs modal;
     PageRegistry registry;
     std::vector<bool> closedFlags;

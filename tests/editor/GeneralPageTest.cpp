@@ -17,7 +17,7 @@ protected:
     {
         prepareFetchedFile(type);
         if (record != nullptr) {
-            file.writeGeneralControls(*record);
+            file.writeRecord(recordtype::kGeneralControls, 0, *record);
             file.setPresence(rt::kGeneralControls, 0, true);
             file.setModified(false);
         }
@@ -131,7 +131,7 @@ TEST_F(GeneralPageTest, ChoicesStoreTheirValues)
         EXPECT_EQ(stored[8], c.expected) << c.text;
     }
     ASSERT_TRUE(list(p, "rtkMode").chooseText("Synchronized"));
-    p.store();
+    ASSERT_TRUE(p.store());
     file.readGeneralControls(stored);
     EXPECT_EQ(stored[7], 0);
 }

@@ -38,7 +38,7 @@ protected:
     {
         prepareFetchedFile(type);
         if (record != nullptr) {
-            file.writeDataLogging(*record);
+            file.writeRecord(recordtype::kDataLogging, 0, *record);
             file.setPresence(rt::kDataLogging, 0, true);
         }
         file.setModified(false);

@@ -4,7 +4,6 @@
 #include "editor/OutputPage.h"
 #include "editor/RtcmCorrectionsDialog.h"
 #include "editor/Rt17FlagsDialog.h"
-#include "report/ReportLines.h"
 
 #include <gmock/gmock.h>
 
@@ -30,11 +29,10 @@ protected:
     OutputPage& openOutput(DeviceType type, const OutputMessageImage& record)
     {
         prepareFetchedFile(type);
-        file.writeOutputMessage(0, record);
+        file.writeRecord(recordtype::kOutputMessage, 0, record);
         file.setPresence(rt::kOutputMessage, 0, true);
         file.setModified(false);
         ConfigurationWindowServices s = services();
-        s.reportBeingWritten = [this] { return reporting ? &report : nullptr; };
         window = std::make_unique<ConfigurationFileWindow>(s, OpenMode::FromReceiver);
         window->show();
         window->contentsList().click(find(window->contentsList(), window->pagesOf(window->contentsList())[1]->title()));
@@ -75,9 +73,6 @@ protected:
         Control& control = *page.panel().find(id);
         return control.isVisible() && (control.labelledBy() == nullptr || control.labelledBy()->isVisible());
     }
-
-    bool reporting = false;
-    ReportLines report;
 };
 
 TEST_F(OutputPageTest, NewPageIsAllPortsOffWithItsRowsHidden)
@@ -181,7 +176,51 @@ TEST_F(OutputPageTest, BandwidthLimitOfARecordOpensTickedAndRefusesLetters)
     EXPECT_EQ(page.bandwidth(), 500);
 }
 
-TEST_F(OutputPageTest, IllegalPortMovesToTheFirstPortWithTheMessageOrTheReportLines)
+TEST_F(OutputPageTest, TickingLimitBandwidthAgainTakesWhatTheFieldShows)
+{
+    OutputPage& page = openOutput(0, OutputMessageImage{7, 8, 2, 0, 3, 0, 0, 0, 0x01, 0xF4});
+    auto& box = page.control<CheckBox>("limitBandwidth");
+    auto& field = page.control<TextField>("bandwidth");
+    field.type("0");
+    EXPECT_TRUE(field.leave());
+    EXPECT_FALSE(box.isChecked());
+    OutputMessageImage stored = storedAfterLeaving();
+    EXPECT_EQ(stored[8] * 256 + stored[9], 0);
+
+    window->contentsList().click(1);
+    box.click();
+    EXPECT_EQ(field.text(), "200");
+    EXPECT_EQ(page.bandwidth(), 200);
+    stored = storedAfterLeaving();
+    EXPECT_EQ(stored[8] * 256 + stored[9], 200);
+
+    // Unticked and ticked again without a change, the field's own value comes back.
+    window->contentsList().click(1);
+    field.type("750");
+    EXPECT_TRUE(field.leave());
+    box.click();
+    box.click();
+    EXPECT_EQ(field.text(), "750");
+    stored = storedAfterLeaving();
+    EXPECT_EQ(stored[8] * 256 + stored[9], 750);
+}
+
+TEST_F(OutputPageTest, StoredPortBeyondTheListLeavesNoSelectionAndIsKept)
+{
+    OutputPage& page = openOutput(0, OutputMessageImage{7, 8, 10, 9, 3, 0, 1, 0, 0, 0});
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(selected(page, "port"), "(none)");
+    EXPECT_EQ(page.record()[3], 9);
+    // Stored for another reason: the port stays as it was.
+    list(page, "frequency").chooseText("5 Hz");
+    EXPECT_EQ(storedAfterLeaving()[3], 9);
+    // A port the user chooses is taken.
+    window->contentsList().click(1);
+    list(page, "port").chooseText("Port 2");
+    EXPECT_EQ(storedAfterLeaving()[3], 1);
+}
+
+TEST_F(OutputPageTest, IllegalPortMovesToTheFirstPortWithTheMessage)
 {
     // Rule set 8 has no fourth port for GSOF.
     const OutputMessageImage gsofOnPort4{7, 8, 10, 3, 3, 0, 1, 0, 0, 0};
@@ -196,14 +235,6 @@ TEST_F(OutputPageTest, IllegalPortMovesToTheFirstPortWithTheMessageOrTheReportLi
         EXPECT_EQ(page.record()[3], 0);
         EXPECT_FALSE(page.isModified());
     }
-    window.reset();
-    dialogs.shown.clear();
-    reporting = true;
-    openOutput(8, gsofOnPort4);
-    EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_THAT(report.lines(), ElementsAre("Error in Output Record trying to output GSOF-Position time (GPS):",
-                                            "This message cannot be output on the given port number 3.",
-                                            "Therefore, it will be set to output on port 0 instead."));
 }
 
 TEST_F(OutputPageTest, CanMessagesOfRuleSet15GoToTheFirstCanPortAsPortOne)

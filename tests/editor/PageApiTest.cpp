@@ -35,7 +35,7 @@ protected:
     {
         auto& w = openNew(0);
         if (stored != nullptr) {
-            file.writeDataLogging(*stored);
+            file.writeRecord(recordtype::kDataLogging, 0, *stored);
             file.setPresence(rt::kDataLogging, 0, true);
         }
         auto page = std::make_unique<LoggingTestPage>(w, kind);

@@ -178,6 +178,19 @@ TEST_F(SerialPageTest, SeparateChannelsAreStoredAsReceiveAndTransmitRecords)
     expectRecordsReadBack(file, {rt::kSerialPort});
 }
 
+TEST_F(SerialPageTest, SeparatingTheChannelsShowsWhatTheTransmitRecordHolds)
+{
+    SerialPage& page = addSerial(0);
+    page.control<ChoiceList>("baudRate").chooseText("19200");
+    page.control<ChoiceList>("parity").chooseText("Odd");
+    page.control<CheckBox>("separateChannels").click();
+    EXPECT_EQ(shown(page, "transmitBaudRate"), "19200");
+    EXPECT_EQ(shown(page, "transmitParity"), "Odd");
+    EXPECT_EQ(shown(page, "transmitFlowControl"), "None");
+    leave();
+    EXPECT_THAT(secondary(), ElementsAre(2, 6, 0, 4, 1, 0, 2, 0));
+}
+
 TEST_F(SerialPageTest, ChannelsOfARealDeviceTypeAreEditedAsOnePort)
 {
     const SerialPortImage receive{2, 6, 1, 4, 1, 0, 1, 0};

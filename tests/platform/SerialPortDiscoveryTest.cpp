@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
@@ -34,15 +36,17 @@ TEST(SerialPortDiscoveryTest, CandidatesFromSysfsInNameAndNumberOrder)
 {
     const fs::path root = fs::temp_directory_path() / ("rigwell-sysfs-" + std::to_string(getpid()));
     fs::remove_all(root);
-    for (const char* name : {"ttyUSB10", "ttyS0", "ttyUSB2", "ttyACM0", "rfcomm0", "tty0", "console", "ttyS1x"}) {
+    for (const char* name : {"ttyUSB10", "ttyS0", "ttyUSB2", "ttyACM0", "rfcomm0", "tty0", "console", "ttyS1x", "ttyAMA0",
+                             "ttymxc1", "ttySAC2"}) {
         fs::create_directories(root / name);
         if (std::string(name) != "rfcomm0")
             fs::create_directories(root / name / "device");
     }
     fs::create_directories(root / "ttyS7");  // no device behind it: not a port
     SerialPortDiscovery discovery(root.string(), "/dev");
-    EXPECT_EQ(discovery.candidatePorts(), (std::vector<std::string>{"/dev/rfcomm0", "/dev/ttyACM0", "/dev/ttyS0",
-                                                                    "/dev/ttyUSB2", "/dev/ttyUSB10"}));
+    EXPECT_EQ(discovery.candidatePorts(),
+              (std::vector<std::string>{"/dev/rfcomm0", "/dev/ttyACM0", "/dev/ttyAMA0", "/dev/ttyS0", "/dev/ttySAC2",
+                                        "/dev/ttyUSB2", "/dev/ttyUSB10", "/dev/ttymxc1"}));
     fs::remove_all(root);
 }
 
@@ -66,6 +70,66 @@ TEST(SerialPortDiscoveryTest, ProbeAndOpen)
 
     EXPECT_EQ(discovery.open("/nonexistent/ttyUSB0", error), nullptr);
     EXPECT_EQ(discovery.errorText(error), "No such file or directory");
+}
+
+TEST(SerialPortDiscoveryTest, KindsAndTheStableNamesOfUsbAdapters)
+{
+    const fs::path dev = fs::temp_directory_path() / ("rigwell-dev-" + std::to_string(getpid()));
+    fs::remove_all(dev);
+    fs::create_directories(dev / "serial" / "by-id");
+    std::ofstream(dev / "ttyUSB0").put('x');
+    std::ofstream(dev / "ttyUSB1").put('x');
+    fs::create_symlink("../../ttyUSB0", dev / "serial" / "by-id" / "usb-FTDI_FT232R_USB_UART_A6008isP-if00-port0");
+    SerialPortDiscovery discovery("/nonexistent", dev.string());
+    const PortDescription usb = discovery.describe((dev / "ttyUSB0").string());
+    EXPECT_EQ(usb.kind, PortKind::Usb);
+    EXPECT_EQ(usb.stableName, "usb-FTDI_FT232R_USB_UART_A6008isP-if00-port0");
+    EXPECT_EQ(discovery.describe((dev / "ttyUSB1").string()).stableName, "");
+    EXPECT_EQ(discovery.describe((dev / "rfcomm0").string()).kind, PortKind::Bluetooth);
+    EXPECT_EQ(discovery.describe((dev / "ttyS0").string()).kind, PortKind::Serial);
+    EXPECT_EQ(discovery.describe("rfc2217://server:2000").kind, PortKind::Rfc2217);
+    EXPECT_EQ(discovery.describe("tcp://server:2000").kind, PortKind::RawTcp);
+    fs::remove_all(dev);
+}
+
+TEST(SerialPortDiscoveryTest, ABusyPortNamesTheProgramThatHoldsIt)
+{
+    PseudoTerminal pty;
+    SerialPortDiscovery discovery;
+    int error = 0;
+    auto held = discovery.open(pty.path, error);
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(discovery.open(pty.path, error), nullptr);
+    const std::string name = pty.path.substr(5);
+    std::ifstream comm("/proc/self/comm");
+    std::string program;
+    std::getline(comm, program);
+    EXPECT_EQ(discovery.openFailureAdvice(pty.path, name, error),
+              name + " is in use by " + program + " (process " + std::to_string(getpid()) +
+                  "). Close it, or choose another port.");
+    // Without anything in /proc to tell, only that it is busy.
+    SerialPortDiscovery blind("/sys/class/tty", "/dev", "/nonexistent");
+    EXPECT_EQ(blind.openFailureAdvice(pty.path, name, error), name + " is in use by another program. Close it, or choose another port.");
+}
+
+TEST(SerialPortDiscoveryTest, PermissionAdviceNamesTheDevicesGroup)
+{
+    const fs::path file = fs::temp_directory_path() / ("rigwell-ttyUSB-" + std::to_string(getpid()));
+    std::ofstream(file).put('x');
+    const group* dialout = getgrnam("dialout");
+    if (dialout == nullptr || chown(file.c_str(), static_cast<uid_t>(-1), dialout->gr_gid) != 0)
+        GTEST_SKIP() << "no group dialout to give the file to";
+    chmod(file.c_str(), 0660);
+    EXPECT_EQ(SerialPortDiscovery::permissionAdvice(file.string()),
+              "You may not open " + file.string() +
+                  ": it belongs to the group dialout. Add yourself with `sudo adduser $USER dialout` and log in again.");
+    // A group that may not read and write it, or root's, is no help.
+    chmod(file.c_str(), 0600);
+    EXPECT_EQ(SerialPortDiscovery::permissionAdvice(file.string()), "");
+    chmod(file.c_str(), 0660);
+    ASSERT_EQ(chown(file.c_str(), static_cast<uid_t>(-1), 0), 0);
+    EXPECT_EQ(SerialPortDiscovery::permissionAdvice(file.string()), "");
+    fs::remove(file);
 }
 
 TEST(PosixSerialDeviceTest, SettingsThatThePseudoTerminalKeepsAndRefuses)

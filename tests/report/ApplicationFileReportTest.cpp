@@ -27,8 +27,8 @@ protected:
                  ("rigwell-report-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        location.folder = folder.string() + "/";
-        location.name = "site.cfg";
+        location.directory = folder.string() + "/";
+        location.fileName = "site.cfg";
         settings.programFolder = (folder / "program").string() + "/";
         put(recordtype::kShutdown, 0, ShutdownImage{24, 2, 1, 0});
     }
@@ -48,13 +48,13 @@ protected:
 
 TEST_F(ApplicationFileReportTest, HeaderWithAndWithoutFileName)
 {
-    location.folder = "/data/";
+    location.directory = "/data/";
     EXPECT_EQ(allLines().size(), 8U);
     auto lines = allLines();
     EXPECT_THAT(Lines(lines.begin(), lines.begin() + 5),
                 ElementsAreArray(Lines{"APPLICATION FILE REPORT", "", "File: /data/site.cfg",
                                        "Report created: March 05, 2024 02:07PM", ""}));
-    location.name.clear();
+    location.fileName.clear();
     lines = allLines();
     EXPECT_THAT(Lines(lines.begin(), lines.begin() + 4),
                 ElementsAreArray(Lines{"APPLICATION FILE REPORT", "", "Report created: March 05, 2024 02:07PM", ""}));
@@ -150,9 +150,9 @@ TEST_F(ApplicationFileReportTest, FileNamesBesideTheApplicationFile)
         {"", "", "untitled.txt"},
     };
     for (auto [dir, name, path] : cases) {
-        FakeLocation where;
-        where.folder = dir;
-        where.name = name;
+        FileLocation where;
+        where.directory = dir;
+        where.fileName = name;
         EXPECT_EQ(ReportFile::reportPath(where), path) << dir << name;
     }
 }
@@ -230,7 +230,7 @@ TEST_F(ApplicationFileReportTest, ViewerFailureTexts)
 
 TEST_F(ApplicationFileReportTest, UnwritableFolderOffersASaveDialog)
 {
-    location.folder = (folder / "missing").string() + "/";
+    location.directory = (folder / "missing").string() + "/";
     dialogs.paths.push_back(std::nullopt);
     auto outcome = makeReport().run();
     EXPECT_FALSE(outcome.path.has_value());
@@ -252,11 +252,11 @@ TEST_F(ApplicationFileReportTest, UnwritableFolderOffersASaveDialog)
     outcome = makeReport().run();
     EXPECT_EQ(outcome.path, chosen);
     EXPECT_TRUE(fs::exists(chosen));
-    EXPECT_EQ(location.folder, folder.string() + "/");
+    EXPECT_EQ(location.directory, folder.string() + "/");
     EXPECT_THAT(viewer.started, ElementsAreArray(Lines{chosen}));
 
     // A chosen file that cannot be written either: nothing more happens.
-    location.folder = (folder / "missing").string() + "/";
+    location.directory = (folder / "missing").string() + "/";
     dialogs.paths.push_back((folder / "missing" / "again.txt").string());
     viewer.started.clear();
     EXPECT_FALSE(makeReport().run().path.has_value());
@@ -265,7 +265,7 @@ TEST_F(ApplicationFileReportTest, UnwritableFolderOffersASaveDialog)
 
 TEST_F(ApplicationFileReportTest, ApplicationFileNamedTxtIsNeverReplacedByItsReport)
 {
-    location.name = "site.txt";
+    location.fileName = "site.txt";
     {
         std::ofstream(reportPath(), std::ios::binary) << "CFG";
     }

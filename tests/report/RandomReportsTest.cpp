@@ -102,8 +102,8 @@ protected:
 
 TEST_F(RandomReportsTest, EveryDeviceTypeGivesTheCheckedInReport)
 {
-    location.folder = "/data/";
-    location.name = "random.cfg";
+    location.directory = "/data/";
+    location.fileName = "random.cfg";
     std::string text;
     std::vector<DeviceType> types{0};
     for (const DeviceTypeInfo& info : knownDeviceTypes())

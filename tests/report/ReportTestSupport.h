@@ -6,7 +6,7 @@
 #include "base/TextViewer.h"
 #include "report/ApplicationFileReport.h"
 #include "report/CoordinateSystemReporter.h"
-#include "report/ReportFileLocation.h"
+#include "appfile/FileLocation.h"
 
 #include "ScriptedDialogs.h"
 
@@ -19,16 +19,6 @@
 #include <vector>
 
 namespace rigwell::test {
-
-class FakeLocation : public ReportFileLocation {
-public:
-    std::string folder;
-    std::string name;
-
-    std::string directory() const override { return folder; }
-    std::string fileName() const override { return name; }
-    void setDirectory(const std::string& directory) override { folder = directory; }
-};
 
 class FakeViewer : public TextViewer {
 public:
@@ -82,7 +72,7 @@ inline LocalDateTime fixedNow()
 class ReportTest : public ::testing::Test {
 protected:
     ApplicationFile file{fixedNow};
-    FakeLocation location;
+    FileLocation location;
     ScriptedDialogs dialogs;
     FakeViewer viewer;
     FakeCoordinateSystems coordinateSystems;
@@ -108,7 +98,7 @@ protected:
     std::vector<std::string> body()
     {
         auto lines = allLines();
-        std::size_t header = location.name.empty() ? 4 : 5;
+        std::size_t header = location.fileName.empty() ? 4 : 5;
         if (lines.size() < header)
             return {};
         return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(header), lines.end());

@@ -3,6 +3,7 @@
 #include "platform/PosixFileSystem.h"
 #include "shell/BatchModes.h"
 #include "shell/CommandLineOptions.h"
+#include "base/SettingsEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,7 @@ protected:
         static int made = 0;
         folder = pageTestFolder() / ("batch" + std::to_string(++made));
         fs::create_directories(folder);
-        components.settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue,
-                                        smallDatabase("batch" + std::to_string(made) + ".db"));
+        setting::kCoordinateSystemDatabase.setValue(components.settings, smallDatabase("batch" + std::to_string(made) + ".db"));
     }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }

@@ -3,6 +3,7 @@
 #include "coordsys/CoordinateSystemReportText.h"
 #include "platform/PosixFileSystem.h"
 #include "report/ReportOnlyRun.h"
+#include "base/SettingsEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ TEST(ReportGolden, FileWithBothCoordinateSystemRecords)
 {
     const std::string data = std::string(RIGWELL_SOURCE_DIR) + "/tests/shell/data/";
     TestFactory components;
-    components.settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue,
-                                    smallDatabase("golden.db"));
+    setting::kCoordinateSystemDatabase.setValue(components.settings, smallDatabase("golden.db"));
     ScriptedDialogs dialogs;
     PosixFileSystem files;
     NoViewer viewer;
@@ -55,15 +55,13 @@ TEST(ReportGolden, FileWithBothCoordinateSystemRecords)
     EXPECT_EQ(text, readText(golden)) << "run with RIGWELL_UPDATE_GOLDEN=1 after checking the difference";
 }
 
-// The report of every example file, each against the golden text that the command-line roads are
-// compared with too (tests/cli/golden, with the file's name and the report's time left out).
+// The report of every example file, each against its golden text in tests/shell/data.
 TEST(ReportGolden, EveryExampleFile)
 {
-    const std::string golden = std::string(RIGWELL_SOURCE_DIR) + "/tests/cli/golden/";
+    const std::string data = std::string(RIGWELL_SOURCE_DIR) + "/tests/shell/data/";
     const std::string examples = std::string(RIGWELL_SOURCE_DIR) + "/examples/";
     TestFactory components;
-    components.settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue,
-                                    smallDatabase("examples.db"));
+    setting::kCoordinateSystemDatabase.setValue(components.settings, smallDatabase("examples.db"));
     PosixFileSystem files;
     NoViewer viewer;
     for (const char* name : {"any-receiver", "base-station-z5x", "machine-control-q-series", "rover-z6x"}) {
@@ -72,19 +70,22 @@ TEST(ReportGolden, EveryExampleFile)
         std::ostringstream err;
         ComponentCoordinateSystemReporter coordinateSystems(components, dialogs);
         ReportOnlyEnvironment environment{dialogs, files, viewer, err, "/opt/rigwell/bin", &coordinateSystems};
+        environment.clock = [] { return LocalDateTime{2026, 12, 18, 9, 30, 0}; };
         std::vector<std::string> lines;
         ASSERT_TRUE(reportLines(examples + name + ".cfg", environment, lines)) << dialogs.lastText();
-        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
         std::string text;
-        for (auto line : lines) {
-            if (line.starts_with("File: "))
-                line = "File: FILE";
-            else if (line.starts_with("Report created: "))
-                line = "Report created: TIME";
+        for (const auto& line : lines)
             text += line + "\r\n";
-        }
-        const std::string path = golden + name + ".txt";
-        EXPECT_TRUE(text == readText(path)) << path << " differs from the report";
+        for (const auto& shown : dialogs.shown)
+            text += "(dialog) " + shown.text + "\r\n";
+        const auto at = text.find(examples);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, examples.size(), "EXAMPLES/");
+
+        const std::string golden = data + name + "-report.txt";
+        if (std::getenv("RIGWELL_UPDATE_GOLDEN") != nullptr)
+            std::ofstream(golden, std::ios::binary) << text;
+        EXPECT_TRUE(text == readText(golden)) << golden << " differs; run with RIGWELL_UPDATE_GOLDEN=1 after checking the difference";
     }
 }
 

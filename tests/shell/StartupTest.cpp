@@ -94,6 +94,35 @@ TEST(StartupDisplay, BoxesNeedADisplayThatAUserSees)
     }
 }
 
+TEST(StartupDisplay, TheDesktopNamesTheDisplayItLacks)
+{
+    struct Case {
+        std::map<std::string, std::string> environment;
+        const char* missing;  // nullptr: a window can open
+    };
+    const std::vector<Case> cases = {
+        {{}, "DISPLAY"},
+        {{{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}}, "DISPLAY"},
+        {{{"DISPLAY", ":0"}}, nullptr},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, nullptr},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "xcb"}}, "DISPLAY"},
+        {{{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "wayland"}}, "WAYLAND_DISPLAY"},
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto getenv = [&](const char* name) -> const char* {
+            auto it = c.environment.find(name);
+            return it == c.environment.end() ? nullptr : it->second.c_str();
+        };
+        const std::string expected =
+            c.missing == nullptr ? std::string()
+                                 : std::string("Rigwell: no display (") + c.missing +
+                                       " is not set). The desktop needs one; /reportonly, the batch options and "
+                                       "rigwell-cli work without.";
+        EXPECT_EQ(Startup::missingDisplay(getenv), expected) << ::testing::PrintToString(c.environment);
+    }
+}
+
 TEST_F(StartupTest, OptionsChooseTheRoad)
 {
     struct Road {

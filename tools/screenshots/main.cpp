@@ -3,6 +3,7 @@
 #include "antenna/AntennaModelPage.h"
 #include "antenna/ModelCalibrationDialog.h"
 #include "appfile/RecordType.h"
+#include "base/SettingsEntries.h"
 #include "comm/ExchangeWait.h"
 #include "comm/ExchangeWaitLoop.h"
 #include "comm/ReceiverDetails.h"
@@ -53,6 +54,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QListWidget>
+#include <QPalette>
 #include <QPixmap>
 #include <QProcess>
 #include <QTreeWidget>
@@ -69,11 +71,13 @@ using namespace rigwell;
 namespace {
 
 QString folder;
+// After every name: "-dark" for the pictures in the dark theme.
+QString nameSuffix;
 
 void save(QWidget& widget, const QString& name)
 {
     QCoreApplication::processEvents();
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QString path = folder + QLatin1Char('/') + name + nameSuffix + QStringLiteral(".png");
     if (!widget.grab().save(path))
         std::cerr << "rigwell-screenshots: could not write " << path.toStdString() << '\n';
     else
@@ -91,8 +95,8 @@ void useSmallDatabase(SettingsStore& settings)
     }();
     if (!seeded)
         std::cerr << "rigwell-screenshots: could not seed " << path << '\n';
-    settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kDatabaseValue, path);
-    settings.writeString(cs::CsdRegistry::kSection, cs::CsdRegistry::kGeoidFolderValue, RIGWELL_EXAMPLES_DIR "/dc");
+    setting::kCoordinateSystemDatabase.setValue(settings, path);
+    setting::kGeoidFolder.setValue(settings, RIGWELL_EXAMPLES_DIR "/dc");
 }
 
 QString fileNameOf(const std::string& title)
@@ -472,6 +476,14 @@ void saveCoordinateSystemPages()
         PictureProgram program(&dialogs);
         MainFrameServices services = program.services();
         services.selectionView = std::make_shared<PictureSelectionView>();
+        // Apply Geoid Grid shows the grid before it embeds it.
+        QtModalDialogs preview;
+        preview.onShown = [](QWidget& shown, PageDialog& running) {
+            shown.show();
+            save(shown, QStringLiteral("dialog-apply-geoid-grid"));
+            running.ok();
+        };
+        services.modalDialogs = &preview;
         MainFrame model(services);
         CMainFrame frame(model, nullptr);
         if (!model.newFile(0))
@@ -619,6 +631,25 @@ int main(int argc, char** argv)
     saveOptionPages();
     saveCoordinateSystemPages();
     saveAntennaPages(modal);
+
+    // The pictures' pages and dialogs again in a dark theme.
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 32));
+    dark.setColor(QPalette::AlternateBase, QColor(50, 50, 54));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(60, 110, 190));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    QApplication::setPalette(dark);
+    nameSuffix = QStringLiteral("-dark");
+    saveCoordinateSystemPages();
+    saveAntennaPages(modal);
+    nameSuffix.clear();
+    QApplication::setPalette(light);
 
     HelpWindow help(&frame);
     help.showContents();

@@ -70,8 +70,13 @@ const AntennaCatalogueFile::Method* AntennaCatalogueFile::method(const std::stri
 AntennaCatalogueFile AntennaCatalogueFile::read(std::string_view text, const std::string& source,
                                                 std::vector<std::string>& problems)
 {
+    return read(TextLines::of(text), source, problems);
+}
+
+AntennaCatalogueFile AntennaCatalogueFile::read(const TextLines& lines, const std::string& source,
+                                                std::vector<std::string>& problems)
+{
     AntennaCatalogueFile catalogue;
-    const std::vector<std::string> lines = splitLines(text);
     std::set<std::int32_t> ids;
     bool versionSeen = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -79,7 +84,7 @@ AntennaCatalogueFile AntennaCatalogueFile::read(std::string_view text, const std
         if (line.empty() || line[0] == '#')
             continue;
         auto problem = [&](const std::string& what) {
-            problems.push_back(source + " line " + std::to_string(i + 1) + ": " + what);
+            problems.push_back(source + " line " + std::to_string(lines.number(i)) + ": " + what);
         };
         const Words w = words(line);
         if (w.plain.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "antennalib/files/TextLines.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,6 +45,8 @@ struct AntennaCatalogueFile {
 
     // Reads the catalogue; a bad line is left out with a problem naming it. A text of another
     // layout version gives an empty catalogue and one problem naming both versions.
+    static AntennaCatalogueFile read(const TextLines& lines, const std::string& source,
+                                     std::vector<std::string>& problems);
     static AntennaCatalogueFile read(std::string_view text, const std::string& source,
                                      std::vector<std::string>& problems);
 

@@ -90,11 +90,21 @@ bool AntexCalibrationFile::recognises(std::string_view text)
     return label(std::string(text.substr(0, end))) == "ANTEX VERSION / SYST";
 }
 
+bool AntexCalibrationFile::recognises(const TextLines& lines)
+{
+    return lines.size() > 0 && lines.number(0) == 1 && label(lines[0]) == "ANTEX VERSION / SYST";
+}
+
 std::vector<AntennaCalibration> AntexCalibrationFile::read(std::string_view text, const std::string& source,
                                                            std::vector<std::string>& problems)
 {
+    return read(TextLines::of(text), source, problems);
+}
+
+std::vector<AntennaCalibration> AntexCalibrationFile::read(const TextLines& lines, const std::string& source,
+                                                           std::vector<std::string>& problems)
+{
     std::vector<AntennaCalibration> antennas;
-    const std::vector<std::string> lines = splitLines(text);
     std::optional<Antenna> antenna;
     Frequency* frequency = nullptr;
     bool inRms = false;
@@ -106,7 +116,7 @@ std::vector<AntennaCalibration> AntexCalibrationFile::read(std::string_view text
         const std::string& line = lines[i];
         const std::string name = label(line);
         if (!headerDone) {
-            if (i == 0 && name == "ANTEX VERSION / SYST") {
+            if (lines.number(i) == 1 && name == "ANTEX VERSION / SYST") {
                 double version = 0;
                 if (!readNumber(field(line, 0, 8), version) || version < 1.4 - 1e-9 || version >= 2.0) {
                     problems.push_back(source + ": ANTEX version " + field(line, 0, 8) + " is not 1.4");
@@ -120,7 +130,7 @@ std::vector<AntennaCalibration> AntexCalibrationFile::read(std::string_view text
             if (antenna)
                 problem(antenna->line, "antenna " + antenna->type + " does not end");
             antenna = Antenna{};
-            antenna->line = i;
+            antenna->line = lines.number(i) - 1;
             frequency = nullptr;
             inRms = false;
         } else if (!antenna) {

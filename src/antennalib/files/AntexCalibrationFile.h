@@ -1,6 +1,7 @@
 #pragma once
 
 #include "antennalib/files/AntennaCalibration.h"
+#include "antennalib/files/TextLines.h"
 
 #include <string>
 #include <string_view>
@@ -15,8 +16,11 @@ namespace rigwell {
 struct AntexCalibrationFile {
     // Whether text is an ANTEX file (its first line is the version line).
     static bool recognises(std::string_view text);
+    static bool recognises(const TextLines& lines);
     // The antennas of text; a malformed antenna is left out with a problem naming its line.
     static std::vector<AntennaCalibration> read(std::string_view text, const std::string& source,
+                                                std::vector<std::string>& problems);
+    static std::vector<AntennaCalibration> read(const TextLines& lines, const std::string& source,
                                                 std::vector<std::string>& problems);
 };
 

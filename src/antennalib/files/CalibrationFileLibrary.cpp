@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <utility>
 #include <sstream>
 
 namespace rigwell {
@@ -18,22 +19,6 @@ namespace rigwell {
 namespace {
 
 constexpr std::int32_t kUnlistedIds = 12000;
-
-// A named pipe or a device is never opened: reading it would wait for a writer or never end.
-std::optional<std::string> readWholeFile(const std::string& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
-}
 
 int setIndex(const std::string& name)
 {
@@ -43,21 +28,54 @@ int setIndex(const std::string& name)
     return 0;
 }
 
-// An id for an antenna the catalogue does not list, from its RINEX name, so that it stays the same
-// from one run to the next while the set of unlisted antennas stays the same.
-std::int32_t derivedId(const std::string& rinexName, const std::set<std::int32_t>& taken)
-{
-    std::uint32_t hash = 2166136261u;
-    for (char c : rinexName)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    std::int32_t offset = static_cast<std::int32_t>(hash % kUnlistedIds);
-    for (std::int32_t tries = 0; tries < kUnlistedIds; ++tries) {
-        const std::int32_t id = CalibrationFileLibrary::kFirstUnlistedId + (offset + tries) % kUnlistedIds;
-        if (!taken.contains(id))
-            return id;
+// Ids for the antennas the catalogue does not list: each from its RINEX name, so that it stays the
+// same from one run to the next while the set of unlisted antennas stays the same; a taken id gives
+// way to the next free one. The next free slot is found through links that skip taken runs, so that
+// handing out every id takes time in proportion to their number.
+class UnlistedIds {
+public:
+    explicit UnlistedIds(const std::set<std::int32_t>& taken) : next_(kSlots + 1)
+    {
+        for (std::size_t i = 0; i < next_.size(); ++i)
+            next_[i] = i;
+        for (std::int32_t id : taken)
+            if (id >= CalibrationFileLibrary::kFirstUnlistedId &&
+                id < CalibrationFileLibrary::kFirstUnlistedId + kUnlistedIds)
+                take(static_cast<std::size_t>(id - CalibrationFileLibrary::kFirstUnlistedId));
     }
-    return -1;
-}
+
+    // -1 when every id is taken.
+    std::int32_t take(const std::string& rinexName)
+    {
+        std::uint32_t hash = 2166136261u;
+        for (char c : rinexName)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        std::size_t slot = freeFrom(hash % static_cast<std::uint32_t>(kUnlistedIds));
+        if (slot == kSlots)
+            slot = freeFrom(0);  // on from the first id, as the ids wrap around
+        if (slot == kSlots)
+            return -1;
+        take(slot);
+        return CalibrationFileLibrary::kFirstUnlistedId + static_cast<std::int32_t>(slot);
+    }
+
+private:
+    static constexpr std::size_t kSlots = static_cast<std::size_t>(kUnlistedIds);
+
+    // The first free slot at or after slot; kSlots when none is.
+    std::size_t freeFrom(std::size_t slot)
+    {
+        std::size_t root = slot;
+        while (next_[root] != root)
+            root = next_[root];
+        while (next_[slot] != root)
+            slot = std::exchange(next_[slot], root);
+        return root;
+    }
+    void take(std::size_t slot) { next_[slot] = slot + 1; }
+
+    std::vector<std::size_t> next_;
+};
 
 }  // namespace
 
@@ -78,8 +96,10 @@ std::unique_ptr<CalibrationFileLibrary> CalibrationFileLibrary::load(const Anten
 {
     std::vector<std::string> problems;
     AntennaCatalogueFile catalogue;
-    if (auto text = readWholeFile(sources.catalogue))
-        catalogue = AntennaCatalogueFile::read(*text, sources.catalogue, problems);
+    // Files are read a block at a time into the lines that hold anything; a named pipe or a device is
+    // never opened.
+    if (auto lines = readTextLines(sources.catalogue))
+        catalogue = AntennaCatalogueFile::read(*lines, sources.catalogue, problems);
     else
         problems.push_back("cannot read the antenna catalogue " + sources.catalogue +
                            nonRegularFileNote(nonRegularFileKind(sources.catalogue)));
@@ -92,7 +112,7 @@ std::unique_ptr<CalibrationFileLibrary> CalibrationFileLibrary::load(const Anten
             set = entry.substr(0, equals);
             path = entry.substr(equals + 1);
         }
-        auto text = readWholeFile(path);
+        auto text = readTextLines(path);
         if (!text) {
             problems.push_back("cannot read the calibration file " + path + nonRegularFileNote(nonRegularFileKind(path)));
             continue;
@@ -166,10 +186,13 @@ CalibrationFileLibrary::CalibrationFileLibrary(const AntennaCatalogueFile& catal
     for (const auto& a : catalogue.antennas)
         taken.insert(a.typeId);
     std::vector<std::pair<std::string, std::size_t>> unlisted;
+    std::map<std::pair<std::string, std::string>, std::size_t> catalogued;
+    for (std::size_t i = 0; i < catalogue.antennas.size(); ++i)
+        catalogued.emplace(std::make_pair(catalogue.antennas[i].code, catalogue.antennas[i].radome), i);
     for (const Found& f : found) {
-        const auto listed = std::find_if(catalogue.antennas.begin(), catalogue.antennas.end(), [&](const auto& a) {
-            return a.code == f.code && a.radome == f.radome;
-        });
+        const auto at = catalogued.find({f.code, f.radome});
+        const auto listed = at == catalogued.end() ? catalogue.antennas.end()
+                                                   : catalogue.antennas.begin() + static_cast<std::ptrdiff_t>(at->second);
         Entry e{0, f.code, f.radome, {}, 0, {}};
         std::vector<std::string> methodKeys = catalogue.defaultMethods;
         if (listed != catalogue.antennas.end()) {
@@ -194,10 +217,15 @@ CalibrationFileLibrary::CalibrationFileLibrary(const AntennaCatalogueFile& catal
         entries_.push_back(std::move(e));
     }
     std::sort(unlisted.begin(), unlisted.end());
+    UnlistedIds ids(taken);
+    std::size_t dropped = 0;
     for (const auto& [rinex, index] : unlisted) {
-        entries_[index].typeId = derivedId(rinex, taken);
-        taken.insert(entries_[index].typeId);
+        entries_[index].typeId = ids.take(rinex);
+        dropped += entries_[index].typeId < 0 ? 1u : 0u;
     }
+    if (dropped > 0)
+        problems_.push_back(std::to_string(dropped) + " calibrated antennas the catalogue does not list are left out: " +
+                            "the " + std::to_string(kUnlistedIds) + " type ids for such antennas are all taken");
     for (const std::string& prefix : otherPrefixes)
         groupNames_.push_back(prefix);
     for (Entry& e : entries_)
@@ -210,12 +238,14 @@ CalibrationFileLibrary::CalibrationFileLibrary(const AntennaCatalogueFile& catal
     std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         return a.group != b.group ? a.group < b.group : a.name < b.name;
     });
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        byTypeId_.emplace(entries_[i].typeId, i);
 }
 
 const CalibrationFileLibrary::Entry* CalibrationFileLibrary::entry(std::int32_t typeId) const
 {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.typeId == typeId; });
-    return it == entries_.end() ? nullptr : &*it;
+    auto it = byTypeId_.find(typeId);
+    return it == byTypeId_.end() ? nullptr : &entries_[it->second];
 }
 
 void CalibrationFileLibrary::fill(const Entry& e, int what, AntennaRecord& antenna) const

@@ -5,6 +5,7 @@
 #include "antennalib/files/AntennaCatalogueFile.h"
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ private:
 
     std::vector<std::string> groupNames_;
     std::vector<Entry> entries_;  // by group, then name
+    std::unordered_map<std::int32_t, std::size_t> byTypeId_;  // the first entry of each type id
     // Calibrations by set index, then by RINEX name.
     std::map<int, std::map<std::string, CalibrationModel>> sets_;
     int chosenSet_ = -1;

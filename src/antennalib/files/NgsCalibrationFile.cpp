@@ -66,13 +66,22 @@ FrequencyCalibration ngsFrequency(float north, float east, float up, const std::
 std::vector<AntennaCalibration> NgsCalibrationFile::read(std::string_view text, const std::string& source,
                                                          std::vector<std::string>& problems)
 {
-    std::vector<std::string> lines = splitLines(text);
+    return read(TextLines::of(text), source, problems);
+}
+
+std::vector<AntennaCalibration> NgsCalibrationFile::read(const TextLines& lines, const std::string& source,
+                                                         std::vector<std::string>& problems)
+{
     std::vector<AntennaCalibration> antennas;
     std::size_t i = 0;
+    // Whether the n lines from at follow one another in the file (no blank line between them).
+    auto adjacent = [&](std::size_t at, std::size_t n) {
+        return at + n <= lines.size() && lines.number(at + n - 1) == lines.number(at) + n - 1;
+    };
     // The header ends where the first entry begins: an antenna line followed by three offsets.
     auto entryStarts = [&](std::size_t at) {
         std::vector<float> offsets;
-        return at + 1 < lines.size() && isAntennaLine(lines[at]) && readNumbers(lines[at + 1], offsets) &&
+        return adjacent(at, 2) && isAntennaLine(lines[at]) && readNumbers(lines[at + 1], offsets) &&
                offsets.size() == 3;
     };
     while (i < lines.size() && !entryStarts(i))
@@ -88,7 +97,7 @@ std::vector<AntennaCalibration> NgsCalibrationFile::read(std::string_view text, 
         }
         const std::size_t start = i;
         auto fail = [&](const std::string& what) {
-            problems.push_back(source + " line " + std::to_string(start + 1) + ": " + what);
+            problems.push_back(source + " line " + std::to_string(lines.number(start)) + ": " + what);
             // Go on at the next antenna line.
             ++i;
             while (i < lines.size() && !isAntennaLine(lines[i]))
@@ -106,7 +115,7 @@ std::vector<AntennaCalibration> NgsCalibrationFile::read(std::string_view text, 
         readAntennaLine(lines[i], antenna);
         std::vector<float> numbers[6];
         const std::size_t counts[6] = {3, 10, 9, 3, 10, 9};
-        bool ok = !antenna.code.empty();
+        bool ok = !antenna.code.empty() && adjacent(i, kEntryLines);
         for (std::size_t k = 0; ok && k < 6; ++k) {
             numbers[k].reserve(counts[k]);
             ok = readNumbers(lines[i + 1 + k], numbers[k]) && numbers[k].size() == counts[k];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "antennalib/files/AntennaCalibration.h"
+#include "antennalib/files/TextLines.h"
 
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ struct NgsCalibrationFile {
     // The antennas of text. A malformed entry is left out with a problem naming its line; the
     // entries after it are still read. source names the file in the problems.
     static std::vector<AntennaCalibration> read(std::string_view text, const std::string& source,
+                                                std::vector<std::string>& problems);
+    static std::vector<AntennaCalibration> read(const TextLines& lines, const std::string& source,
                                                 std::vector<std::string>& problems);
 };
 

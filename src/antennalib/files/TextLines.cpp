@@ -6,26 +6,79 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <system_error>
 
 namespace rigwell {
 
-std::vector<std::string> splitLines(std::string_view text)
+TextLines TextLines::of(std::string_view text)
 {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string line(text.substr(start, end - start));
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
+    TextLines lines;
+    lines.add(text);
+    lines.finish();
+    return lines;
+}
+
+void TextLines::add(std::string_view piece)
+{
+    for (char c : piece) {
+        if (c == '\n') {
+            endLine();
+        } else if (line_.empty() && (c == ' ' || c == '\t' || c == '\r')) {
+            if (!leadingBlanks_.empty() && leadingBlanks_.back().first == c)
+                ++leadingBlanks_.back().second;
+            else
+                leadingBlanks_.emplace_back(c, 1);
+        } else {
+            if (line_.empty())
+                for (const auto& [blank, count] : leadingBlanks_)
+                    line_.append(count, blank);
+            leadingBlanks_.clear();
+            line_.push_back(c);
+        }
     }
+}
+
+void TextLines::endLine()
+{
+    if (!line_.empty()) {
+        if (line_.back() == '\r')
+            line_.pop_back();
+        lines_.push_back(std::move(line_));
+        numbers_.push_back(lineNumber_);
+    }
+    line_.clear();
+    leadingBlanks_.clear();
+    ++lineNumber_;
+}
+
+void TextLines::finish()
+{
+    if (!line_.empty())
+        endLine();
+    leadingBlanks_.clear();
+}
+
+std::optional<TextLines> readTextLines(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    TextLines lines;
+    std::vector<char> block(1 << 16);
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        lines.add(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+    }
+    if (in.bad())
+        return std::nullopt;
+    lines.finish();
     return lines;
 }
 

@@ -310,11 +310,14 @@ QWidget* PanelView::makeWidget(Control& control)
         auto* list = new QListWidget(this);
         if (model.selectionMode() == ListBox::Selection::Multiple) {
             list->setSelectionMode(QAbstractItemView::MultiSelection);
-            connect(list, &QListWidget::itemClicked, this, [this, &model, list](QListWidgetItem* item) {
-                if (!syncing_ && panel_ != nullptr)
-                    model.click(list->row(item));
-                if (panel_ != nullptr)
-                    update(model, ControlChange::Selection);
+            // A click, Space or Ctrl+A: what the list shows selected is the user's selection.
+            connect(list, &QListWidget::itemSelectionChanged, this, [this, &model, list] {
+                if (syncing_ || panel_ == nullptr)
+                    return;
+                std::vector<bool> shown;
+                for (int i = 0; i < list->count(); ++i)
+                    shown.push_back(list->item(i)->isSelected());
+                takeSelection(model, shown);
             });
         } else {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -381,6 +384,15 @@ QWidget* PanelView::makeWidget(Control& control)
     return new QWidget(this);
 }
 
+// The user changed the selection of a list in multiple selection: each item that changed is
+// toggled in the model as a click would, so the model's handler sees the user's choice.
+void PanelView::takeSelection(ListBox& model, const std::vector<bool>& shown)
+{
+    for (int i = 0; i < static_cast<int>(shown.size()) && i < model.count() && panel_ != nullptr; ++i)
+        if (model.isSelected(i) != shown[static_cast<std::size_t>(i)])
+            model.click(i);
+}
+
 QWidget* PanelView::makeColumnList(ListBox& model)
 {
     auto* list = new QTreeWidget(this);
@@ -398,11 +410,13 @@ QWidget* PanelView::makeColumnList(ListBox& model)
     list->header()->setStretchLastSection(true);
     if (model.selectionMode() == ListBox::Selection::Multiple) {
         list->setSelectionMode(QAbstractItemView::MultiSelection);
-        connect(list, &QTreeWidget::itemClicked, this, [this, &model, list](QTreeWidgetItem* item) {
-            if (!syncing_ && panel_ != nullptr)
-                model.click(list->indexOfTopLevelItem(item));
-            if (panel_ != nullptr)
-                update(model, ControlChange::Selection);
+        connect(list, &QTreeWidget::itemSelectionChanged, this, [this, &model, list] {
+            if (syncing_ || panel_ == nullptr)
+                return;
+            std::vector<bool> shown;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                shown.push_back(list->topLevelItem(i)->isSelected());
+            takeSelection(model, shown);
         });
     } else {
         list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rigwell {
 
@@ -37,6 +38,7 @@ private:
     void build();
     QWidget* makeWidget(Control& control);
     QWidget* makeColumnList(ListBox& model);
+    void takeSelection(ListBox& model, const std::vector<bool>& shown);
     void update(const Control& control, ControlChange change);
     void updateAll(const Control& control);
     void panelChanged();

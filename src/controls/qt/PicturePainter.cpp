@@ -1,11 +1,14 @@
 #include "controls/qt/PicturePainter.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QSaveFile>
 
 #include <cmath>
+#include <memory>
 
 namespace rigwell {
 
@@ -48,9 +51,12 @@ void drawMark(QPainter& p, Mark mark, QPointF at, const QColor& ink, const QColo
         p.drawEllipse(at, r, r);
         break;
     case Mark::Cross:
-        p.setPen(QPen(ink, std::max(2.0, size / 6)));
-        p.drawLine(at + QPointF(-r * 1.4, -r * 1.4), at + QPointF(r * 1.4, r * 1.4));
-        p.drawLine(at + QPointF(-r * 1.4, r * 1.4), at + QPointF(r * 1.4, -r * 1.4));
+        // On a halo of the background, so that it stands out on any colour beneath.
+        for (const auto& [colour, width] : {std::pair{background, std::max(5.0, size / 3)}, {ink, std::max(2.0, size / 6)}}) {
+            p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(at + QPointF(-r * 1.4, -r * 1.4), at + QPointF(r * 1.4, r * 1.4));
+            p.drawLine(at + QPointF(-r * 1.4, r * 1.4), at + QPointF(r * 1.4, -r * 1.4));
+        }
         break;
     case Mark::Square:
         p.setPen(Qt::NoPen);
@@ -73,8 +79,9 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
     const bool dark = background.lightness() < 128;
     p.fillRect(QRect(QPoint(0, 0), area.size()), background);
     const QFontMetricsF metrics(p.font());
-    const PictureLayout layout =
-        layoutPicture(picture, area.width(), area.height(), metrics.height(), metrics.averageCharWidth());
+    const PictureLayout layout = layoutPicture(picture, area.width(), area.height(), metrics.height(), [&](const std::string& s) {
+        return metrics.horizontalAdvance(QString::fromStdString(s));
+    });
     const QRectF plot(layout.left, layout.top, layout.width, layout.height);
     auto at = [&](const PicturePoint& point) { return QPointF(layout.px(point.x), layout.py(point.y)); };
 
@@ -82,16 +89,17 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
     bold.setBold(true);
     p.setFont(bold);
     p.setPen(text);
-    p.drawText(QPointF(layout.left, metrics.ascent() + 2), picture.title.c_str());
+    if (!picture.compact)
+        p.drawText(QPointF(layout.left, metrics.ascent() + 2), QString::fromStdString(picture.title));
     QFont plain = bold;
     plain.setBold(false);
     p.setFont(plain);
 
     const QColor grid = inkColour(Ink::Grid, dark);
     p.setPen(QPen(grid, 1));
-    for (double t : picture.x.ticks)
+    for (double t : layout.xTicks())
         p.drawLine(QPointF(layout.px(t), plot.top()), QPointF(layout.px(t), plot.bottom()));
-    for (double t : picture.y.ticks)
+    for (double t : layout.yTicks())
         p.drawLine(QPointF(plot.left(), layout.py(t)), QPointF(plot.right(), layout.py(t)));
 
     const double markSize = metrics.height() * 0.9;
@@ -133,8 +141,15 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
             break;
         case PictureShape::Kind::Label:
             if (!polygon.isEmpty()) {
-                p.setPen(ink);
-                p.drawText(polygon[0] + QPointF(4, -4), shape.text.c_str());
+                const QString label = QString::fromStdString(shape.text);
+                const QPointF origin = polygon[0] + QPointF(markSize * 0.6, -markSize * 0.4);
+                QColor behind = background;
+                behind.setAlphaF(0.85f);
+                p.fillRect(QRectF(origin.x() - 2, origin.y() - metrics.ascent() - 1, metrics.horizontalAdvance(label) + 4,
+                                  metrics.height() + 2),
+                           behind);
+                p.setPen(text);
+                p.drawText(origin, label);
             }
             break;
         }
@@ -144,26 +159,26 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
     p.setPen(QPen(text, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(plot);
-    for (double t : picture.x.ticks) {
+    for (double t : layout.xTicks()) {
         const QString label = QString::fromStdString(tickText(picture.x, t));
         p.drawText(QPointF(layout.px(t) - metrics.horizontalAdvance(label) / 2, plot.bottom() + metrics.height()),
                    label);
     }
-    for (double t : picture.y.ticks) {
+    for (double t : layout.yTicks()) {
         const QString label = QString::fromStdString(tickText(picture.y, t));
         p.drawText(QPointF(plot.left() - metrics.horizontalAdvance(label) - 4, layout.py(t) + metrics.ascent() / 2 - 1),
                    label);
     }
-    if (!picture.x.title.empty()) {
+    if (!picture.x.title.empty() && !picture.compact) {
         const QString title = QString::fromStdString(picture.x.title);
         p.drawText(QPointF(plot.center().x() - metrics.horizontalAdvance(title) / 2,
                            plot.bottom() + metrics.height() * 2 + 2),
                    title);
     }
-    if (!picture.y.title.empty()) {
+    if (!picture.y.title.empty() && !picture.compact) {
         const QString title = QString::fromStdString(picture.y.title);
         p.save();
-        p.translate(metrics.ascent() + 1, plot.center().y() + metrics.horizontalAdvance(title) / 2);
+        p.translate(layout.yTitleX + metrics.ascent() / 2, plot.center().y() + metrics.horizontalAdvance(title) / 2);
         p.rotate(-90);
         p.drawText(QPointF(0, 0), title);
         p.restore();
@@ -186,11 +201,12 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
         p.drawText(QPointF(layout.heatLeft, plot.top() - 3), QString::fromStdString(scale.title));
     }
 
-    double x = layout.left;
-    const double y = layout.legendTop + metrics.ascent();
-    for (const auto& entry : picture.legend) {
+    for (std::size_t i = 0; i < picture.legend.size(); ++i) {
+        const LegendEntry& entry = picture.legend[i];
+        const double x = layout.legend[i].x;
+        const double y = layout.legend[i].y + metrics.ascent();
         const QColor ink = inkColour(entry.ink, dark);
-        const double swatch = metrics.height() * 1.5;
+        const double swatch = layout.legendSwatch();
         const QPointF middle(x + swatch / 2, y - metrics.ascent() / 2 + 1);
         if (entry.kind == PictureShape::Kind::Marks) {
             drawMark(p, entry.mark, middle, ink, background, markSize);
@@ -207,10 +223,8 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
             p.setPen(pen);
             p.drawLine(QPointF(x, middle.y()), QPointF(x + swatch, middle.y()));
         }
-        const QString label = QString::fromStdString(entry.text);
         p.setPen(text);
-        p.drawText(QPointF(x + swatch + 4, y), label);
-        x += swatch + 4 + metrics.horizontalAdvance(label) + metrics.height();
+        p.drawText(QPointF(x + swatch + metrics.height() * 0.4, y), QString::fromStdString(entry.text));
     }
     p.restore();
 }
@@ -223,7 +237,12 @@ QImage pictureImage(const Picture& picture, QSize size)
     light.setColor(QPalette::Text, QColor(34, 34, 34));
     QPainter painter(&image);
     paintPicture(painter, picture, QRect(QPoint(0, 0), size), light);
-    return image;
+    painter.end();
+    const QFontMetricsF metrics(QFont{});
+    const PictureLayout layout = layoutPicture(picture, size.width(), size.height(), metrics.height(),
+                                               [&](const std::string& s) { return metrics.horizontalAdvance(QString::fromStdString(s)); });
+    const int used = std::min(size.height(), static_cast<int>(std::ceil(layout.usedHeight())));
+    return image.copy(0, 0, size.width(), used);
 }
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent)
@@ -245,6 +264,22 @@ void PictureView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setFont(font());
     paintPicture(painter, picture_, rect(), palette());
+}
+
+bool savePictureImage(const Picture& picture, const char* path, QSize size)
+{
+    // Text needs a GUI application; an off-screen one needs no display.
+    std::unique_ptr<QGuiApplication> application;
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 3;
+        static char name[] = "rigwell-cli", option[] = "-platform", platform[] = "offscreen";
+        static char* argv[] = {name, option, platform, nullptr};
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    const QImage image = pictureImage(picture, size);
+    // Written beside the target and renamed over it, so that a failed write leaves the old file.
+    QSaveFile file(QString::fromLocal8Bit(path));
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }
 
 }  // namespace rigwell

@@ -18,6 +18,10 @@ void paintPicture(QPainter& painter, const Picture& picture, const QRect& area, 
 // The picture drawn on an image of the size in pixels, in the light palette (a PNG file's).
 QImage pictureImage(const Picture& picture, QSize size);
 
+// Writes the picture as a PNG file, replacing the file only when the whole image was written. Works
+// without a display: where the program has no GUI application yet, an off-screen one is made.
+bool savePictureImage(const Picture& picture, const char* path, QSize size);
+
 // The widget of a PictureBox: draws its picture, and gives screen readers the picture's title as
 // its name and the picture's sentence as its description.
 class PictureView : public QWidget {

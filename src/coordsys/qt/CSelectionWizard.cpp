@@ -1,9 +1,12 @@
 #include "coordsys/qt/CSelectionWizard.h"
 
+#include "controls/qt/PicturePainter.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWizardPage>
 
@@ -67,7 +70,15 @@ CSelectionWizard::CSelectionWizard(SelectionWizard& model, QWidget* parent) : QW
     zoneLayout->addWidget(searchLabel);
     zoneLayout->addWidget(search_);
     zoneLayout->addWidget(zoneLabel);
-    zoneLayout->addWidget(zones_);
+    // The chosen zone's area of use beside the list.
+    area_ = new PictureView;
+    area_->setObjectName("areaOfUse");
+    area_->setMinimumSize(240, 200);
+    area_->setPicture(model_.areaPicture());
+    auto* listAndArea = new QHBoxLayout;
+    listAndArea->addWidget(zones_, 1);
+    listAndArea->addWidget(area_, 1);
+    zoneLayout->addLayout(listAndArea, 1);
     connect(search_, &QLineEdit::textChanged, this, [this, zonePage](const QString& typed) {
         model_.search(typed.toStdString());
         showEntries();
@@ -75,6 +86,7 @@ CSelectionWizard::CSelectionWizard(SelectionWizard& model, QWidget* parent) : QW
     });
     connect(zones_, &QListWidget::currentRowChanged, this, [this, zonePage](int row) {
         model_.chooseEntry(row);
+        area_->setPicture(model_.areaPicture());
         zonePage->changed();
     });
     connect(zones_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
@@ -87,7 +99,7 @@ CSelectionWizard::CSelectionWizard(SelectionWizard& model, QWidget* parent) : QW
             showEntries();
         }
     });
-    resize(520, 420);
+    resize(760, 460);
 }
 
 void CSelectionWizard::showEntries()
@@ -97,6 +109,7 @@ void CSelectionWizard::showEntries()
     for (const auto& entry : model_.entries())
         zones_->addItem(text(entry.text));
     zones_->setCurrentRow(model_.entryIndex());
+    area_->setPicture(model_.areaPicture());
 }
 
 bool QtSelectionView::runWizard(cs::ICsSelect& model)

@@ -19,6 +19,7 @@ public:
     HResult choose(const std::string& group, const std::string& zone) override;
     std::vector<std::string> sites() const override;
     HResult chooseSite(std::size_t index) override;
+    RecordPtr chosen() const override { return chosen_; }
 
     const std::string& callerName() const { return caller_; }
 

@@ -2,9 +2,16 @@
 
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/proj/DatabaseSeeder.h"
+#include "base/SettingsEntries.h"
+
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+#ifndef RIGWELL_DATA_FROM_HELPER
+#define RIGWELL_DATA_FROM_HELPER "../../share"
+#endif
 
 namespace rigwell::cs {
 
@@ -17,16 +24,75 @@ std::string CsdRegistry::userDataFolder()
     return std::string(home && *home ? home : ".") + "/.local/share/Rigwell";
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// Copies the file to `to` through a file beside it renamed into place, so that a stopped copy
+// leaves no half database.
+bool copyInPlace(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::create_directories(to.parent_path(), error);
+    const fs::path part = to.string() + ".part";
+    bool ok = fs::copy_file(from, part, fs::copy_options::overwrite_existing, error);
+    if (ok)
+        fs::rename(part, to, error);
+    if (!ok || error) {
+        fs::remove(part, error);
+        return false;
+    }
+    return true;
+}
+
+// This library's own file, wherever it is loaded from.
+fs::path libraryFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&copyInPlace), &info) == 0 || !info.dli_fname)
+        return {};
+    std::error_code error;
+    fs::path file = fs::canonical(info.dli_fname, error);
+    return error ? fs::path() : file.parent_path();
+}
+
+}  // namespace
+
+std::string CsdRegistry::shippedDatabase()
+{
+    const fs::path folder = libraryFolder();
+    if (folder.empty())
+        return {};
+    // Beside the programs in the build tree; share/rigwell/coordsys of an installed tree, from
+    // <libdir>/rigwell where the library is installed.
+    std::error_code error;
+    for (const fs::path& candidate : {folder / "coordsys" / "seeded.db",
+                                      folder / RIGWELL_DATA_FROM_HELPER / "rigwell" / "coordsys" / "seeded.db"})
+        if (fs::is_regular_file(candidate, error) && fs::file_size(candidate, error) > 0)
+            return candidate.lexically_normal().string();
+    return {};
+}
+
 CsResult<std::string> CsdRegistry::currentDatabasePath()
 {
-    std::string path = settings_.string(kSection, kDatabaseValue);
+    std::string path = setting::kCoordinateSystemDatabase.value(settings_);
     if (path.empty())
         path = userDataFolder() + "/" + kDatabaseFileName;
     std::error_code error;
     // A seeding that was interrupted (the program killed on first use) leaves its half-made file.
     DatabaseSeeder::removeLeftovers(path);
+    // First use takes the shipped seeded database, when there is one (a missing or empty file has no
+    // sites to keep), and its seeding log.
+    const bool missing = !fs::exists(path, error);
+    if (missing || (fs::is_regular_file(path, error) && fs::file_size(path, error) == 0)) {
+        const std::string shipped = shippedDatabase();
+        if (!shipped.empty() && copyInPlace(shipped, path)) {
+            copyInPlace(shipped + ".seeding.log", path + ".seeding.log");
+            return {kOk, path};
+        }
+    }
     // An empty file or a database of an older layout is seeded again, keeping its sites.
-    if (!std::filesystem::exists(path, error) || DatabaseSeeder::needsSeeding(path)) {
+    if (missing || DatabaseSeeder::needsSeeding(path)) {
         auto seeded = DatabaseSeeder::createSeeded(path);
         if (!seeded.ok)
             return {kFail, path};
@@ -36,7 +102,7 @@ CsResult<std::string> CsdRegistry::currentDatabasePath()
 
 std::string CsdRegistry::geoidGridFolder() const
 {
-    std::string folder = settings_.string(kSection, kGeoidFolderValue);
+    std::string folder = setting::kGeoidFolder.value(settings_);
     return folder.empty() ? userDataFolder() + "/geoids" : folder;
 }
 

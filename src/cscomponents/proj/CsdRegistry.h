@@ -7,9 +7,6 @@ namespace rigwell::cs {
 
 class CsdRegistry final : public ICsdRegistry {
 public:
-    static constexpr const char* kSection = "Coordinate Systems";
-    static constexpr const char* kDatabaseValue = "Database";
-    static constexpr const char* kGeoidFolderValue = "Geoid Folder";
     static constexpr const char* kDatabaseFileName = "coordsys.db";
 
     explicit CsdRegistry(const SettingsStore& settings) : settings_(settings) {}
@@ -19,6 +16,9 @@ public:
 
     // $XDG_DATA_HOME/Rigwell, else ~/.local/share/Rigwell.
     static std::string userDataFolder();
+
+    // The seeded database the package ships, which first use copies; "" when there is none.
+    static std::string shippedDatabase();
 
 private:
     const SettingsStore& settings_;

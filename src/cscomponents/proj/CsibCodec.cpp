@@ -17,6 +17,8 @@
 #include "cscomponents/proj/ZoneRecord.h"
 
 #include <bit>
+#include <cstdio>
+#include <numbers>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -223,12 +225,61 @@ void writeRegion(Writer& w, const ValidRegion& region)
         w.f64(e);
 }
 
-ValidRegion readRegion(Reader& r)
+// What a read refused, naming the value; the code is always kCsibInvalidFormat.
+struct Problem {
+    std::string text;
+
+    HResult operator()(std::string why)
+    {
+        text = std::move(why);
+        return kCsibInvalidFormat;
+    }
+};
+
+std::string numberText(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
+// A flag byte: 0 or 1, nothing else.
+bool flag(Reader& r, const char* what, Problem& problem)
+{
+    std::uint8_t v = r.u8();
+    if (r.ok() && v > 1) {
+        problem(std::string(what) + " is " + std::to_string(v) + ", not 0 or 1");
+        r.fail();
+    }
+    return v != 0;
+}
+
+// Latitudes within -90 to 90 and the minimum not above the maximum; longitudes within -360 to 360
+// (a region across the antimeridian has its minimum longitude east of its maximum).
+ValidRegion readRegion(Reader& r, const char* owner, Problem& problem)
 {
     ValidRegion region;
-    region.set = r.u8() != 0;
+    region.set = flag(r, (std::string(owner) + " valid region flag").c_str(), problem);
     for (double& e : region.extents)
         e = r.f64();
+    if (!r.ok())
+        return region;
+    static const char* const names[] = {"minimum latitude", "maximum latitude", "minimum longitude",
+                                        "maximum longitude"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double limit = i < 2 ? 90.0 : 360.0;
+        if (!std::isfinite(region.extents[i]) || std::abs(region.extents[i]) > limit) {
+            problem(std::string(owner) + " valid region " + names[i] + " is " + numberText(region.extents[i]) +
+                    ", outside " + numberText(-limit) + " to " + numberText(limit));
+            r.fail();
+            return region;
+        }
+    }
+    if (region.extents[0] > region.extents[1]) {
+        problem(std::string(owner) + " valid region minimum latitude " + numberText(region.extents[0]) +
+                " is above its maximum " + numberText(region.extents[1]));
+        r.fail();
+    }
     return region;
 }
 
@@ -368,20 +419,36 @@ void writeAdjustment(Writer& w, const HorizontalAdjustment& a)
     w.u8(a.secondFlag ? 1 : 0);
 }
 
-HorizontalAdjustment readAdjustment(Reader& r)
+HorizontalAdjustment readAdjustment(Reader& r, Problem& problem)
 {
     HorizontalAdjustment a;
-    a.present = r.u8() != 0;
+    a.present = flag(r, "horizontal adjustment present flag", problem);
     a.scale = r.f64();
     a.eastTranslation = r.f64();
     a.northTranslation = r.f64();
     for (double& v : a.origin)
         v = r.f64();
-    a.secondFlag = r.u8() != 0;
+    a.secondFlag = flag(r, "horizontal adjustment second flag", problem);
+    if (!r.ok())
+        return a;
+    constexpr double kDegree = std::numbers::pi / 180.0;
+    if (!std::isfinite(a.scale) || !(a.scale > 0.0))
+        problem("horizontal adjustment scale is " + numberText(a.scale) + ", not above 0");
+    else if (!std::isfinite(a.eastTranslation) || !std::isfinite(a.northTranslation) || !std::isfinite(a.origin[2]))
+        problem("horizontal adjustment translation or origin height is not a number");
+    else if (!(std::abs(a.origin[0]) <= 90.0 * kDegree))
+        problem("horizontal adjustment origin latitude is " + numberText(a.origin[0] / kDegree) +
+                " degrees, outside -90 to 90");
+    else if (!(std::abs(a.origin[1]) <= 360.0 * kDegree))
+        problem("horizontal adjustment origin longitude is " + numberText(a.origin[1] / kDegree) +
+                " degrees, outside -360 to 360");
+    else
+        return a;
+    r.fail();
     return a;
 }
 
-HResult readZone(Reader& r, const VersionFeatures& f, std::shared_ptr<ZoneRecord>& out)
+HResult readZone(Reader& r, const VersionFeatures& f, std::shared_ptr<ZoneRecord>& out, Problem& problem)
 {
     std::int32_t kind = r.i32();
     auto zone = ZoneRecord::create(kind);
@@ -389,6 +456,9 @@ HResult readZone(Reader& r, const VersionFeatures& f, std::shared_ptr<ZoneRecord
         return kCsibInvalidFormat;
     if (!zone)
         return kCsibUnknownProjection;
+    // Kinds receivers do not take (2061, 2063 and those beyond 2068) only 10.5 carries.
+    if ((kind == kProjectionGrid || kind == kNewZealandMapGrid || kind > kEqualEarth) && !f.restrictedProjections)
+        return problem("projection kind " + std::to_string(kind) + " needs CSIB 10.5, not " + numberText(f.version));
     std::string name = r.text();
     zone->setName(name.empty() ? "Zone" : name);
     zone->setShortName(r.text());
@@ -408,24 +478,39 @@ HResult readZone(Reader& r, const VersionFeatures& f, std::shared_ptr<ZoneRecord
     }
     if (r.ok() && given.size() != zone->parameterNames().size())
         return kCsibIncomplete;
+    if (r.ok()) {
+        std::string why = ProjectionCatalog::parameterProblem(
+            kind, [&](const char* parameterName) { return zone->parameter(parameterName).value; });
+        if (!why.empty())
+            return problem(why);
+    }
     if (f.orientationAndRegions) {
         IOrientation::Values values{};
         for (auto& v : values)
             v = r.i32();
+        // Reversed axes, south azimuths and display order are flags; the rest is carried as it is.
+        static const char* const flags[] = {"northing reversed flag", "easting reversed flag", "south azimuth flag",
+                                            "easting first flag"};
+        for (std::size_t i = 0; i < 4 && r.ok(); ++i)
+            if (values[i] != 0 && values[i] != 1)
+                return problem(std::string("zone orientation ") + flags[i] + " is " + std::to_string(values[i]) +
+                               ", not 0 or 1");
         if (r.ok() && failed(zone->setOrientation(values)))
             return kCsibInvalidFormat;
     }
     if (f.shiftGrid)
         zone->setShiftGridName(r.text());
     if (f.orientationAndRegions)
-        zone->setValidRegion(readRegion(r));
+        zone->setValidRegion(readRegion(r, "zone", problem));
+    if (!problem.text.empty())
+        return kCsibInvalidFormat;
     if (!r.ok() || !r.atEnd())
         return kCsibInvalidFormat;
     out = zone;
     return kOk;
 }
 
-HResult readDatum(Reader& r, RecordPtr& out)
+HResult readDatum(Reader& r, RecordPtr& out, Problem& problem)
 {
     auto datum = std::make_shared<DatumRecord>();
     std::int32_t kind = r.i32();
@@ -441,6 +526,19 @@ HResult readDatum(Reader& r, RecordPtr& out)
         return kCsibInvalidFormat;
     if (kind != kDatumWgs84Compatible && kind != kDatumThreeParameter && kind != kDatumSevenParameter)
         return kCsibUnknownDatum;
+    if (!(a >= 6.0e6 && a <= 7.0e6))
+        return problem("semi-major axis is " + numberText(a) + " m, outside 6000 to 7000 km");
+    if (!(b > 6.0e6 && b <= a))
+        return problem("semi-minor axis is " + numberText(b) + " m, not above 6000 km and up to the semi-major axis");
+    static const char* const names[] = {"dX", "dY", "dZ", "rX", "rY", "rZ", "dS"};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!std::isfinite(t[i]))
+            return problem(std::string("datum ") + names[i] + " is not a number");
+        // A WGS 84 compatible datum has no transformation, a three-parameter one only translations.
+        if (t[i] != 0.0 && (kind == kDatumWgs84Compatible || (kind == kDatumThreeParameter && i >= 3)))
+            return problem(std::string("datum ") + names[i] + " is " + numberText(t[i]) + ", which a datum of kind " +
+                           std::to_string(kind) + " does not hold");
+    }
     if (failed(datum->setName(name.empty() ? "Datum" : name)) || failed(datum->setEllipsoid(ellipsoid, a, b)) ||
         failed(datum->setTransformation(t)))
         return kCsibInvalidFormat;
@@ -450,17 +548,24 @@ HResult readDatum(Reader& r, RecordPtr& out)
     return kOk;
 }
 
-HResult readGeoid(Reader& r, const VersionFeatures& f, RecordPtr& out)
+HResult readGeoid(Reader& r, const VersionFeatures& f, RecordPtr& out, Problem& problem)
 {
     std::int32_t kind = r.i32();
     if (kind != kGeoidGrid && kind != kGeoidConstantSeparation)
         return r.ok() ? kCsibUnknownGeoid : kCsibInvalidFormat;
+    if ((kind == kGeoidGrid && !f.gridGeoid) || (kind == kGeoidConstantSeparation && !f.constantSeparation))
+        return problem("geoid kind " + std::to_string(kind) + " is not held by CSIB " + numberText(f.version));
     auto geoid = std::make_shared<GeoidRecord>(kind);
     std::string name = r.text();
     if (!name.empty())
         geoid->setName(name);
     geoid->setShortName(r.text());
-    if (failed(geoid->setGridFileName(r.text())) || failed(geoid->setSeparation(r.f64())))
+    if (failed(geoid->setGridFileName(r.text())))
+        return kCsibInvalidFormat;
+    const double separation = r.f64();
+    if (!std::isfinite(separation))
+        return problem("geoid separation is not a number");
+    if (failed(geoid->setSeparation(separation)))
         return kCsibInvalidFormat;
     if (f.embeddedData) {
         int count = r.u8();
@@ -583,7 +688,9 @@ CsibCodec::Written CsibCodec::write(const IRecord& record, double version)
     return result;
 }
 
-HResult CsibCodec::read(const Bytes& csib, RecordPtr& record)
+namespace {
+
+HResult readBlock(const Bytes& csib, RecordPtr& record, Problem& problem)
 {
     record.reset();
     if (csib.size() < kHeaderSize || std::memcmp(csib.data(), kMagic, sizeof kMagic) != 0)
@@ -594,7 +701,7 @@ HResult CsibCodec::read(const Bytes& csib, RecordPtr& record)
     std::uint8_t mode = header.u8();
     std::uint8_t revision = header.u8();
     double version = header.f64();
-    if (csib.size() > kMaxBlockSize)
+    if (csib.size() > CsibCodec::kMaxBlockSize)
         return kOutOfMemory;  // too large for any CSIB, whatever its fields say
     if (total != csib.size())
         return kCsibInvalidFormat;
@@ -626,13 +733,13 @@ HResult CsibCodec::read(const Bytes& csib, RecordPtr& record)
             siteSection = s;
             break;
         case kTagZone:
-            result = readZone(s, *f, zone);
+            result = readZone(s, *f, zone, problem);
             break;
         case kTagDatum:
-            result = readDatum(s, datum);
+            result = readDatum(s, datum, problem);
             break;
         case kTagGeoid:
-            result = readGeoid(s, *f, geoid);
+            result = readGeoid(s, *f, geoid, problem);
             break;
         case kTagGridUnit: {
             std::string name = s.text();
@@ -663,16 +770,29 @@ HResult CsibCodec::read(const Bytes& csib, RecordPtr& record)
     std::string shortName = s.text();
     HorizontalAdjustment adjustment;
     if (f->adjustment)
-        adjustment = readAdjustment(s);
+        adjustment = readAdjustment(s, problem);
     ValidRegion region;
     if (f->orientationAndRegions)
-        region = readRegion(s);
+        region = readRegion(s, "site", problem);
+    if (!problem.text.empty())
+        return kCsibInvalidFormat;
     if (!s.ok() || !s.atEnd() || failed(site->setName(name)) || failed(site->setShortName(shortName)) ||
         failed(site->setHorizontalAdjustment(adjustment)) || failed(site->setValidRegion(region)))
         return kCsibInvalidFormat;
     site->setZone(zone);
     record = site;
     return kOk;
+}
+
+}  // namespace
+
+HResult CsibCodec::read(const Bytes& csib, RecordPtr& record, std::string* why)
+{
+    Problem problem;
+    HResult result = readBlock(csib, record, problem);
+    if (why)
+        *why = failed(result) ? problem.text : std::string();
+    return result;
 }
 
 }  // namespace rigwell::cs

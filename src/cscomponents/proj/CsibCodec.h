@@ -4,6 +4,8 @@
 #include "cscomponents/IEmbeddedContainer.h"
 #include "cscomponents/IRecord.h"
 
+#include <string>
+
 namespace rigwell::cs {
 
 // The CSIB layout (docs/formats/csib.md): a 16-byte header with the version as a big-endian double
@@ -20,7 +22,9 @@ public:
 
     static bool isKnownVersion(double version);
     static Written write(const IRecord& record, double version);
-    static HResult read(const Bytes& csib, RecordPtr& record);
+    // `why`, when given, names the value a refused block holds out of its range or its version
+    // ("datum rX is 0.2, which a datum of kind 515 does not hold"); empty for other failures.
+    static HResult read(const Bytes& csib, RecordPtr& record, std::string* why = nullptr);
 };
 
 }  // namespace rigwell::cs

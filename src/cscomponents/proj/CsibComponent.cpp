@@ -46,7 +46,7 @@ HResult CsibComponent::read(const Bytes& csib, RecordPtr& record)
 {
     if (mode_ != kModeReceiver)
         return kUnexpected;
-    return CsibCodec::read(csib, record);
+    return CsibCodec::read(csib, record, &readProblem_);
 }
 
 }  // namespace rigwell::cs

@@ -11,12 +11,14 @@ public:
     HResult write(const IRecord& record, bool& written) override;
     CsResult<Bytes> bytes() const override;
     HResult read(const Bytes& csib, RecordPtr& record) override;
+    std::string readProblem() const override { return readProblem_; }
 
 private:
     std::int32_t mode_ = 0;
     double version_ = 0.0;
     Bytes bytes_;
     bool haveBytes_ = false;
+    std::string readProblem_;
 };
 
 }  // namespace rigwell::cs

@@ -479,9 +479,26 @@ std::vector<Candidate> projectedCrsList(PJ_CONTEXT* ctx, const DatabaseSeeder::O
     proj_get_crs_list_parameters_destroy(parameters);
     if (!list)
         return candidates;
+    // A CRS with several EPSG usages is listed once per usage: it becomes one zone, with the widest
+    // of its areas.
+    auto span = [](const PROJ_CRS_INFO& info) {
+        if (!info.bbox_valid)
+            return -1.0;
+        double lon = info.east_lon_degree - info.west_lon_degree;
+        return (info.north_lat_degree - info.south_lat_degree) * (lon < 0 ? lon + 360.0 : lon);
+    };
+    std::map<std::string, int> widest;
+    for (int i = 0; i < count; ++i) {
+        if (!list[i]->code)
+            continue;
+        auto [at, added] = widest.emplace(list[i]->code, i);
+        if (!added && span(*list[i]) > span(*list[at->second]))
+            at->second = i;
+    }
     for (int i = 0; i < count; ++i) {
         const PROJ_CRS_INFO& info = *list[i];
-        if (!info.code || (!options.onlyCodes.empty() && !options.onlyCodes.count(std::atoi(info.code))))
+        if (!info.code || widest[info.code] != i ||
+            (!options.onlyCodes.empty() && !options.onlyCodes.count(std::atoi(info.code))))
             continue;
         const ProjectionCatalog::Projection* projection = nullptr;
         for (const auto& p : ProjectionCatalog::projections())
@@ -554,6 +571,13 @@ std::string DatabaseSeeder::Outcome::summary() const
     s << "left out: " << total << '\n';
     for (const auto& [reason, count] : leftOut)
         s << "  " << reason << ": " << count << '\n';
+    const int zones = zonesAdded + zonesKept;
+    if (zones + total > 0) {
+        char line[128];
+        std::snprintf(line, sizeof line, "coverage: %d of %d non-deprecated EPSG projected systems (%.1f %%)\n", zones,
+                      zones + total, 100.0 * zones / (zones + total));
+        s << line;
+    }
     return s.str();
 }
 
@@ -649,8 +673,13 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
             SqliteStatement& z = insert.zone;
             z.bind(1, zoneName).bind(2, "EPSG:" + code).bind(3, c.area).bind(4, c.code).bind(5, c.projection->kind);
             z.bind(6, c.regionKnown ? 1 : 0);
+            // Stored longitudes are within -180 to 180: a region across the antimeridian has its
+            // minimum longitude east of its maximum.
+            auto region = c.region;
+            while (region[3] > 180.0)
+                region[3] -= 360.0;
             for (int i = 0; i < 4; ++i)
-                z.bind(7 + i, c.regionKnown ? c.region[static_cast<std::size_t>(i)] : -1.0);
+                z.bind(7 + i, c.regionKnown ? region[static_cast<std::size_t>(i)] : -1.0);
             z.bind(11, c.name).bind(12, unitName).bind(13, unitFactor);
             ok = ok && z.bind(14, group).bind(15, g.name).bind(16, shift->transformation).run();
             if (!ok || sqlite3_changes(db) > 0)

@@ -121,6 +121,11 @@ HResult readProjection(const Section& s, std::shared_ptr<ZoneRecord>& zone)
     for (const auto& name : zone->parameterNames())
         if (!s.count(name) && name != kScaleFactor)
             return kDcIncomplete;
+    // Values no zone of the kind can have (a latitude beyond a pole, parallels that give no cone)
+    // are refused as a CSIB holding them would be.
+    if (!ProjectionCatalog::parameterProblem(type->second, [&](const char* name) { return zone->parameter(name).value; })
+             .empty())
+        return kDcIncomplete;
 
     // Axes name the grid's directions as EPSG does; the flags say where they differ from the
     // directions the method itself gives (south and west for the south-oriented form).
@@ -167,8 +172,11 @@ HResult readDatum(const Section& s, RecordPtr& out)
     if (!optionalNumber(s, "Semi-major Axis", a) || !optionalNumber(s, "Inverse Flattening", inverseFlattening) ||
         !optionalNumber(s, "Semi-minor Axis", b))
         return kDcNoCoordinateSystem;
+    const double flattened = inverseFlattening == 0.0 ? a : a - a / inverseFlattening;
     if (!s.count("Semi-minor Axis"))
-        b = inverseFlattening == 0.0 ? a : a - a / inverseFlattening;
+        b = flattened;
+    else if (s.count("Inverse Flattening") && !(std::abs(b - flattened) <= 0.001))
+        return kDcInvalidEllipsoid;  // two ellipsoids: which one the file means cannot be told
     if (!(a > 6.0e6 && a < 7.0e6) || !(b > 6.0e6) || b > a || (inverseFlattening != 0.0 && inverseFlattening < 1.0))
         return kDcInvalidEllipsoid;
     if (failed(datum->setEllipsoid(text(s, "Ellipsoid", "WGS 84"), a, b)))
@@ -230,7 +238,7 @@ HResult readAdjustment(const Section& s, HorizontalAdjustment& a)
         return kDcNoCoordinateSystem;
     if (!(a.scale > 0.0) || a.scale > 1.0e6)
         return kDcInfiniteSlope;
-    if (std::abs(latitude) > 90.0 || std::abs(longitude) > 360.0)
+    if (std::abs(latitude) > 90.0 || std::abs(longitude) > 180.0)
         return kDcIncomplete;
     a.origin[0] = latitude * std::numbers::pi / 180.0;
     a.origin[1] = longitude * std::numbers::pi / 180.0;

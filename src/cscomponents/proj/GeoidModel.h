@@ -9,6 +9,7 @@ namespace rigwell::cs {
 class GeoidModel final : public IGeoidModel {
 public:
     HResult open(const std::string& pathOrName) override;
+    std::string refusal() const override { return refusal_; }
     std::string name() const override { return name_; }
     Lattice lattice() const override { return lattice_; }
     CsResult<double> geoidHeight(double latitudeDegrees, double longitudeDegrees) const override;
@@ -18,6 +19,7 @@ private:
     ProjObject shift_;
     std::string name_;
     Lattice lattice_;
+    std::string refusal_;
 };
 
 }  // namespace rigwell::cs

@@ -2,6 +2,10 @@
 
 #include "cscomponents/KindCodes.h"
 
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
 namespace rigwell::cs {
 
 namespace {
@@ -113,6 +117,60 @@ const ProjectionCatalog::Parameter* ProjectionCatalog::parameter(const Projectio
         if (name == p.name)
             return &p;
     return nullptr;
+}
+
+namespace {
+
+std::string degreesText(double radians)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", radians * 180.0 / std::numbers::pi);
+    return text;
+}
+
+bool isLatitude(const std::string& name)
+{
+    return name == kCentralLatitude || name == kNorthernParallel || name == kSouthernParallel ||
+           name == kStandardParallel || name == kPseudoStandardParallel || name == kConeAxisColatitude;
+}
+
+}  // namespace
+
+std::string ProjectionCatalog::parameterProblem(std::int32_t kind, const std::function<double(const char*)>& value)
+{
+    const Projection* projection = byKind(kind);
+    if (!projection)
+        return "the projection kind " + std::to_string(kind) + " is unknown";
+    constexpr double kQuarter = std::numbers::pi / 2;
+    constexpr double kTwoTurns = 2 * std::numbers::pi;
+    for (const auto& p : projection->parameters) {
+        const double v = value(p.name);
+        const std::string name = p.name;
+        if (!std::isfinite(v))
+            return name + " is not a number";
+        if (p.unit == Unit::Scale && !(v > 0.0))
+            return name + " is " + std::to_string(v) + ", not above 0";
+        if (p.unit == Unit::Angle && isLatitude(name) && std::abs(v) > kQuarter * (1 + 1e-15))
+            return name + " is " + degreesText(v) + " degrees, outside -90 to 90";
+        if (p.unit == Unit::Angle && std::abs(v) > kTwoTurns * (1 + 1e-15))
+            return name + " is " + degreesText(v) + " degrees, outside -360 to 360";
+    }
+    const bool twoParallels = kind == kLambertTwoParallels || kind == kAlbersEqualArea ||
+                              kind == kLambertTwoParallelsMichigan || kind == kLambertTwoParallelsBelgium;
+    if (twoParallels) {
+        const double north = value(kNorthernParallel);
+        const double south = value(kSouthernParallel);
+        if (std::abs(north) >= kQuarter * (1 - 1e-12) || std::abs(south) >= kQuarter * (1 - 1e-12))
+            return std::string(kNorthernParallel) + " and " + kSouthernParallel + " (" + degreesText(north) + ", " +
+                   degreesText(south) + " degrees) give no cone: a parallel is at a pole";
+        if (std::abs(north + south) < 1e-12)
+            return std::string(kNorthernParallel) + " and " + kSouthernParallel + " (" + degreesText(north) + ", " +
+                   degreesText(south) + " degrees) give no cone: they lie opposite the equator";
+    }
+    if (kind == kPolarStereographicVariantA && std::abs(std::abs(value(kCentralLatitude)) - kQuarter) > 1e-9)
+        return std::string(kCentralLatitude) + " is " + degreesText(value(kCentralLatitude)) +
+               " degrees; this polar stereographic form is centred on a pole (90 or -90)";
+    return {};
 }
 
 }  // namespace rigwell::cs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
     static const Projection* byKind(std::int32_t kind);
     static const Projection* byEpsgMethod(int method);
     static const Parameter* parameter(const Projection& projection, const std::string& name);
+
+    // Why the values cannot describe a zone of the kind, naming the parameter ("Central Latitude
+    // is 95 degrees, outside -90 to 90"); empty when they can. `value` gives a parameter's value
+    // (radians, metres or unity) by name. Every reader of zones asks this one rule.
+    static std::string parameterProblem(std::int32_t kind, const std::function<double(const char*)>& value);
 };
 
 }  // namespace rigwell::cs

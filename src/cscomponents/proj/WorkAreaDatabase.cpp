@@ -231,6 +231,10 @@ CsResult<RecordPtr> WorkAreaDatabase::findZone(const std::string& group, const s
     region.set = s.integer(10) != 0;
     for (int i = 0; i < 4; ++i)
         region.extents[static_cast<std::size_t>(i)] = s.real(11 + i);
+    // Databases seeded before longitudes were kept within -180 to 180 hold a region across the
+    // antimeridian with its maximum beyond 180.
+    while (region.extents[3] > 180.0)
+        region.extents[3] -= 360.0;
     record->setValidRegion(region);
     if (s.text(15) != "metre" || s.real(16) != 1.0)
         if (failed(record->setGridUnit(s.text(15), s.real(16))))

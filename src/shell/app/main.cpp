@@ -75,6 +75,12 @@ int runRigwell(int argc, char** argv)
 #ifdef RIGWELL_HAVE_QT
     // Only the desktop road makes a QApplication: the report and batch modes run without a display.
     startup.setDesktopRunner([&](const rigwell::CommandLineOptions& options) {
+        // Qt would abort without a display; the desktop library is not even opened.
+        const std::string missing = rigwell::Startup::missingDisplay([](const char* name) { return std::getenv(name); });
+        if (!missing.empty()) {
+            std::cerr << missing << '\n';
+            return 1;
+        }
         auto run = desktopLibrary().entryAs<RigwellRunDesktop>(RIGWELL_DESKTOP_RUN_ENTRY);
         if (!run) {
             std::cerr << "Rigwell: the desktop cannot be started: " << desktopLibrary().error() << '\n';

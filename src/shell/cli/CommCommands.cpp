@@ -5,6 +5,7 @@
 #include "comm/Communications.h"
 #include "comm/ExchangeWaitLoop.h"
 #include "base/PendingPostQueue.h"
+#include "base/SettingsEntries.h"
 #include "comm/ReceiverDetails.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/SerialPortDiscovery.h"
@@ -100,8 +101,8 @@ int listPorts(const std::vector<std::string>& args, CliStreams& io)
     InMemorySettingsStore settings;
     {
         const QtSettingsStore user;
-        for (const char* value : {"Extra", "Network"})
-            settings.writeString("Ports", value, user.string("Ports", value));
+        for (const TextSetting& entry : {setting::kExtraPorts, setting::kNetworkPorts})
+            entry.setValue(settings, entry.value(user));
     }
     SerialPortDiscovery ports;
     SystemClock clock;

@@ -1,14 +1,19 @@
 #include "base/RegularFile.h"
 #include "coordsys/CoordSys.h"
+#include "coordsys/CoordinateSystemReportText.h"
 #include "coordsys/CsibVersionField.h"
 #include "coordsys/GeoidSubgridMaker.h"
+#include "coordsys/GeoidSubgridPicture.h"
 #include "coordsys/GridPositions.h"
 #include "coordsys/LoadedCoordinateSystem.h"
+#include "coordsys/ZoneAreaPicture.h"
+#include "controls/PictureSvg.h"
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/ICoordinateSystemReport.h"
 #include "cscomponents/ICoordinateTransformer.h"
 #include "cscomponents/ICsdRegistry.h"
 #include "cscomponents/ICsib.h"
+#include "cscomponents/IGeoidModel.h"
 #include "cscomponents/IDcToIRecord.h"
 #include "cscomponents/ISite.h"
 #include "cscomponents/IWorkAreaDatabase.h"
@@ -18,6 +23,8 @@
 #include "platform/LazyComponentFactory.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
+#include "platform/RuntimeLibrary.h"
+#include "shell/app/DesktopEntry.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
 #include "shell/cli/TerminalDialogs.h"
@@ -25,6 +32,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -42,9 +50,9 @@ using namespace rigwell::cs;
 
 constexpr const char* kUsage =
     "cs groups | zones GROUP | search TEXT | csib (--zone GROUP ZONE | --epsg CODE | --dc FILE.dc) OUT.blb "
-    "[--version V] [--subgrid FILE.sgd] | show FILE.blb | transform FILE.blb (LAT LON HEIGHT | POINTS | -) [--wgs84] "
-    "[--no-adjustment] | "
-    "subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd | seed OUT.db";
+    "[--version V] [--subgrid FILE.sgd] | show FILE.blb [--picture OUT.svg] | transform FILE.blb (LAT LON HEIGHT | "
+    "POINTS | -) [--wgs84] [--no-adjustment] | "
+    "subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd [--picture OUT.png|OUT.svg] | seed OUT.db";
 
 std::string hex(HResult code)
 {
@@ -134,7 +142,9 @@ RecordPtr readCsib(Components& c, const std::string& path, CliStreams& io)
     if (succeeded(r))
         r = csib->read(*bytes, record);
     if (failed(r) || !record) {
-        io.err << "rigwell-cli cs: " << path << " is not a CSIB this program reads (" << hex(r) << ")\n";
+        std::string why = csib ? csib->readProblem() : std::string();
+        io.err << "rigwell-cli cs: " << path << " is not a CSIB this program reads (" << hex(r)
+               << (why.empty() ? "" : ": " + terminalSafe(why, false)) << ")\n";
         return nullptr;
     }
     return record;
@@ -361,57 +371,57 @@ int csib(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
-int show(const std::vector<std::string>& args, CliStreams& io)
+// A picture as an SVG file, replaced whole.
+bool writeSvg(const std::string& path, const Picture& picture, CliStreams& io, const char* command)
+{
+    const std::string svg = pictureSvg(picture);
+    PosixFileSystem files;
+    if (!files.replaceFile(path, std::vector<std::uint8_t>(svg.begin(), svg.end()))) {
+        io.err << "rigwell-cli " << command << ": cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
+int show(std::vector<std::string> args, CliStreams& io)
 {
     Components c(io.err);
+    // --picture OUT.svg: the zone's area of use on a graticule, besides the report.
+    std::string picture;
+    if (auto it = std::find(args.begin(), args.end(), "--picture"); it != args.end() && it + 1 != args.end()) {
+        picture = *(it + 1);
+        args.erase(it, it + 2);
+    }
     if (args.size() != 2) {
-        io.err << "Usage: rigwell-cli cs show FILE.blb\n";
+        io.err << "Usage: rigwell-cli cs show FILE.blb [--picture OUT.svg]\n";
         return 1;
     }
     RecordPtr record = readCsib(c, args[1], io);
     if (!record)
         return 1;
-    auto formatter = [&](const char* progId) {
-        std::shared_ptr<IValueFormatter> f;
-        c.factory.createAs(progId, f);
-        return f;
-    };
-    auto angle = formatter(kProgIdAngleFormatter);
-    auto latitude = formatter(kProgIdLatitudeFormatter);
-    auto longitude = formatter(kProgIdLongitudeFormatter);
-    auto integer = formatter(kProgIdIntegerFormatter);
-    auto length = formatter(kProgIdLengthFormatter);
-    auto real = formatter(kProgIdRealFormatter);
-    std::shared_ptr<ICoordinateSystemReport> report;
-    if (!angle || !latitude || !longitude || !integer || !length || !real ||
-        failed(c.factory.createAs(kProgIdReport, report))) {
+    // The report's own text: the component's, then the extents of an embedded subgrid.
+    std::string text = reportComponentText(c.factory, record);
+    if (text.starts_with("Error: Failed to load")) {
         io.err << "rigwell-cli cs: the report component is not available\n";
         return 1;
     }
-    std::string warning;
-    if (failed(angle->setLocale(IValueFormatter::kUserDefaultLocale)))
-        warning = "Warning: Data in this report was formatted without regard for regional settings.\n";
-    else
-        for (const auto& f : {latitude, longitude, integer, length, real})
-            f->setLocale(IValueFormatter::kUserDefaultLocale);
-    bool ok = succeeded(angle->setOptions({1, -1, 2})) && succeeded(angle->setPrecision(6, 6)) &&
-              succeeded(latitude->setOptions({-1})) && succeeded(latitude->setHemisphereWords("North", "South")) &&
-              succeeded(latitude->setPrecision(5, 5)) && succeeded(longitude->setOptions({-1})) &&
-              succeeded(longitude->setHemisphereWords("East", "West")) && succeeded(longitude->setPrecision(5, 5)) &&
-              succeeded(length->setPrecision(3, 3)) && succeeded(real->setPrecision(10, 10));
-    ok = ok && succeeded(report->setFormatters({angle, latitude, longitude, length, integer, length, real, length, length,
-                                               length})) &&
-         succeeded(report->setRecord(record));
-    auto text = ok ? report->text(3, 0, "\n") : CsResult<std::string>{kFail, {}};
-    if (!text.ok() || text.value.empty()) {
+    if (text.empty()) {
         io.err << "Error occurred, unable to load report!\n";
         return 1;
     }
+    std::shared_ptr<IWorkAreaDatabase> unopened;
+    c.factory.createAs(kProgIdWorkAreaDatabase, unopened);
+    TerminalDialogs dialogs(io, false);
+    text += "\r\n" + embeddedGeoidGridExtentsText(c.factory, dialogs, record, unopened);
+    std::string lines;
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n'))
+            lines += text[at];
     // Read again for the version field: the file may have gone or grown past the limit since.
     const auto bytes = readFile(args[1]);
     const auto [version, littleEndian] =
         bytes && bytes->size() <= kMaxCsibSize ? readCsibVersionField(*bytes) : CsibVersionField{};
-    io.out << terminalSafe(text.value, true) << warning << '\n';  // names the CSIB brought
+    io.out << terminalSafe(lines, true);  // names the CSIB brought
     if (version == 0.0) {
         io.out << "CSIB Version INVALID. All CSIB information above is suspect. GPS receiver may not use this CSIB.\n";
     } else {
@@ -420,6 +430,13 @@ int show(const std::vector<std::string>& args, CliStreams& io)
         io.out << line;
     }
     io.out << (littleEndian ? "CSIB Format: Little Endian\n" : "CSIB Format: Big Endian\n");
+    if (!picture.empty()) {
+        // A CSIB before 10.50 carries no valid region: the database's zone of that name has one.
+        std::ostringstream quiet;
+        const auto database = c.openDatabase(quiet);
+        if (!writeSvg(picture, zoneAreaPicture(zoneAreaOf(*record, database.get())), io, "cs show"))
+            return 1;
+    }
     return 0;
 }
 
@@ -610,9 +627,50 @@ int transform(std::vector<std::string> args, CliStreams& io)
     return anyFailed ? 1 : 0;
 }
 
-int subgrid(const std::vector<std::string>& args, CliStreams& io)
+// A picture as a PNG file, drawn by the desktop library's painter.
+bool writePng(const std::string& path, const Picture& picture, CliStreams& io, const char* command)
 {
-    const char* usage = "Usage: rigwell-cli cs subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd\n";
+#ifdef RIGWELL_DESKTOP_LIBRARY
+    RuntimeLibrary desktop(RIGWELL_DESKTOP_LIBRARY, RIGWELL_LIBRARY_FROM_BIN);
+    auto write = desktop.entryAs<RigwellWritePicturePng>(RIGWELL_DESKTOP_PICTURE_PNG_ENTRY);
+    if (write == nullptr) {
+        io.err << "rigwell-cli " << command << ": PNG pictures need the desktop library (" << desktop.error()
+               << "); an .svg picture does not\n";
+        return false;
+    }
+    if (!write(&picture, path.c_str(), 800, 600)) {
+        io.err << "rigwell-cli " << command << ": cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+#else
+    (void)picture;
+    io.err << "rigwell-cli " << command << ": this build draws no PNG pictures; write " << path.substr(0, path.rfind('.'))
+           << ".svg instead\n";
+    return false;
+#endif
+}
+
+// A picture as an SVG file, or a PNG file when the name ends in .png.
+bool writePicture(const std::string& path, const Picture& picture, CliStreams& io, const char* command)
+{
+    auto endsWith = [&](const char* suffix) {
+        const std::string s = suffix;
+        return path.size() >= s.size() &&
+               std::equal(s.rbegin(), s.rend(), path.rbegin(), [](char a, char b) { return a == std::tolower(b); });
+    };
+    return endsWith(".png") ? writePng(path, picture, io, command) : writeSvg(path, picture, io, command);
+}
+
+int subgrid(std::vector<std::string> args, CliStreams& io)
+{
+    const char* usage =
+        "Usage: rigwell-cli cs subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd [--picture OUT.png|OUT.svg]\n";
+    std::string picture;
+    if (auto it = std::find(args.begin(), args.end(), "--picture"); it != args.end() && it + 1 != args.end()) {
+        picture = *(it + 1);
+        args.erase(it, it + 2);
+    }
     if (args.size() != 9 || args[1] != "--geoid" || args[3] != "--area") {
         io.err << usage;
         return 1;
@@ -648,6 +706,23 @@ int subgrid(const std::vector<std::string>& args, CliStreams& io)
                   grid.rows, grid.columns, grid.file.size(), grid.latitudeSpacing, grid.longitudeSpacing,
                   grid.largestError);
     io.out << text;
+    if (!picture.empty()) {
+        SubgridPictureInput input;
+        input.name = name;
+        input.area = area;
+        input.rows = grid.rows;
+        input.columns = grid.columns;
+        input.heightSource = "the model " + name;
+        input.height = [model = grid.model](double lat, double lon) -> std::optional<double> {
+            const auto h = model->geoidHeight(lat, lon);
+            return h.ok() ? std::optional<double>(h.value) : std::nullopt;
+        };
+        input.largestError = grid.largestError;
+        input.worstLatitude = grid.worstLatitude;
+        input.worstLongitude = grid.worstLongitude;
+        if (!writePicture(picture, geoidSubgridPicture(input), io, "cs subgrid"))
+            return 1;
+    }
     return 0;
 }
 

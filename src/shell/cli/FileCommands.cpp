@@ -230,7 +230,8 @@ int rewrite(std::vector<std::string> args, CliStreams& io)
     }
     Session session(io, assumeYes);
     session.options.inputFile = paths[0];
-    if (!session.flows.open())
+    FileLocation location;
+    if (!session.flows.open(location))
         return 1;
     const auto image = session.container.writeFileImage();
     if (!image) {
@@ -353,8 +354,12 @@ int importText(std::vector<std::string> args, CliStreams& io)
     AntennaMethodNames methods;
     const auto report =
         ApplicationFileText::importFile(*document, file, [internalOnly] { return internalOnly; }, methods.query());
-    for (const auto& r : report.refusals)
-        io.err << "rigwell-cli: " << paths[0] << ": " << r << '\n';
+    // The first refusals say what is wrong; a text that is wrong throughout need not list it all.
+    constexpr std::size_t kRefusalsShown = 20;
+    for (std::size_t i = 0; i < report.refusals.size() && i < kRefusalsShown; ++i)
+        io.err << "rigwell-cli: " << paths[0] << ": " << report.refusals[i] << '\n';
+    if (report.refusals.size() > kRefusalsShown)
+        io.err << "rigwell-cli: " << paths[0] << ": " << report.refusals.size() - kRefusalsShown << " more refusals\n";
     for (const auto& w : report.warnings)
         io.err << "rigwell-cli: " << paths[0] << ": warning: " << w << '\n';
     if (!report.refusals.empty())

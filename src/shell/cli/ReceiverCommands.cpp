@@ -26,6 +26,7 @@
 #include "receivers/ReceiverIdentity.h"
 #include "base/Dialogs.h"
 #include "base/SettingsStore.h"
+#include "base/SettingsEntries.h"
 
 #include <cctype>
 #include <iostream>
@@ -100,7 +101,7 @@ AuthenticationKeys loadKeys(const ReceiverArguments& a, CliStreams& io)
         path = *a.keyFile;
     } else {
         const QtSettingsStore settings;
-        path = settings.string(KeyFile::kSettingsSection, KeyFile::kSettingsValue);
+        path = setting::kKeyFile.value(settings);
     }
     if (path.empty())
         return {};

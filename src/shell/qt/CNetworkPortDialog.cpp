@@ -51,6 +51,7 @@ CNetworkPortDialog::CNetworkPortDialog(const std::vector<std::string>& recent, Q
     if (!recent.empty())
         fill(recent.front());
     okEnabled();
+    host_->setFocus();
 }
 
 std::string CNetworkPortDialog::address() const

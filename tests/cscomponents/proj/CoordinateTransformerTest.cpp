@@ -34,7 +34,8 @@ std::optional<Seeded> seededZoneOfKind(std::int32_t kind)
     SqliteConnection db;
     if (!db.open(test::seededDatabase(), false, false))
         return std::nullopt;
-    SqliteStatement s(db.get(), "SELECT g.name, z.name, z.code, (z.min_lat + z.max_lat) / 2, (z.min_lon + z.max_lon) / 2,"
+    SqliteStatement s(db.get(), "SELECT g.name, z.name, z.code, (z.min_lat + z.max_lat) / 2, "
+                                " (z.min_lon + z.max_lon + CASE WHEN z.min_lon > z.max_lon THEN 360 ELSE 0 END) / 2,"
                                 " z.unit_factor FROM zones z JOIN zone_groups g ON g.id = z.group_id WHERE z.projection_kind = ?"
                                 " AND z.region_set = 1 ORDER BY z.code LIMIT 1");
     s.bind(1, kind);

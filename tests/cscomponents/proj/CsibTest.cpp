@@ -1,10 +1,12 @@
 #include "RecordFixtures.h"
+#include "SeededDatabase.h"
 
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/ICoordinateSystem.h"
 #include "cscomponents/ISite.h"
 #include "cscomponents/proj/CsibCodec.h"
 #include "cscomponents/proj/CsibComponent.h"
+#include "cscomponents/proj/WorkAreaDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +284,137 @@ TEST(Csib, ReadRefusesMalformedBlocks)
         EXPECT_EQ(CsibCodec::read(c.bytes, record), c.code) << c.what;
         EXPECT_FALSE(record) << c.what;
     }
+}
+
+// Values a record can hold but no coordinate system means, and features the block's version cannot
+// carry: the writer passes them through, the reader refuses them and names the value.
+TEST(Csib, ReadRefusesValuesOutOfRangeOrBeyondItsVersionAndNamesThem)
+{
+    auto zoneWith = [](const char* name, double value) {
+        auto zone = sampleZone();
+        zone->setParameter(name, value);
+        return zone;
+    };
+    auto datumOf = [](std::int32_t kind, IDatum::Transformation t, double a = 6377397.155) {
+        auto zone = sampleZone();
+        auto datum = std::make_shared<DatumRecord>();
+        datum->setName("D");
+        datum->setDatumKind(kind);
+        datum->setEllipsoid("E", a, std::min(a, 6356078.96));
+        datum->setTransformation(t);
+        zone->setDatum(datum);
+        return zone;
+    };
+    auto siteWith = [](std::function<void(HorizontalAdjustment&)> change) {
+        auto site = sampleSite(true);
+        auto a = site->horizontalAdjustment();
+        change(a);
+        site->setHorizontalAdjustment(a);
+        return site;
+    };
+    auto regionOf = [](ValidRegion region) {
+        auto zone = sampleZone();
+        zone->setValidRegion(region);
+        return zone;
+    };
+    auto lambert = [](double north, double south) {
+        auto zone = ZoneRecord::create(kLambertTwoParallels);
+        zone->setName("L");
+        zone->setParameter(kNorthernParallel, north * test::kDeg);
+        zone->setParameter(kSouthernParallel, south * test::kDeg);
+        return zone;
+    };
+    auto polarA = [] {
+        auto zone = ZoneRecord::create(kPolarStereographicVariantA);
+        zone->setName("P");
+        zone->setParameter(kCentralLatitude, 45.0 * test::kDeg);
+        return zone;
+    };
+    struct Case {
+        RecordPtr record;
+        double version;
+        const char* named;  // in the reason
+    };
+    const Case cases[] = {
+        {zoneWith(kScaleFactor, 0.0), 1.0, "Scale Factor is 0"},
+        {zoneWith(kScaleFactor, -0.9996), 10.5, "Scale Factor"},
+        {zoneWith(kCentralLatitude, 95.0 * test::kDeg), 1.0, "Central Latitude is 95 degrees"},
+        {zoneWith(kCentralLongitude, 400.0 * test::kDeg), 1.1, "Central Longitude is 400 degrees"},
+        {lambert(90.0, 90.0), 1.0, "give no cone"},
+        {lambert(30.0, -30.0), 10.5, "give no cone"},
+        {polarA(), 1.0, "centred on a pole"},
+        {datumOf(kDatumWgs84Compatible, {1, 0, 0, 0, 0, 0, 0}), 1.0, "datum dX is 1"},
+        {datumOf(kDatumThreeParameter, {1, 2, 3, 0, 0.2, 0, 0}), 1.4, "datum rY is 0.2"},
+        {datumOf(kDatumThreeParameter, {1, 2, 3, 0, 0, 0, 4}), 1.0, "datum dS"},
+        {datumOf(kDatumSevenParameter, {}, 5.9e6), 1.0, "semi-major axis"},
+        {datumOf(kDatumSevenParameter, {}, 7.1e6), 10.5, "semi-major axis"},
+        {siteWith([](auto& a) { a.origin[0] = 91.0 * test::kDeg; }), 1.4, "origin latitude"},
+        {siteWith([](auto& a) { a.origin[1] = -361.0 * test::kDeg; }), 10.5, "origin longitude"},
+        {regionOf({{50.0, 40.0, 5.0, 6.0}, true}), 1.1, "minimum latitude 50 is above its maximum 40"},
+        {regionOf({{-91.0, 40.0, 5.0, 6.0}, true}), 10.5, "minimum latitude is -91"},
+        {regionOf({{40.0, 50.0, 5.0, 365.0}, true}), 1.4, "maximum longitude is 365"},
+    };
+    for (const auto& c : cases) {
+        auto written = CsibCodec::write(*c.record, c.version);
+        ASSERT_TRUE(written.written) << c.named;
+        RecordPtr record;
+        std::string why;
+        EXPECT_EQ(CsibCodec::read(written.bytes, record, &why), kCsibInvalidFormat) << c.named;
+        EXPECT_NE(why.find(c.named), std::string::npos) << c.named << ": " << why;
+        EXPECT_FALSE(record);
+    }
+
+    // A region across the antimeridian is a region; flags other than 0 and 1 are not flags.
+    RecordPtr record;
+    EXPECT_EQ(CsibCodec::read(CsibCodec::write(*regionOf({{-20.0, -10.0, 175.0, -178.0}, true}), 1.1).bytes, record),
+              kOk);
+    Bytes flagged = CsibCodec::write(*sampleSite(true), 1.4).bytes;
+    const std::size_t present = 16 + 3 + 2 + std::string("Sample Site").size() + 2;  // after both names
+    ASSERT_EQ(flagged[present], 1);
+    flagged[present] = 2;
+    std::string why;
+    EXPECT_EQ(CsibCodec::read(flagged, record, &why), kCsibInvalidFormat);
+    EXPECT_EQ(why, "horizontal adjustment present flag is 2, not 0 or 1");
+    flagged[present] = 1;
+    std::fill_n(flagged.begin() + static_cast<std::ptrdiff_t>(present + 1), 8, 0);  // scale 0
+    EXPECT_EQ(CsibCodec::read(flagged, record, &why), kCsibInvalidFormat);
+    EXPECT_EQ(why, "horizontal adjustment scale is 0, not above 0");
+
+    // Projection kinds receivers lack exist in 10.5 only: a 1.0 block claiming one is refused.
+    Bytes old = CsibCodec::write(*sampleZone(), 1.0).bytes;
+    const std::size_t kind = 16 + 3;
+    for (std::int32_t k : {kNewZealandMapGrid, kKrovakNorthOriented}) {
+        for (int i = 0; i < 4; ++i)
+            old[kind + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(k) >> (24 - 8 * i));
+        EXPECT_EQ(CsibCodec::read(old, record, &why), kCsibInvalidFormat) << k;
+        EXPECT_EQ(why, "projection kind " + std::to_string(k) + " needs CSIB 10.5, not 1") << k;
+    }
+}
+
+// The strict reader takes back every CSIB the program makes of a seeded zone, at every version
+// that holds it.
+TEST(Csib, EveryZoneOfTheSeededDatabaseReadsBack)
+{
+    WorkAreaDatabase db;
+    ASSERT_EQ(db.open(test::seededDatabase()), kOk);
+    std::size_t zones = 0;
+    for (const auto& group : db.zoneGroups()) {
+        for (const auto& entry : db.zones(group)) {
+            auto zone = db.findZone(group, entry.name);
+            ASSERT_TRUE(zone.ok()) << group << " / " << entry.name;
+            ++zones;
+            for (double version : {1.0, 1.1, 1.4, 10.5}) {
+                auto written = CsibCodec::write(*zone.value, version);
+                if (!written.written)
+                    continue;
+                RecordPtr record;
+                std::string why;
+                EXPECT_EQ(CsibCodec::read(written.bytes, record, &why), kOk)
+                    << group << " / " << entry.name << " at " << version << ": " << why;
+            }
+        }
+    }
+    EXPECT_GT(zones, 4000u);
 }
 
 TEST(CsibComponent, NeedsModeTwoAndAKnownVersion)

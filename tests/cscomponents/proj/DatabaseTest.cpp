@@ -12,6 +12,7 @@
 #include "cscomponents/proj/SqliteStatement.h"
 #include "cscomponents/proj/WorkAreaDatabase.h"
 #include "cscomponents/proj/ZoneRecord.h"
+#include "base/SettingsEntries.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,19 +44,33 @@ std::string tableSummary(const std::string& path)
     return summary;
 }
 
-// ctest's fixture runs this with RIGWELL_CS_RESEED=1 before the other tests; run otherwise it only
-// makes sure that the shared database is there, so that it never pulls it from under a reader.
+// The database the build seeded is the one the tests read: whole, and of the current layout.
 TEST(SeededDatabase, IsFresh)
 {
-    const char* reseed = std::getenv("RIGWELL_CS_RESEED");
-    if (!reseed || std::string(reseed) != "1") {
-        EXPECT_TRUE(std::filesystem::exists(seededDatabase()));
-        return;
-    }
-    std::filesystem::remove(test::seededDatabasePath());
-    auto outcome = DatabaseSeeder::createSeeded(test::seededDatabasePath());
-    ASSERT_TRUE(outcome.ok) << outcome.error;
-    EXPECT_GT(outcome.zonesAdded, 3000);
+    ASSERT_TRUE(std::filesystem::exists(seededDatabase()));
+    EXPECT_FALSE(DatabaseSeeder::needsSeeding(seededDatabase()));
+    WorkAreaDatabase db;
+    ASSERT_EQ(db.open(seededDatabase()), kOk);
+    EXPECT_GT(db.zoneGroups().size(), 100u);
+}
+
+// One zone per EPSG system, whatever its usages, with longitudes within -180 to 180 (a region
+// across the antimeridian, Fiji's, has its minimum east of its maximum); the log states the coverage.
+TEST(SeededDatabase, HoldsEachSystemOnceWithinTheAntimeridian)
+{
+    SqliteConnection db;
+    ASSERT_TRUE(db.open(seededDatabase(), false, false));
+    SqliteStatement twice(db.get(), "SELECT code FROM zones WHERE code > 0 GROUP BY code HAVING count(*) > 1");
+    EXPECT_FALSE(twice.step()) << "EPSG:" << twice.integer(0) << " is listed twice";
+    SqliteStatement beyond(db.get(), "SELECT code FROM zones WHERE region_set = 1 AND (abs(min_lon) > 180 OR"
+                                     " abs(max_lon) > 180)");
+    EXPECT_FALSE(beyond.step()) << "EPSG:" << beyond.integer(0);
+    SqliteStatement fiji(db.get(), "SELECT min_lon > max_lon FROM zones WHERE code = 3460");
+    ASSERT_TRUE(fiji.step());
+    EXPECT_EQ(fiji.integer(0), 1);
+    std::ifstream log(seededDatabase() + ".seeding.log");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("coverage: "), std::string::npos);
 }
 
 TEST(WorkAreaDatabase, SeedingMakesEveryUtmZoneSelectable)
@@ -265,7 +280,7 @@ TEST(CsdRegistry, LeftoversOfAnInterruptedSeedingAreRemoved)
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
     InMemorySettingsStore settings;
-    settings.writeString(CsdRegistry::kSection, CsdRegistry::kDatabaseValue, path);
+    setting::kCoordinateSystemDatabase.setValue(settings, path);
     CsdRegistry registry(settings);
     EXPECT_EQ(registry.currentDatabasePath().code, kOk);
     namespace fs = std::filesystem;
@@ -281,14 +296,45 @@ TEST(CsdRegistry, LeftoversOfAnInterruptedSeedingAreRemoved)
     EXPECT_TRUE(fs::exists(path));
 }
 
+// First use copies the shipped database and its log; a database in use is never replaced.
+TEST(CsdRegistry, FirstUseCopiesTheShippedDatabase)
+{
+    InMemorySettingsStore settings;
+    CsdRegistry registry(settings);
+    const std::string path = (testFolder() / "first" / "coordsys.db").string();
+    setting::kCoordinateSystemDatabase.setValue(settings, path);
+    ASSERT_FALSE(CsdRegistry::shippedDatabase().empty());
+    auto current = registry.currentDatabasePath();
+    ASSERT_EQ(current.code, kOk);
+    EXPECT_EQ(std::filesystem::file_size(path), std::filesystem::file_size(CsdRegistry::shippedDatabase()));
+    EXPECT_TRUE(std::filesystem::exists(path + ".seeding.log"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    WorkAreaDatabase db;
+    ASSERT_EQ(db.open(path), kOk);
+    EXPECT_EQ(db.zones("UTM North (WGS 84)").size(), 60u);
+
+    // A site added is kept by the next use.
+    {
+        SqliteConnection c;
+        ASSERT_TRUE(c.open(path, true, false));
+        ASSERT_TRUE(c.exec("INSERT INTO sites(name, short_name, csib) VALUES('Kept', 'K', x'00')"));
+    }
+    ASSERT_EQ(registry.currentDatabasePath().code, kOk);
+    SqliteConnection c;
+    ASSERT_TRUE(c.open(path, false, false));
+    SqliteStatement kept(c.get(), "SELECT name FROM sites");
+    ASSERT_TRUE(kept.step());
+    EXPECT_EQ(kept.text(0), "Kept");
+}
+
 TEST(CsdRegistry, PathsComeFromSettingsWithDefaultsInTheDataFolder)
 {
     InMemorySettingsStore settings;
     CsdRegistry registry(settings);
     EXPECT_EQ(registry.geoidGridFolder(), CsdRegistry::userDataFolder() + "/geoids");
     std::string path = copyOfSeededDatabase("current.db");
-    settings.writeString(CsdRegistry::kSection, CsdRegistry::kDatabaseValue, path);
-    settings.writeString(CsdRegistry::kSection, CsdRegistry::kGeoidFolderValue, "/srv/geoids");
+    setting::kCoordinateSystemDatabase.setValue(settings, path);
+    setting::kGeoidFolder.setValue(settings, "/srv/geoids");
     auto current = registry.currentDatabasePath();
     EXPECT_EQ(current.code, kOk);
     EXPECT_EQ(current.value, path);

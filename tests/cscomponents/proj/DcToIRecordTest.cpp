@@ -161,8 +161,32 @@ TEST(DcToIRecord, MalformedOrUnsupportedFilesGiveTheirCodes)
          kDcUnsupportedGeoid},
         {"zero adjustment scale", "RIGWELL DC 1\n" + projection + "[Horizontal Adjustment]\nScale=0\n", kDcInfiniteSlope},
         {"duplicate key", "RIGWELL DC 1\n" + projection + "False Easting=1\n", kDcNoCoordinateSystem},
+        {"origin longitude 200", "RIGWELL DC 1\n" + projection + "[Horizontal Adjustment]\nScale=1.0001\nOrigin Longitude=200\n",
+         kDcIncomplete},
+        {"central latitude 95",
+         "RIGWELL DC 1\n[Projection]\nType=TransverseMercator\nCentral Latitude=95\nCentral Longitude=9\n"
+         "False Easting=500000\nFalse Northing=0\n",
+         kDcIncomplete},
+        {"Lambert parallels 90/90",
+         "RIGWELL DC 1\n[Projection]\nType=LambertTwoParallels\nCentral Latitude=46\nCentral Longitude=3\n"
+         "Northern Parallel=90\nSouthern Parallel=90\nFalse Easting=0\nFalse Northing=0\n",
+         kDcIncomplete},
+        {"polar stereographic variant A at 45",
+         "RIGWELL DC 1\n[Projection]\nType=PolarStereographic\nCentral Latitude=45\nCentral Longitude=0\n"
+         "False Easting=0\nFalse Northing=0\n",
+         kDcIncomplete},
+        {"inverse flattening and a semi-minor axis that differ",
+         "RIGWELL DC 1\n" + projection + "[Datum]\nType=WGS84\nInverse Flattening=298.257223563\nSemi-minor Axis=6356000\n",
+         kDcInvalidEllipsoid},
     };
     DcToIRecord importer(kExamples);
+    // Both ellipsoid keys are taken when they agree.
+    RecordPtr agreeing;
+    EXPECT_EQ(importer.importText("RIGWELL DC 1\n" + projection +
+                                      "[Datum]\nType=WGS84\nInverse Flattening=298.257223563\n"
+                                      "Semi-minor Axis=6356752.3142\n",
+                                  agreeing),
+              kOk);
     for (const auto& c : cases) {
         RecordPtr record;
         EXPECT_EQ(importer.importText(c.text, record), c.code) << c.what;

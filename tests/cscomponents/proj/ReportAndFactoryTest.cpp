@@ -10,6 +10,7 @@
 #include "cscomponents/proj/CsComponentFactory.h"
 #include "cscomponents/proj/CsdRegistry.h"
 #include "cscomponents/proj/ValueFormatter.h"
+#include "base/SettingsEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ struct ScriptedWizard : ICsSelectionView {
 TEST(CsSelect, ReturnsTheChosenZoneOrReportsThatTheUserGaveUp)
 {
     InMemorySettingsStore settings;
-    settings.writeString(CsdRegistry::kSection, CsdRegistry::kDatabaseValue, test::copyOfSeededDatabase("select.db"));
+    setting::kCoordinateSystemDatabase.setValue(settings, test::copyOfSeededDatabase("select.db"));
     CsComponentFactory factory(settings);
     std::shared_ptr<ICsdRegistry> registry;
     std::shared_ptr<IWorkAreaDatabase> db;

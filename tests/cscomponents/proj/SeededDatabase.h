@@ -30,19 +30,15 @@ inline const std::filesystem::path& testFolder()
     return folder.path;
 }
 
-// The database seeded from PROJ's EPSG data. ctest seeds it once per run (the fixture test
-// SeededDatabase.IsFresh); a test run by hand seeds it when it is missing. Tests copy it before
-// they change it.
-inline std::string seededDatabasePath() { return std::string(RIGWELL_CS_TEST_DATA) + "/seeded.db"; }
+// The database seeded from PROJ's EPSG data: the one the build seeds once and the package ships
+// (rigwell-seeded-database). Tests copy it before they change it; only the tests of seeding seed.
+inline std::string seededDatabasePath() { return RIGWELL_SEEDED_DATABASE; }
 
 inline const std::string& seededDatabase()
 {
     static const std::string path = [] {
         std::string p = seededDatabasePath();
-        if (!std::filesystem::exists(p)) {
-            auto outcome = DatabaseSeeder::createSeeded(p);
-            EXPECT_TRUE(outcome.ok) << outcome.error;
-        }
+        EXPECT_TRUE(std::filesystem::exists(p)) << p << " is built with the programs";
         return p;
     }();
     return path;
