@@ -36,9 +36,31 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/share/antenna/catalogue.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/antenna)
 install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/man/rigwell.1 ${PROJECT_SOURCE_DIR}/docs/man/rigwell-cli.1
-              ${PROJECT_SOURCE_DIR}/docs/man/rigwell-rxsim.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The desktop's file type of application files (by name and first bytes) and the AppStream entry.
+install(FILES ${PROJECT_SOURCE_DIR}/share/mime/packages/rigwell.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+set(RIGWELL_SCREENSHOT_URL "https://rigwell.invalid/screenshots" CACHE STRING
+  "Where the AppStream entry's screenshots (the pictures of rigwell-screenshots) are published")
+configure_file(${PROJECT_SOURCE_DIR}/share/metainfo/invalid.rigwell.Rigwell.metainfo.xml
+  ${CMAKE_BINARY_DIR}/metainfo/invalid.rigwell.Rigwell.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/metainfo/invalid.rigwell.Rigwell.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Manual pages and the changelog compressed as Debian has them, without a time stamp in the gzip
+# header (-n), so that two builds give the same bytes.
+set(compressed_docs "")
+foreach(source docs/man/rigwell.1 docs/man/rigwell-cli.1 docs/man/rigwell-rxsim.1 share/debian/changelog)
+  get_filename_component(name ${source} NAME)
+  set(output ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
+    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/${source} > ${output}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source} VERBATIM)
+  list(APPEND compressed_docs ${output})
+endforeach()
+add_custom_target(rigwell_compressed_docs ALL DEPENDS ${compressed_docs})
+list(FILTER compressed_docs INCLUDE REGEX "\\.1\\.gz$")
+install(FILES ${compressed_docs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz ${PROJECT_SOURCE_DIR}/share/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/rigwell)
 install(FILES ${PROJECT_SOURCE_DIR}/share/bash-completion/rigwell-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
@@ -46,15 +68,24 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rigwell)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration tool for GNSS receivers")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Rigwell builds, reports and sends the application files that configure GNSS receivers over a serial line.")
+set(CPACK_PACKAGE_DESCRIPTION "Rigwell makes, edits and reports the application files that configure GNSS
+receivers (ports, logging, satellites, output messages, antennas, correction
+inputs, operating modes and an embedded coordinate system), sends them to a
+receiver over a serial line and manages the files stored in it.
+
+The package holds the desktop program rigwell, rigwell-cli for scripts (file
+conversions, reports, receiver operations, coordinate systems and antennas)
+and rigwell-rxsim, a simulated receiver on a pseudo-terminal for trying it
+without hardware. Coordinate systems come from PROJ's EPSG data, antenna
+calibrations from NGS and ANTEX files.")
 set(CPACK_PACKAGE_CONTACT "Rigwell maintainers <maintainers@rigwell.invalid>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # Library dependencies come from the programs' shared libraries; what is loaded at run time without
-# being linked is named here: Qt's platform plugins, and PROJ's data for the coordinate systems.
+# being linked is named here: Qt's platform plugins, its SVG image plugin (the window icon is SVG),
+# and PROJ's data for the coordinate systems.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, proj-data")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, proj-data")
 # rtklib brings the NGS antenna calibrations (ngs_abs.pcv).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, bash-completion, rtklib")
 set(CPACK_STRIP_FILES ON)

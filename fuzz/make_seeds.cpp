@@ -1,9 +1,10 @@
 // Writes the seed corpus of every fuzz target, each made by the program's own writers:
 //   fuzz_make_seeds OUT_DIR SOURCE_DIR
-// gives OUT_DIR/<target>/<seed> for appfile, report, receive, identification, rfc2217, directory, cmdline,
-// keyfile, csib, dc, grid, antenna and textform. The record sets are those behind examples/ and one with every
-// record type; the DC files and the geoid grid are the ones in examples/dc; the antenna seeds are the
-// shipped catalogue, the antenna tests' texts and entries of the installed NGS file.
+// gives OUT_DIR/<target>/<seed> for appfile, report, receive, identification, rfc2217, directory,
+// cmdline, keyfile, csib, dc, grid, antenna, textform and settings. The record sets are those behind
+// examples/ and one with every record type; the DC files and the geoid grid are the ones in
+// examples/dc; the antenna seeds are the shipped catalogue, the antenna tests' texts and entries of
+// the installed NGS file; the settings seeds are files QSettings wrote.
 #include "FuzzSupport.h"
 
 #include "../tests/antennalib/AntennaFixtures.h"
@@ -15,6 +16,7 @@
 #include "antennalib/files/CalibrationFileLibrary.h"
 #include "appfile/Container.h"
 #include "comm/Frame.h"
+#include "platform/QtSettingsStore.h"
 #ifndef RIGWELL_FUZZ_NO_COMPONENTS
 #include "cscomponents/proj/CsibCodec.h"
 #include "cscomponents/proj/DcToIRecord.h"
@@ -209,6 +211,28 @@ void keyFileSeeds()
     seed("keyfile", "no-threshold", std::string("handshake A1B2C3D4E5\n"));
 }
 
+// The settings file as QSettings writes it, with the values that take its special forms.
+void settingsSeeds()
+{
+    const fs::path path = gOut / "settings-seed.ini";
+    {
+        QtSettingsStore store(path.string());
+        store.writeString("Dirs", "App Files", "/home/ann/Field Jobs/");
+        store.writeString("Ports", "Current", "3");
+        store.writeString("Ports", "Extra", "/dev/pts/4;tcp://survey.lan:4001");
+        store.writeString("Coordinate Systems", "Database", "@rel.db");
+        store.writeString("Authentication", "Key File", " \"quoted\" and \\backslash, comma ");
+        store.writeString("Antenna", "Calibration Files", "/usr/share/rtklib/ngs_abs.pcv:IFE=/data/igs14.atx");
+        store.writeString("Dirs", "Ünïcode", "Größe €\ttab\nline");
+    }
+    std::ifstream in(path, std::ios::binary);
+    seed("settings", "qsettings", std::string(std::istreambuf_iterator<char>(in), {}));
+    fs::remove(path);
+    seed("settings", "forms",
+         std::string("[General]\nPorts%2FCurrent=1\n[A%20B]\nList=a, b\nBytes=@ByteArray(x\\0y)\nEmpty=@Invalid()\n"
+                     "Wide=\\x20ac\\xd83d\nName%U00FC=v ; comment\n[unclosed\n=\n"));
+}
+
 void coordinateSeeds([[maybe_unused]] const fs::path& source)
 {
 #ifndef RIGWELL_FUZZ_NO_COMPONENTS
@@ -319,6 +343,7 @@ int main(int argc, char** argv)
     directorySeeds();
     commandLineSeeds();
     keyFileSeeds();
+    settingsSeeds();
     coordinateSeeds(source);
     antennaSeeds(source);
     return 0;

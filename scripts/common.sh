@@ -14,6 +14,7 @@ RIGWELL_PACKAGES=(
   ser2net
   nlohmann-json3-dev
   dpkg-dev file
+  lintian desktop-file-utils appstream shared-mime-info
   xvfb openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
 )
 
@@ -48,5 +49,5 @@ rigwell_build() {
   local dir="$1" type="$2"
   shift 2
   cmake -S "$RIGWELL_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "${RIGWELL_JOBS:-$(nproc)}"
 }

@@ -113,7 +113,7 @@ std::string AntennaModelPage::title() const
     return fixedTitle() + (rover() ? " - rover" : " - base");
 }
 
-void AntennaModelPage::initialise()
+void AntennaModelPage::placeRows()
 {
     if (!pending_) {
         const int stored = static_cast<int>(fieldValue(F::ModelAntennaId));
@@ -129,7 +129,10 @@ void AntennaModelPage::initialise()
     }
     readDetails();
     readMeasuredSlots();
-    RecordPage::initialise();
+}
+
+void AntennaModelPage::afterFirstRefresh()
+{
     if (pending_) {
         pending_ = false;
         applyAntenna(chosenAntenna_);
@@ -273,8 +276,8 @@ void AntennaModelPage::fillSets()
 
 void AntennaModelPage::fillModelValues()
 {
-    record_[3] = 0;
-    record_[1] = kLengthWithoutValues;
+    setFieldValue(F::ModelFlags, 0);
+    setLengthByte(kLengthWithoutValues);
     for (int i = 0; i < kOffsets + kCalibrationSlots; ++i) {
         RecordCatalog::setInteger(F::ModelL1Block, record_, 0, i);
         RecordCatalog::setInteger(F::ModelL2Block, record_, 0, i);
@@ -290,8 +293,8 @@ void AntennaModelPage::fillModelValues()
         return;
     }
     writeSetName(record_, name);
-    record_[3] = model.dualFrequency ? 3 : 1;
-    record_[1] = model.dualFrequency ? kLengthL1L2 : kLengthL1;
+    setFieldValue(F::ModelFlags, model.dualFrequency ? 3 : 1);
+    setLengthByte(model.dualFrequency ? kLengthL1L2 : kLengthL1);
     measured_[0] = writeCalibrationBlock(record_, F::ModelL1Block, model.l1);
     if (model.dualFrequency)
         measured_[1] = writeCalibrationBlock(record_, F::ModelL2Block, model.l2);
@@ -331,13 +334,13 @@ void AntennaModelPage::showCurves()
 void AntennaModelPage::enableCalibrationButtons()
 {
     const bool allowed = usage() != kUseDefault && !lockedRover();
-    l1_->setEnabled(allowed && (record_[3] & 1) != 0);
-    l2_->setEnabled(allowed && (record_[3] & 2) != 0);
+    l1_->setEnabled(allowed && (fieldValue(F::ModelFlags) & 1) != 0);
+    l2_->setEnabled(allowed && (fieldValue(F::ModelFlags) & 2) != 0);
 }
 
 void AntennaModelPage::stationClicked(bool toRover)
 {
-    record_[2] = toRover ? 1 : 0;
+    setFieldValue(F::ModelStation, toRover ? 1 : 0);
     applyAntenna(chosenAntenna_);
     if (toRover) {
         match_->setEnabled(false);
@@ -360,18 +363,18 @@ void AntennaModelPage::stationClicked(bool toRover)
 void AntennaModelPage::modelUseClicked(bool thisModel)
 {
     if (thisModel) {
-        record_[4] = 0;
+        setFieldValue(F::ModelUse, 0);
         set_->setEnabled(set_->count() > 0);
         if (rover()) {
             type_->setEnabled(!ownAntenna_);
         } else {
             match_->setEnabled(true);
             if (match_->isChecked())
-                record_[4] = 1;
+                setFieldValue(F::ModelUse, 1);
             type_->setEnabled(true);
         }
     } else {
-        record_[4] = kUseDefault;
+        setFieldValue(F::ModelUse, kUseDefault);
         match_->setEnabled(false);
         type_->setEnabled(false);
         set_->setEnabled(false);
@@ -382,7 +385,7 @@ void AntennaModelPage::modelUseClicked(bool thisModel)
 
 void AntennaModelPage::matchClicked()
 {
-    record_[4] = match_->isChecked() ? 1 : (thisModel_->isChecked() ? 0 : kUseDefault);
+    setFieldValue(F::ModelUse, match_->isChecked() ? 1 : (thisModel_->isChecked() ? 0 : kUseDefault));
     setModified(true);
 }
 

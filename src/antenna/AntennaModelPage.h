@@ -32,11 +32,12 @@ public:
     int chosenSet() const { return chosenSet_; }
 
 protected:
-    void initialise() override;
+    void placeRows() override;
+    void afterFirstRefresh() override;
 
 private:
-    bool rover() const { return record_[2] != 0; }
-    int usage() const { return record_[4]; }
+    bool rover() const { return fieldValue(FieldId::ModelStation) != 0; }
+    int usage() const { return static_cast<int>(fieldValue(FieldId::ModelUse)); }
     bool lockedRover() const { return rover() && ownAntenna_.has_value(); }
 
     void fillTypes();

@@ -71,12 +71,15 @@ AntennaPage::AntennaPage(PageHost& host, const PageKind& kind, AntennaLibrary& a
     measuredField_->onChanged = [this](const std::string& text) { measuredHeightChanged(text); };
 }
 
-void AntennaPage::initialise()
+void AntennaPage::placeRows()
 {
     const bool locked = ownAntenna_.has_value();
     group_->setEnabled(!locked);
     type_->setEnabled(!locked);
-    RecordPage::initialise();
+}
+
+void AntennaPage::afterFirstRefresh()
+{
     showMeasuredHeight();
 }
 
@@ -103,7 +106,7 @@ void AntennaPage::fillGroups()
     int number = 1;
     for (int state = 0; antennas_.nextGroup(state, name) == 0;)
         group_->addItem(name, number++);
-    showByValue(*group_, record_[12], 0);
+    showByValue(*group_, F::AntennaGroup, 0);
 }
 
 void AntennaPage::fillTypes()
@@ -141,7 +144,7 @@ void AntennaPage::fillMethods()
                 method_->addItem(method.name, id);
         }
     }
-    showByValue(*method_, record_[13], 0);
+    showByValue(*method_, F::AntennaMeasurementMethod, 0);
 }
 
 void AntennaPage::workOutHeight()

@@ -23,7 +23,8 @@ public:
     void refresh() override;
 
 protected:
-    void initialise() override;
+    void placeRows() override;
+    void afterFirstRefresh() override;
 
 private:
     void fillGroups();

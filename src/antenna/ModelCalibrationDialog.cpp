@@ -99,7 +99,7 @@ void ModelCalibrationDialog::showCurves()
 {
     std::vector<PhaseCentreCurve> curves;
     for (int frequency = 0; frequency < 2; ++frequency) {
-        if (frequency != frequency_ && (record_[3] & (1 << frequency)) == 0)
+        if (frequency != frequency_ && (RecordCatalog::integer(FieldId::ModelFlags, record_) & (1 << frequency)) == 0)
             continue;
         PhaseCentreCurve curve = recordCurve(record_, frequency, measured_[static_cast<std::size_t>(frequency)]);
         if (frequency == frequency_)

@@ -1070,12 +1070,18 @@ private:
                 ok = false;
             }
         }
+        // A few such names say what is wrong; an object of thousands need not list them all.
+        constexpr std::size_t kNamesShown = 5;
+        std::size_t unknownNames = 0;
         for (const std::string& key : values->keys) {
-            if (std::find(names.begin(), names.end(), key) == names.end()) {
+            if (std::find(names.begin(), names.end(), key) != names.end())
+                continue;
+            if (++unknownNames <= kNamesShown)
                 error(c, "has no field \"" + key + "\" here" + suggestion(key, names, "fields"));
-                ok = false;
-            }
+            ok = false;
         }
+        if (unknownNames > kNamesShown)
+            error(c, "has " + std::to_string(unknownNames - kNamesShown) + " more names that are not its fields");
         const auto uncovered = uncoveredBytes(c.type, fields, carried);
         if (const TextNode* reserved = r.find("reserved")) {
             auto bytes = reserved->isString() ? ApplicationFileText::parseHex(reserved->string) : std::nullopt;

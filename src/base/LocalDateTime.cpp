@@ -1,12 +1,33 @@
 #include "base/LocalDateTime.h"
 
 #include <ctime>
+#include <optional>
 
 namespace rigwell {
 
+namespace {
+
+std::optional<std::time_t>& fixedTime()
+{
+    static std::optional<std::time_t> fixed;
+    return fixed;
+}
+
+std::time_t systemNow()
+{
+    return fixedTime() ? *fixedTime() : std::time(nullptr);
+}
+
+}  // namespace
+
+void fixSystemTime(std::int64_t secondsSince1970)
+{
+    fixedTime() = static_cast<std::time_t>(secondsSince1970);
+}
+
 LocalDateTime systemLocalTime()
 {
-    std::time_t now = std::time(nullptr);
+    std::time_t now = systemNow();
     // The program runs on one thread, so the shared buffer of localtime is safe here.
     const std::tm* local = std::localtime(&now);
     if (local == nullptr)
@@ -17,7 +38,7 @@ LocalDateTime systemLocalTime()
 
 LocalDateTime systemUtcTime()
 {
-    std::time_t now = std::time(nullptr);
+    std::time_t now = systemNow();
     const std::tm* utc = std::gmtime(&now);
     if (utc == nullptr)
         return {};

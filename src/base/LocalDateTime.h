@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace rigwell {
@@ -24,5 +25,9 @@ LocalDateTime systemLocalTime();
 
 // The system's current time in UTC, in the same fields (records that the receiver reads in UTC).
 LocalDateTime systemUtcTime();
+
+// For a program whose output must not depend on when it ran (the help pictures of a reproducible
+// build, the simulator they talk to): from now on the system's time is this one (seconds since 1970).
+void fixSystemTime(std::int64_t secondsSince1970);
 
 } // namespace rigwell

@@ -66,14 +66,18 @@ CoordinateSettingsDialog::CoordinateSettingsDialog(Dialogs* dialogs, HelpViewer*
       geoid_(settings.geoidGridsFlag())
 {
     ControlPanel& p = panel();
-    p.add<Label>("receiverTypeLabel", "GPS Receiver Type:", ControlRect{7, 7, 222, 8});
+    auto& receiverTypeLabel = p.add<Label>("receiverTypeLabel", "GPS Receiver Type:", ControlRect{7, 7, 222, 8});
     receiverType_ = &p.add<ChoiceList>("receiverType", ControlRect{7, 18, 222, 12});
-    p.add<Label>("firmwareLabel", "GPS Receiver Firmware Version Range:", ControlRect{7, 36, 222, 8});
+    receiverType_->setLabelledBy(&receiverTypeLabel);
+    auto& firmwareLabel =
+        p.add<Label>("firmwareLabel", "GPS Receiver Firmware Version Range:", ControlRect{7, 36, 222, 8});
     firmware_ = &p.add<ChoiceList>("firmware", ControlRect{7, 47, 222, 12});
+    firmware_->setLabelledBy(&firmwareLabel);
     editDetails_ = &p.add<CheckBox>("editDetails", "Edit CSIB Detailed Settings", ControlRect{7, 66, 222, 10});
     detailsGroup_ = &p.add<GroupFrame>("detailsGroup", "CSIB Detailed Settings", ControlRect{7, 80, 222, 62});
     versionLabel_ = &p.add<Label>("versionLabel", "CSIB Version:", ControlRect{15, 95, 60, 8});
     version_ = &p.add<ChoiceList>("version", ControlRect{80, 93, 60, 12});
+    version_->setLabelledBy(versionLabel_);
     geoidGrids_ = &p.add<CheckBox>("geoidGrids", "Support Embedded Geoid Grids (Max size of 1 KB)",
                                    ControlRect{15, 115, 206, 10});
     helpButton_ = &p.add<Button>("help", "Help", ControlRect{7, 151, 50, 14});

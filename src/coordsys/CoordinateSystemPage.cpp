@@ -108,9 +108,8 @@ std::unique_ptr<CoordSys> CoordinateSystemPage::newCoordSys()
     return std::make_unique<CoordSys>(services_.factory, host().dialogs());
 }
 
-void CoordinateSystemPage::initialise()
+void CoordinateSystemPage::afterFirstRefresh()
 {
-    refresh();
     if (hasDatabase()) {
         saveGeoidGrid_->setEnabled(false);
         auto system = newCoordSys();

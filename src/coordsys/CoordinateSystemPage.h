@@ -56,7 +56,7 @@ public:
     std::string detailsText() const;
 
 protected:
-    void initialise() override;
+    void afterFirstRefresh() override;
 
 private:
     void showNames();

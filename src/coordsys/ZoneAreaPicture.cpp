@@ -8,6 +8,7 @@
 #include "cscomponents/KindCodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -87,15 +88,22 @@ Picture zoneAreaPicture(const ZoneArea& area)
     picture.equalScale = true;
     picture.x = {"Longitude", -180.0, 180.0, {}, "°", false};
     picture.y = {"Latitude", -90.0, 90.0, {}, "°", false};
-    if (!area.region.set) {
-        auto note = PictureShape::of(PictureShape::Kind::Label, Ink::Site, "not known", {{-175.0, 0.0}});
-        note.text = "Area not known";
+    const bool known = area.region.set;
+    const std::string name = area.name.empty() ? std::string("the coordinate system") : area.name;
+    if (!known && !area.site) {
+        // The whole world, in whatever room there is, with a note.
+        picture.equalScale = false;
+        auto note = PictureShape::of(PictureShape::Kind::Label, Ink::Site, "not known", {{-180.0, 0.0}});
+        note.text = "Not known";
         picture.shapes.push_back(std::move(note));
-        picture.description = "The area of use of " + (area.name.empty() ? std::string("the coordinate system") : area.name) +
-                              " is not known.";
+        picture.description = "The area of use of " + name + " is not known.";
         return picture;
     }
-    const auto [south, north, regionWest, regionEast] = area.region.extents;
+    // Without an area, the map shows the site's surroundings.
+    const std::array<double, 4> extents =
+        known ? area.region.extents
+              : std::array{area.site->first - 1.0, area.site->first + 1.0, area.site->second - 1.0, area.site->second + 1.0};
+    const auto [south, north, regionWest, regionEast] = extents;
     // Longitudes run on eastward from the west edge: an area across the antimeridian, given with
     // its west edge above its east edge or with an east edge past 180 degrees, ends past 180.
     const double west = longitudeIn(regionWest, -180.0);
@@ -118,21 +126,23 @@ Picture zoneAreaPicture(const ZoneArea& area)
     // A longitude where the view shows it.
     auto inView = [&](double lon) { return longitudeIn(lon, viewWest); };
 
-    if (split) {
-        picture.shapes.push_back(box("area", west, 180.0, south, north));
-        picture.shapes.push_back(box("area across the antimeridian", 180.0, east, south, north));
+    if (split)
         picture.shapes.push_back(PictureShape::of(PictureShape::Kind::Line, Ink::Grid, "antimeridian",
                                                   {{180.0, viewSouth}, {180.0, viewNorth}}));
-    } else {
+    if (known && split) {
+        picture.shapes.push_back(box("area", west, 180.0, south, north));
+        picture.shapes.push_back(box("area across the antimeridian", 180.0, east, south, north));
+    } else if (known) {
         picture.shapes.push_back(box("area", west, east, south, north));
     }
-    picture.legend.push_back({Ink::Area, PictureShape::Kind::Polygon, Mark::Dot, false, "area of use"});
+    if (known)
+        picture.legend.push_back({Ink::Area, PictureShape::Kind::Polygon, Mark::Dot, false, "area of use"});
 
-    std::string sentence = formatText("The area of use of %s, from %s to %s and from %s to %s",
-                                      area.name.empty() ? std::string("the coordinate system") : area.name,
-                                      degrees(south, "N", "S"), degrees(north, "N", "S"), longitude(west),
-                                      longitude(east));
-    if (split)
+    std::string sentence = known ? formatText("The area of use of %s, from %s to %s and from %s to %s", name,
+                                              degrees(south, "N", "S"), degrees(north, "N", "S"), longitude(west),
+                                              longitude(east))
+                                 : "The area of use of " + name + " is not known";
+    if (known && split)
         sentence += " across the antimeridian";
     if (area.centralMeridian) {
         const double m = inView(*area.centralMeridian);

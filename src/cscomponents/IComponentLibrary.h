@@ -22,11 +22,12 @@ public:
         bool ok = false;
         std::string summary;
         std::string error;
+        std::string logPath;  // the seeding log; empty when none could be written
     };
 
     // The component factory on the settings, which must outlive it.
     virtual std::unique_ptr<IComponentFactory> makeFactory(const SettingsStore& settings) = 0;
-    // A database seeded from PROJ's data at the path (its log beside it, PATH.seeding.log).
+    // A database seeded from PROJ's data at the path (its log in the user's state folder, logPath).
     virtual Seeding createSeededDatabase(const std::string& path) = 0;
 
 protected:

@@ -106,12 +106,11 @@ std::string DevicePage::title() const
     return fixedTitle();
 }
 
-void DevicePage::initialise()
+void DevicePage::placeRows()
 {
     const ReceiverCapabilities& rules = capabilities();
     Form::fill(*device_, T::Device, [&rules](int code) { return rules.deviceOffered(code); });
     Form::fill(*delayPortList_, T::CanDelayPort);
-    RecordPage::initialise();
 }
 
 void DevicePage::refresh()
@@ -135,7 +134,7 @@ void DevicePage::showStates()
         Form::fill(*state_, T::DeviceState);
     setRowShown(*state_, stateRow);
     if (stateRow)
-        showByValue(*state_, record_[3], 0);
+        showByValue(*state_, F::DeviceControlState, 0);
     settings_->setVisible(shown == kRadio || shown == kCan);
 
     const bool delay = shown == kCanDelay;
@@ -174,7 +173,7 @@ void DevicePage::enableEdge()
     if ((shown != kEventMarker && shown != kPps) || !edge_->isVisible())
         return;
     setRowEnabled(*edge_, fieldValue(F::DeviceControlState) != 0);
-    showByValue(*edge_, record_[4], 0);
+    showByValue(*edge_, F::DeviceControlEdge, 0);
 }
 
 void DevicePage::clearUnusedBytes()
@@ -207,10 +206,11 @@ void DevicePage::delayRule(bool byUser)
     if (delayOn_ && delay_ == 0)
         delay_ = 1;
     delayField_->setText(std::to_string(delay_));
-    if (delayOn_)
-        delayField_->takeFocus();
+    // Enabled first: a disabled field cannot take the focus.
     setRowEnabled(*delayField_, delayOn_);
     setRowEnabled(*delayPortList_, delayOn_);
+    if (delayOn_)
+        delayField_->takeFocus();
     // Showing a record rewrites nothing: a CAN delay record of another layout keeps its bytes
     // until the user changes the delay.
     if (byUser)

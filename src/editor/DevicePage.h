@@ -30,7 +30,7 @@ public:
     int delayMilliseconds() const { return delay_; }
 
 protected:
-    void initialise() override;
+    void placeRows() override;
     void toStoredForm(DeviceControlImage& stored) const override;
 
 private:

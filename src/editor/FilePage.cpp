@@ -80,7 +80,7 @@ bool FilePage::mayStoreAsPowerUp() const
     return powerUpAllowed_ && !host().options().applyOnly;
 }
 
-void FilePage::initialise()
+void FilePage::placeRows()
 {
     name_->setValidation(fieldRule(FieldRule::FileName));
 
@@ -95,8 +95,6 @@ void FilePage::initialise()
                 control->setEnabled(false);
         }
     }
-    // The rules below decide modified themselves (a refused storage record is dropped at once).
-    refresh();
 }
 
 void FilePage::refresh()

@@ -30,7 +30,8 @@ public:
     static std::string modifiedText(const FileStorageImage& storage);
 
 protected:
-    void initialise() override;
+    void placeRows() override;
+    bool firstRefreshDecidesModified() const override { return true; }
     bool storeAlso() override;
 
 private:

@@ -43,7 +43,7 @@ GeneralPage::GeneralPage(PageHost& host, const PageKind& kind) : RecordPageOf(ho
     trackingOptions.onClicked = [this] { openTrackingSettings(); };
 }
 
-void GeneralPage::initialise()
+void GeneralPage::placeRows()
 {
     const ReceiverCapabilities& rules = capabilities();
     auto shown = [&rules](GeneralRow row) { return rules.generalRowShown(row); };
@@ -81,7 +81,6 @@ void GeneralPage::initialise()
         if (rules.measurementRateOffered(item.code))
             static_cast<ChoiceList&>(rate).addItem(item.text, position++);
 
-    RecordPage::initialise();
 }
 
 void GeneralPage::refresh()

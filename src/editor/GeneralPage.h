@@ -15,7 +15,7 @@ public:
     void refresh() override;
 
 protected:
-    void initialise() override;
+    void placeRows() override;
 
 private:
     void openTrackingSettings();

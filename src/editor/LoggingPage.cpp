@@ -64,7 +64,7 @@ LoggingPage::LoggingPage(PageHost& host, const PageKind& kind) : RecordPageOf(ho
     bindCheck(rest.check("automaticDeletion", "Enable automatic deletion"), F::LoggingAutomaticDeletion, 0, true);
 }
 
-void LoggingPage::initialise()
+void LoggingPage::placeRows()
 {
     const ReceiverCapabilities& rules = capabilities();
     ControlPanel& p = panel();
@@ -91,7 +91,6 @@ void LoggingPage::initialise()
         Form::fill(p.get<ChoiceList>(list.first), ChoiceTable::LoggingRate,
                    [&rules, rates](int code) { return code == 0 || rules.loggingRateOffered(rates, code); });
     }
-    RecordPage::initialise();
 }
 
 void LoggingPage::refresh()

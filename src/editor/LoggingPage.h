@@ -18,7 +18,7 @@ public:
     void refresh() override;
 
 protected:
-    void initialise() override;
+    void placeRows() override;
 
 private:
     CheckBox* automaticLogging_ = nullptr;

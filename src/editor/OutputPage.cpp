@@ -92,17 +92,9 @@ OutputPage::OutputPage(PageHost& host, const PageKind& kind) : RecordPageOf(host
         setFieldValue(F::OutputMessagePort, port_->selectedValue().value_or(0));
         setModified(true);
     };
-    // The lists that layout fills follow the message type; their handlers are the page's own.
-    frequency_->onChosen = [this](int) {
-        setFieldValue(F::OutputMessageFrequency, frequency_->selectedValue().value_or(kFrequencyOff));
-        setModified(true);
-        enableByFrequency();
-    };
-    subtype_->onChosen = [this](int) {
-        setFieldValue(F::OutputMessageOption, subtype_->selectedValue().value_or(0));
-        setModified(true);
-        subtypeChosen();
-    };
+    // The lists that layout fills follow the message type: layout shows them, their choices write.
+    bindWriteOnly(*frequency_, F::OutputMessageFrequency, kFrequencyOff, [this] { enableByFrequency(); });
+    bindWriteOnly(*subtype_, F::OutputMessageOption, 0, [this] { subtypeChosen(); });
     version_->onChosen = [this](int) {
         rtcmVersion_ = version_->selectedValue().value_or(0);
         setModified(true);
@@ -135,7 +127,7 @@ std::string OutputPage::title() const
     return "Output - " + OutputMessageTexts::messageTypeText(type);
 }
 
-void OutputPage::initialise()
+void OutputPage::placeRows()
 {
     fillMessageTypes();
     buildPortList();
@@ -144,7 +136,6 @@ void OutputPage::initialise()
         bandwidthField_->setEnabled(bandwidthLimited_);
         bandwidthField_->setText(bandwidth_ != 0 ? std::to_string(bandwidth_) : std::string());
     }
-    RecordPage::initialise();
 }
 
 void OutputPage::fillMessageTypes()
@@ -221,7 +212,7 @@ void OutputPage::layout()
         Form::fill(*frequency_, T::OutputFrequency, [&](int code) {
             return code == kFrequencyOff || rules.outputFrequencyOffered(code, optionByte(), type);
         });
-        showByValue(*frequency_, record_[4], 0);
+        showByValue(*frequency_, F::OutputMessageFrequency, 0);
     }
     setRowShown(*frequency_, rated);
     setRowShown(*offset_, rated);
@@ -279,7 +270,7 @@ void OutputPage::fillSubtypes()
     }
     setRowShown(*subtype_, shown);
     if (shown)
-        showByValue(*subtype_, record_[kOptionByte], 0);
+        showByValue(*subtype_, F::OutputMessageOption, 0);
 }
 
 void OutputPage::showBandwidthRow(bool shown)
@@ -411,7 +402,7 @@ void OutputPage::setHeading(double adjustment, std::uint8_t minimumSolution)
 void OutputPage::toStoredForm(OutputMessageImage& stored) const
 {
     if (RecordCatalog::integer(F::OutputMessageType, stored) == kNmea) {
-        RecordCatalog::setInteger(F::OutputMessageType, stored, stored[kOptionByte]);
+        RecordCatalog::setInteger(F::OutputMessageType, stored, RecordCatalog::integer(F::OutputMessageOption, stored));
         RecordCatalog::setInteger(F::OutputMessageOption, stored, 0);
     }
     if (messageType() == kCmr && optionByte() == kCmrPlus && bandwidthLimited_)

@@ -30,7 +30,7 @@ public:
     void refresh() override;
 
     // What the option dialogs read and write; a write marks the page modified.
-    std::uint8_t optionByte() const { return record_[kOptionByte]; }
+    std::uint8_t optionByte() const { return static_cast<std::uint8_t>(fieldValue(FieldId::OutputMessageOption)); }
     void setOptionByte(std::uint8_t value);
     double headingAdjustment() const;
     std::uint8_t minimumSolution() const;
@@ -41,13 +41,11 @@ public:
     int bandwidth() const { return bandwidth_; }
 
 protected:
-    void initialise() override;
+    void placeRows() override;
     void toStoredForm(OutputMessageImage& stored) const override;
     bool storeAlso() override;
 
 private:
-    static constexpr std::size_t kOptionByte = 6;
-
     int messageType() const { return static_cast<int>(fieldValue(FieldId::OutputMessageType)); }
     int frequency() const { return static_cast<int>(fieldValue(FieldId::OutputMessageFrequency)); }
     bool isHeadingSentence() const { return messageType() == messagetype::kNmea && optionByte() == messagetype::kHeadingSentence; }

@@ -78,19 +78,17 @@ void RecordPage::create()
     if (created_)
         return;
     created_ = true;
-    initialise();
-}
-
-void RecordPage::initialise()
-{
+    placeRows();
     refresh();
-    modified_ = false;
+    if (!firstRefreshDecidesModified())
+        modified_ = false;
+    afterFirstRefresh();
 }
 
-void RecordPage::showByValue(ChoiceList& list, std::uint8_t& stored, int defaultPosition)
+void RecordPage::showByValue(ChoiceList& list, FieldId field, int defaultPosition)
 {
-    if (auto value = list.selectByValue(stored, defaultPosition))
-        stored = static_cast<std::uint8_t>(*value);
+    if (auto value = list.selectByValue(static_cast<int>(fieldValue(field)), defaultPosition))
+        setFieldValue(field, *value);
 }
 
 int RecordPage::fileDeviceType() const
@@ -130,6 +128,17 @@ void RecordPage::bindValue(ChoiceList& list, FieldId field, int defaultPosition,
                              if (auto value = list.selectByValue(stored, defaultPosition))
                                  RecordCatalog::setInteger(field, image, *value);
                          }});
+}
+
+void RecordPage::bindWriteOnly(ChoiceList& list, FieldId field, int whenNone, After after)
+{
+    const std::span<std::uint8_t> image = bound_;
+    list.onChosen = [this, image, &list, field, whenNone, after](int) {
+        RecordCatalog::setInteger(field, image, list.selectedValue().value_or(whenNone));
+        setModified(true);
+        if (after)
+            after();
+    };
 }
 
 void RecordPage::bindCheck(CheckBox& box, FieldId field, int bit, bool inverted, After after)

@@ -60,7 +60,8 @@ public:
     void enableControls(bool enable);
 
     // Initialises the panel as the window creates the page from its template: fills the lists,
-    // places the rows by the capabilities, then refreshes. Runs once.
+    // places the rows by the capabilities (placeRows), then refreshes. Runs once; no page can skip
+    // a step of it.
     void create();
 
     std::uint16_t templateNumber() const { return templateNumber_; }
@@ -89,17 +90,23 @@ public:
     const ControlPanel& panel() const { return panel_; }
 
 protected:
-    // Base: refresh, then modified false.
-    virtual void initialise();
+    // The steps of the page's one initialisation (create): placeRows, refresh, modified false (unless
+    // firstRefreshDecidesModified), then afterFirstRefresh. Base: nothing, false, nothing.
+    // placeRows fills the lists and hides, moves or disables rows by the capabilities.
+    virtual void placeRows() {}
+    // A page whose first refresh decides modified itself (the File page drops a refused storage
+    // record at once; the station input pages are written back whenever stored).
+    virtual bool firstRefreshDecidesModified() const { return false; }
+    virtual void afterFirstRefresh() {}
 
     PageHost& host() const { return host_; }
     ApplicationFile& file() const { return host_.applicationFile(); }
     const ReceiverCapabilities& capabilities() const { return host_.capabilities(); }
 
-    // Shows a stored value in a list chosen by item value. An unlisted value selects the item at
-    // defaultPosition and that item's value replaces the stored one in the page's copy, without
+    // Shows a field's stored value in a list chosen by item value. An unlisted value selects the item
+    // at defaultPosition and that item's value replaces the stored one in the page's copy, without
     // setting modified: it reaches the record set only if the page is stored for another reason.
-    void showByValue(ChoiceList& list, std::uint8_t& stored, int defaultPosition);
+    void showByValue(ChoiceList& list, FieldId field, int defaultPosition);
 
     // --- Bindings of controls to fields of the page's record (setBoundRecord) -------------------
     // refresh shows every bound control from its field; a user's choice, click or accepted text
@@ -111,6 +118,10 @@ protected:
     void bindPosition(ChoiceList& list, FieldId field, After after = {});
     // A list whose items carry the stored value (the rule of choosing a list item by value).
     void bindValue(ChoiceList& list, FieldId field, int defaultPosition = 0, After after = {});
+    // A list that the page refills and shows itself (showByValue in its layout step): a choice writes
+    // the item's value (whenNone without a selection) like bindValue, but refresh leaves the list
+    // alone, so that it never chooses in a list that is about to be refilled.
+    void bindWriteOnly(ChoiceList& list, FieldId field, int whenNone, After after = {});
     // A check box: bit < 0 stores 1 when checked and 0 when not (and shows checked for 1 only);
     // otherwise it shows and toggles that bit and keeps the others. inverted: checked means clear.
     void bindCheck(CheckBox& box, FieldId field, int bit = -1, bool inverted = false, After after = {});
@@ -179,6 +190,8 @@ public:
     const Image& record() const { return record_; }
 
 protected:
+    // The length byte of a record of varying length (the Custom Antenna Model record).
+    void setLengthByte(std::uint8_t length) { record_[1] = length; }
     // What a page writes besides its record (a second record it edits). Base: nothing.
     virtual bool storeAlso() { return true; }
     // The record as store writes it, for a page that holds a field in a working form of its own

@@ -108,11 +108,10 @@ void ReferencePage::addAngleRow(int which, int top, const char* caption, const c
     };
 }
 
-void ReferencePage::initialise()
+void ReferencePage::placeRows()
 {
     if (!capabilities().autobaseShown())
         panel().find("autobase")->hide();
-    RecordPage::initialise();
 }
 
 void ReferencePage::refresh()

@@ -45,7 +45,7 @@ public:
     static double radiansOf(const Angle& angle);
 
 protected:
-    void initialise() override;
+    void placeRows() override;
     bool writeOwnRecord() override;
     bool storeAlso() override;
 

@@ -21,7 +21,7 @@ RtkNetworkPage::RtkNetworkPage(PageHost& host, const PageKind& kind) : RecordPag
     bindValue(network, F::NetworkType, kNoNetwork);
 }
 
-void RtkNetworkPage::initialise()
+void RtkNetworkPage::placeRows()
 {
     auto& port = control<ChoiceList>("radioPort");
     const ReceiverCapabilities& rules = capabilities();
@@ -29,7 +29,6 @@ void RtkNetworkPage::initialise()
     Form::fill(port, fileDeviceType() == kQSeries ? ChoiceTable::RadioPortQSeries : ChoiceTable::RadioPort,
                [&rules](int value) { return value == 0 || rules.outputPortAllowed(value - 1, ReceiverCapabilities::kAny); });
     bindValue(port, F::NetworkRadioPort, 0);
-    RecordPage::initialise();
 }
 
 }  // namespace rigwell

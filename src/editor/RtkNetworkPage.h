@@ -13,7 +13,7 @@ public:
     RtkNetworkPage(PageHost& host, const PageKind& kind);
 
 protected:
-    void initialise() override;
+    void placeRows() override;
 };
 
 }  // namespace rigwell

@@ -104,14 +104,13 @@ SerialPage::SerialPage(PageHost& host, const PageKind& kind) : RecordPageOf(host
     separateBox_->onClicked = [this] { separateClicked(); };
 }
 
-void SerialPage::initialise()
+void SerialPage::placeRows()
 {
     const ReceiverCapabilities& rules = capabilities();
     if (!rules.separateChannelsShown())
         separateBox_->hide();
     const T names = fileDeviceType() == kRenamedPortsDeviceType ? T::SerialPortQSeries : T::SerialPort;
     Form::fill(*port_, names, [&rules](int port) { return rules.serialPortOffered(port); });
-    RecordPage::initialise();
 }
 
 std::string SerialPage::title() const

@@ -29,7 +29,7 @@ public:
     bool separateChannels() const { return separate_; }
 
 protected:
-    void initialise() override;
+    void placeRows() override;
     bool writeOwnRecord() override;
 
 private:

@@ -55,15 +55,13 @@ StationInputPage<Image>::StationInputPage(PageHost& host, const PageKind& kind, 
 }
 
 template <typename Image>
-void StationInputPage<Image>::initialise()
+void StationInputPage<Image>::placeRows()
 {
     if (anyStation_)
         id_->setText("0");
     const int deviceType = this->fileDeviceType();
     if (distance_ != nullptr && (deviceType < 0 || deviceType > kLastDistanceDevice))
         hideRow(*distance_);
-    // No modified false here: the page is written back whenever it is stored.
-    refresh();
 }
 
 template <typename Image>

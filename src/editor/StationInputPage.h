@@ -34,7 +34,9 @@ public:
     bool anyStation() const { return anyStation_; }
 
 protected:
-    void initialise() override;
+    void placeRows() override;
+    // The page is written back whenever it is stored.
+    bool firstRefreshDecidesModified() const override { return true; }
     void toStoredForm(Image& stored) const override;
 
 private:

@@ -1,7 +1,12 @@
 #include "platform/IniSettingsReader.h"
 
+#include "base/RegularFile.h"
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string_view>
 
 namespace rigwell {
@@ -76,8 +81,27 @@ std::string decodedName(std::string_view text)
     return out;
 }
 
-// A value as QSettings writes one string: unquoted text or "quoted text", with \" \\ \t \n \r \xHHHH
-// escapes; an unquoted comma separates list items, which no value of ours is.
+// What QSettings makes of one text, read as a string: "@@" stands for a leading "@", and a text of
+// the form "@Type(...)" is a value of another type: the bytes of a @ByteArray or @String, the empty
+// text of an @Invalid() (an empty list), and, for the types that are no text (@Variant, @Rect, ...),
+// the empty text their conversion to a string gives.
+std::string stringOfVariantText(std::string text)
+{
+    if (text.size() < 2 || text.front() != '@')
+        return text;
+    if (text[1] == '@')
+        return text.substr(1);
+    const auto open = text.find('(');
+    if (text.back() != ')' || open == std::string::npos)
+        return text;
+    const std::string type = text.substr(1, open - 1);
+    if (type == "ByteArray" || type == "String")
+        return text.substr(open + 1, text.size() - open - 2);
+    return {};
+}
+
+// A value as QSettings writes one: unquoted text or "quoted text", with \" \\ \t \n \r \xHHHH
+// escapes. An unquoted comma separates the items of a list, which read as a string is empty.
 std::string decodedValue(std::string_view text)
 {
     std::string out;
@@ -90,6 +114,8 @@ std::string decodedValue(std::string_view text)
             anyQuote = true;
             continue;
         }
+        if (c == ',' && !quoted)
+            return {};
         if (c == ';' && !quoted)
             break;
         if (c != '\\' || i + 1 == text.size()) {
@@ -118,19 +144,35 @@ std::string decodedValue(std::string_view text)
         }
     }
     // Unquoted text loses its surrounding blanks, as QSettings reads it.
-    return anyQuote ? out : std::string(trimmed(out));
+    return stringOfVariantText(anyQuote ? out : std::string(trimmed(out)));
 }
 
 }  // namespace
 
-IniSettingsReader::IniSettingsReader()
+IniSettingsReader::IniSettingsReader() : path_(userSettingsPath()) {}
+
+IniSettingsReader::IniSettingsReader(const std::string& iniPath) : path_(iniPath)
 {
-    load(userSettingsPath());
+    load();
 }
 
-IniSettingsReader::IniSettingsReader(const std::string& iniPath)
+std::string IniSettingsReader::refusal(const std::string& iniPath)
 {
-    load(iniPath);
+    std::string why;
+    if (const std::string kind = nonRegularFileKind(iniPath); !kind.empty()) {
+        why = "is " + kind + ", not a regular file";
+    } else {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(iniPath, error);
+        if (!error && size > kLargestFile)
+            why = "is larger than 1 MiB";
+    }
+    static bool told = false;
+    if (!why.empty() && !told) {
+        told = true;
+        std::cerr << "Rigwell: the settings file " << iniPath << ' ' << why << "; the settings are neither read nor kept\n";
+    }
+    return why;
 }
 
 std::string IniSettingsReader::userSettingsPath()
@@ -148,21 +190,37 @@ std::string IniSettingsReader::userSettingsPath()
     return folder + "/Veradyn/Rigwell.ini";
 }
 
-void IniSettingsReader::load(const std::string& iniPath)
+void IniSettingsReader::load() const
 {
-    if (iniPath.empty())
+    if (loaded_)
         return;
-    std::ifstream in(iniPath, std::ios::binary);
-    if (!in)
+    loaded_ = true;
+    if (path_.empty() || !refusal(path_).empty())
         return;
+    std::ifstream file(path_, std::ios::binary);
+    if (!file)
+        return;
+    // Never more than the limit, should the file have grown since it was looked at.
+    std::string content(kLargestFile + 1, '\0');
+    file.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(file.gcount()));
+    if (content.size() <= kLargestFile)
+        parse(content);
+}
+
+IniSettingsReader IniSettingsReader::fromText(std::string_view text)
+{
+    IniSettingsReader reader{Unloaded{}};
+    reader.parse(text);
+    return reader;
+}
+
+void IniSettingsReader::parse(std::string_view content) const
+{
+    std::istringstream in{std::string(content)};
     std::string section = "General";
     std::string line;
-    std::size_t bytes = 0;
     while (std::getline(in, line)) {
-        // A settings file is small; anything far larger is not ours to read through.
-        bytes += line.size();
-        if (bytes > (1u << 20))
-            break;
         const std::string_view text = trimmed(line);
         if (text.empty() || text.front() == ';' || text.front() == '#')
             continue;
@@ -187,6 +245,7 @@ void IniSettingsReader::load(const std::string& iniPath)
 
 std::optional<std::string> IniSettingsReader::readString(const std::string& section, const std::string& name) const
 {
+    load();
     auto it = values_.find({section, name});
     if (it == values_.end())
         return std::nullopt;
@@ -195,6 +254,7 @@ std::optional<std::string> IniSettingsReader::readString(const std::string& sect
 
 void IniSettingsReader::writeString(const std::string& section, const std::string& name, const std::string& value)
 {
+    load();
     values_[{section, name}] = value;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/QtSettingsStore.h"
 
+#include "platform/IniSettingsReader.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -15,23 +17,30 @@ QString keyOf(const std::string& section, const std::string& name)
 }  // namespace
 
 QtSettingsStore::QtSettingsStore()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Veradyn"),
-                                            QStringLiteral("Rigwell")))
 {
+    // QSettings reads its file as it is made: the file is looked at first.
+    if (IniSettingsReader::refusal(IniSettingsReader::userSettingsPath()).empty())
+        settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Veradyn"),
+                                                QStringLiteral("Rigwell"));
 }
 
 QtSettingsStore::QtSettingsStore(const std::string& iniPath)
-    : settings_(std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat))
 {
+    if (IniSettingsReader::refusal(iniPath).empty())
+        settings_ = std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat);
 }
 
 QtSettingsStore::~QtSettingsStore()
 {
-    settings_->sync();
+    sync();
 }
 
 std::optional<std::string> QtSettingsStore::readString(const std::string& section, const std::string& name) const
 {
+    if (!settings_) {
+        const auto it = memory_.find({section, name});
+        return it == memory_.end() ? std::nullopt : std::optional(it->second);
+    }
     QVariant v = settings_->value(keyOf(section, name));
     if (!v.isValid())
         return std::nullopt;
@@ -40,6 +49,13 @@ std::optional<std::string> QtSettingsStore::readString(const std::string& sectio
 
 void QtSettingsStore::writeString(const std::string& section, const std::string& name, const std::string& value)
 {
+    if (!settings_) {
+        if (value.empty())
+            memory_.erase({section, name});
+        else
+            memory_[{section, name}] = value;
+        return;
+    }
     if (value.empty())
         settings_->remove(keyOf(section, name));
     else
@@ -48,7 +64,8 @@ void QtSettingsStore::writeString(const std::string& section, const std::string&
 
 void QtSettingsStore::sync()
 {
-    settings_->sync();
+    if (settings_)
+        settings_->sync();
 }
 
 }  // namespace rigwell

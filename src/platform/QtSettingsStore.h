@@ -2,7 +2,10 @@
 
 #include "base/SettingsStore.h"
 
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 class QSettings;
 
@@ -10,7 +13,9 @@ namespace rigwell {
 
 // Settings kept by QSettings under organization "Veradyn" and application "Rigwell": an INI file in
 // the user's configuration folder (~/.config/Veradyn/Rigwell.ini). Writing an empty text deletes the
-// value, as the settings store of the program always did.
+// value, as the settings store of the program always did. A file that is no input to read (a named
+// pipe, a device, one far too large: IniSettingsReader::refusal) is left alone: the settings then
+// live in memory for the run.
 class QtSettingsStore : public SettingsStore {
 public:
     QtSettingsStore();
@@ -23,7 +28,8 @@ public:
     void sync();
 
 private:
-    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<QSettings> settings_;  // none when the file was refused
+    std::map<std::pair<std::string, std::string>, std::string> memory_;
 };
 
 }  // namespace rigwell

@@ -1,5 +1,7 @@
 #include "shell/CommandLineParser.h"
 
+#include "base/OptionParser.h"
+
 #include "base/Dialogs.h"
 #include "base/TextHelpers.h"
 #include "shell/CommandLineFileReader.h"
@@ -291,34 +293,32 @@ void CommandLineParser::warnInvalid(const std::string& argument)
 
 std::string CommandLineParser::usage()
 {
-    return "Usage: rigwell [OPTION]... [FILE]\n"
-           "\n"
-           "Opens FILE, an application file (\".cfg\" is added when the name has no three-letter\n"
-           "extension), in the configuration file window, or writes a report or runs a batch\n"
-           "conversion without a window. Every option may be written /name or --name. At most 8\n"
-           "arguments are read. An argument that starts with \"/\", is no option and holds a\n"
-           "further \"/\" is a path: the FILE.\n"
-           "\n"
-           "  /editonly             only the configuration file window; closing it ends the program\n"
-           "  /applyonly            opened files are applied in the receiver, not stored there\n"
-           "  /pages=LETTERS        only the pages of these record types (\"b\" is type 1, ...)\n"
-           "  /internalonly         internal features\n"
-           "  /reportonly           write the report of the /cfg= file without a window, then end\n"
-           "  /nonotepad            with /reportonly: do not open the report in the text viewer\n"
-           "  /reportname=FILE      report file name (\".txt\" added)\n"
-           "  /getconfig            batch mode: DC file to application file\n"
-           "  /dc=FILE              DC file of the batch modes (\".dc\" added)\n"
-           "  /cfg=FILE, /cfg2=FILE, /cfg3=FILE\n"
-           "                        application files (\".cfg\" added)\n"
-           "  /blob1=FILE, /blob2=FILE\n"
-           "                        CSIB files of the batch modes (\".blb\" added)\n"
-           "  /GeoidSubgrid=FILE    geoid subgrid to embed in the batch modes (\".sgd\" added)\n"
-           "  /argsfile=FILE        read further arguments from FILE, one per line, unchanged\n"
-           "  --port=PATH           offer this serial device or network port as well (may be repeated)\n"
-           "  --help                show this text and end\n"
-           "  --version             show the version and end\n"
-           "\n"
-           "These options are recognised only in an argument file, with their capitals:\n"
+    const std::vector<std::pair<std::string, std::string>> options = {
+        {"/editonly", "only the configuration file window; closing it ends the program"},
+        {"/applyonly", "opened files are applied in the receiver, not stored there"},
+        {"/pages=LETTERS", "only the pages of these record types (\"b\" is type 1, ...)"},
+        {"/internalonly", "internal features"},
+        {"/reportonly", "write the report of the /cfg= file without a window, then end"},
+        {"/nonotepad", "with /reportonly: do not open the report in the text viewer"},
+        {"/reportname=FILE", "report file name (\".txt\" added)"},
+        {"/getconfig", "batch mode: DC file to application file"},
+        {"/dc=FILE", "DC file of the batch modes (\".dc\" added)"},
+        {"/cfg=FILE, /cfg2=FILE, /cfg3=FILE", "application files (\".cfg\" added)"},
+        {"/blob1=FILE, /blob2=FILE", "CSIB files of the batch modes (\".blb\" added)"},
+        {"/GeoidSubgrid=FILE", "geoid subgrid to embed in the batch modes (\".sgd\" added)"},
+        {"/argsfile=FILE", "read further arguments from FILE, one per line, unchanged"},
+        {"--port=PATH", "offer this serial device or network port as well (may be repeated)"},
+        {"--help", "show this text and end"},
+        {"--version", "show the version and end"},
+    };
+    return "Usage: rigwell [OPTION]... [FILE]\n\n" +
+           wrapText("Opens FILE, an application file (\".cfg\" is added when the name has no three-letter extension), "
+                    "in the configuration file window, or writes a report or runs a batch conversion without a "
+                    "window. Every option may be written /name or --name. At most 8 arguments are read. An argument "
+                    "that starts with \"/\", is no option and holds a further \"/\" is a path: the FILE.",
+                    0, 80) +
+           "\n\n" + twoColumns(options, 80) +
+           "\nThese options are recognised only in an argument file, with their capitals:\n"
            "  /1050CSIB  /DCIn_BlobAndConfigOut  /CFGIn_BlobOut  /BlobsAndCFGsIn_CFGOut\n";
 }
 

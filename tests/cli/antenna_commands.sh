@@ -69,7 +69,7 @@ grep -qx "rigwell-cli antenna: cannot read the calibration file $WORK/none.pcv" 
 for args in "" "list A B" "show" "frobnicate" "plot" "plot 97"; do
     # shellcheck disable=SC2086
     "$CLI" antenna $args >/dev/null 2>"$WORK/err" && fail "antenna $args succeeded"
-    grep -q '^usage: rigwell-cli antenna' "$WORK/err" || fail "antenna $args: no usage"
+    grep -q '^Usage: rigwell-cli antenna' "$WORK/err" || fail "antenna $args: no usage"
 done
 "$CLI" antenna show NOSUCH >/dev/null 2>"$WORK/err" && fail "show NOSUCH succeeded"
 grep -q 'no antenna "NOSUCH"' "$WORK/err" || fail "show NOSUCH: $(cat "$WORK/err")"

@@ -43,7 +43,7 @@ grep -qF "Could not open $work/no-such-device. No such port or directory" "$work
 # Without a port.
 "$cli" details >"$work/out" 2>"$work/err"
 [ $? -eq 1 ] || fail "no port: status"
-grep -q 'usage: rigwell-cli details --port PATH' "$work/err" || fail "no port: no usage line"
+grep -q 'Usage: rigwell-cli details --port PATH' "$work/err" || fail "no port: no usage line"
 
 [ "$failures" -eq 0 ] && echo "comm_details: all passed"
 exit $((failures > 0))

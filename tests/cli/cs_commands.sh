@@ -140,7 +140,7 @@ expect 1 'it is a device, not a regular file' "$cli" cs show /dev/zero
 head -c 40000 /dev/zero >"$work/large.blb"
 expect 1 'larger than a CSIB can be' "$cli" cs show "$work/large.blb"
 expect 1 'larger than a CSIB can be' "$cli" cs transform "$work/large.blb" 52 15 0
-expect 1 'unknown subcommand' "$cli" cs frobnicate
+expect 1 'unknown command' "$cli" cs frobnicate
 expect 1 'Usage' "$cli" cs
 
 # Subgrids made from PROJ's EGM96 model, embedded into a CSIB 10.50 and applied to heights.

@@ -22,7 +22,9 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
 for f in bin/rigwell bin/rigwell-cli bin/rigwell-rxsim \
   share/rigwell/help/index.html share/rigwell/antenna/catalogue.txt share/applications/rigwell.desktop \
   share/icons/hicolor/scalable/apps/rigwell.svg \
-  share/man/man1/rigwell.1 share/man/man1/rigwell-cli.1 share/man/man1/rigwell-rxsim.1 \
+  share/man/man1/rigwell.1.gz share/man/man1/rigwell-cli.1.gz share/man/man1/rigwell-rxsim.1.gz \
+  share/doc/rigwell/copyright share/doc/rigwell/changelog.gz share/mime/packages/rigwell.xml \
+  share/metainfo/invalid.rigwell.Rigwell.metainfo.xml \
   share/bash-completion/completions/rigwell-cli; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
@@ -60,7 +62,7 @@ grep -q 'Reference' "$work/report.txt" || fail "the installed report has no Refe
 "$prefix/bin/rigwell-cli" --help >"$work/help" 2>&1 || fail "installed rigwell-cli --help: $(cat "$work/help")"
 grep -q '^  cs ' "$work/help" || fail "installed rigwell-cli --help lacks the cs command: $(cat "$work/help")"
 "$prefix/bin/rigwell-cli" details >/dev/null 2>"$work/err"
-grep -q 'usage: rigwell-cli details' "$work/err" || fail "installed rigwell-cli details: $(cat "$work/err")"
+grep -q 'Usage: rigwell-cli details' "$work/err" || fail "installed rigwell-cli details: $(cat "$work/err")"
 "$prefix/bin/rigwell-cli" paths >"$work/paths" 2>&1 || fail "installed rigwell-cli paths: $(cat "$work/paths")"
 grep -qxF "help pages: $prefix/share/rigwell/help" "$work/paths" || fail "help pages not found in the prefix: $(cat "$work/paths")"
 grep -qxF "icon: $prefix/share/icons/hicolor/scalable/apps/rigwell.svg" "$work/paths" || fail "icon not found in the prefix: $(cat "$work/paths")"

@@ -18,9 +18,9 @@ fail() {
 plain() {
   sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/^\.[A-Z]* *//' "$1"
 }
-# Option-like words: --name or /name, without their values.
+# Option-like words: --name or /name, without their values (paths such as /usr/share/x are none).
 options() {
-  grep -oE '(^|[][ ,(|"])(--|/)[A-Za-z][A-Za-z0-9_-]*' | sed -E 's/^[][ ,(|"]//' | sort -u
+  sed -E 's#(^|[ (])/[A-Za-z0-9_.-]+/[^ ]*#\1#g' | grep -oE '(^|[][ ,(|"])(--|/)[A-Za-z][A-Za-z0-9_-]*' | sed -E 's/^[][ ,(|"]//' | sort -u
 }
 same() {  # WHAT FILE_A FILE_B
   local missing
@@ -30,24 +30,55 @@ same() {  # WHAT FILE_A FILE_B
   [ -z "$missing" ] || fail "$1: in the manual page, not in --help: $missing"
 }
 
+# rigwell and rigwell-rxsim: the options of the whole page and of the whole --help.
 for program in rigwell rigwell-cli rigwell-rxsim; do
   [ -f "$man/$program.1" ] || { fail "no manual page for $program"; continue; }
   "$build/$program" --help >"$work/$program.help" 2>&1 || fail "$program --help"
-  options <"$work/$program.help" >"$work/$program.help.options"
-  plain "$man/$program.1" | options >"$work/$program.man.options"
-  same "$program options" "$work/$program.help.options" "$work/$program.man.options"
   if command -v groff >/dev/null; then
     groff -man -ww -z "$man/$program.1" 2>"$work/groff" || fail "$program.1 does not format"
     [ -s "$work/groff" ] && fail "$program.1: $(cat "$work/groff")"
   fi
+  for section in ENVIRONMENT "EXIT STATUS"; do
+    grep -q "^\.SH \"\?$section" "$man/$program.1" || fail "$program.1 has no $section section"
+  done
+  [ "$program" = rigwell-cli ] && continue
+  options <"$work/$program.help" >"$work/$program.help.options"
+  plain "$man/$program.1" | options >"$work/$program.man.options"
+  same "$program options" "$work/$program.help.options" "$work/$program.man.options"
 done
 
-# rigwell-cli commands: the first word of each line under "Commands:", and each entry of COMMANDS.
-sed -n '/^Commands:/,/^$/p' "$work/rigwell-cli.help" | awk 'NF && $1 != "Commands:" {print $1}' | sort -u >"$work/commands.help"
-plain "$man/rigwell-cli.1" | sed -n '/^COMMANDS/,/^OPTIONS/p' >"$work/commands.section"
-sed -n '/^\.SH COMMANDS/,/^\.SH OPTIONS/p' "$man/rigwell-cli.1" | awk '/^\.TP/ {getline; sub(/^\.B +/, ""); gsub(/\\f[BIRP]/, ""); print $1}' |
-  sort -u >"$work/commands.man"
+# rigwell-cli: the commands of --help against the entries of COMMANDS, and each command's options
+# against its own --help; the general options against OPTIONS.
+sed -n '/^Commands:/,/^$/p' "$work/rigwell-cli.help" | sed -n 's/^  \([a-z][a-z ]*[a-z]\)  .*/\1/p; s/^  \([a-z][a-z ]*[a-z]\)$/\1/p' |
+  sort -u >"$work/commands.help"
+sed -n '/^\.SH COMMANDS/,/^\.SH /p' "$man/rigwell-cli.1" >"$work/commands.man.roff"
+# Each entry: its title line after .TP, then its text up to the next .TP.
+awk -v dir="$work" '
+  /^\.TP/ { title = 1; next }
+  title { title = 0; line = $0; sub(/^\.B +/, "", line); gsub(/\\f[BIRP]/, "", line); gsub(/\\-/, "-", line)
+          n = split(line, w, " "); name = w[1]
+          if (n > 1 && w[2] ~ /^[a-z]+$/) name = name " " w[2]
+          file = dir "/entry." name; gsub(/ /, "_", file); print name > (dir "/commands.man.list") }
+  file { print > file }
+' "$work/commands.man.roff"
+sort -u "$work/commands.man.list" >"$work/commands.man"
 same "rigwell-cli commands" "$work/commands.help" "$work/commands.man"
+while read -r command; do
+  # shellcheck disable=SC2086
+  "$build/rigwell-cli" $command --help >"$work/one.help" 2>&1 || fail "rigwell-cli $command --help"
+  options <"$work/one.help" | grep -vx -- --help >"$work/one.help.options"
+  entry="$work/entry.${command// /_}"
+  [ -f "$entry" ] || continue
+  plain "$entry" | options >"$work/one.man.options"
+  same "rigwell-cli $command options" "$work/one.help.options" "$work/one.man.options"
+done <"$work/commands.help"
+sed -n '/^Options:/,$p' "$work/rigwell-cli.help" | options >"$work/general.help.options"
+sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$man/rigwell-cli.1" | plain /dev/stdin | options >"$work/general.man.options"
+same "rigwell-cli general options" "$work/general.help.options" "$work/general.man.options"
+
+# What the FILES sections name is where the package puts it.
+grep -q 'lib/rigwell$' <(sed -n '/^\.SH FILES/,/^\.SH /p' "$man/rigwell-cli.1" "$man/rigwell.1" | grep '^\.I') &&
+  fail "FILES names lib/rigwell; the package uses the multiarch folder"
 
 # The completion offers every command, and for each command the options its usage line names.
 complete() {  # WORDS...: the completions of the last word
@@ -55,16 +86,39 @@ complete() {  # WORDS...: the completions of the last word
     _ "$src/share/bash-completion/rigwell-cli" "$@"
 }
 complete rigwell-cli '' | grep -v '^--' | sort -u >"$work/commands.completion"
-same "commands offered by the completion" "$work/commands.help" "$work/commands.completion"
+cut -d' ' -f1 "$work/commands.help" | sort -u >"$work/command-words.help"
+same "commands offered by the completion" "$work/command-words.help" "$work/commands.completion"
 complete rigwell-cli -- | grep -qx -- --version || fail "the completion does not offer --version"
 while read -r command; do
-  grep -E "^  $command " "$work/rigwell-cli.help" | options | grep '^--' >"$work/wanted"
-  [ "$command" = cs ] && continue  # its options belong to its sub-commands
-  complete rigwell-cli "$command" -- | sort -u >"$work/offered"
-  missing="$(comm -23 <(sort -u "$work/wanted") "$work/offered" | tr '\n' ' ')"
+  # shellcheck disable=SC2086
+  "$build/rigwell-cli" $command --help 2>&1 | options | grep '^--' | sort -u >"$work/wanted"
+  # shellcheck disable=SC2086
+  complete rigwell-cli $command -- | sort -u >"$work/offered"
+  missing="$(comm -23 "$work/wanted" "$work/offered" | tr '\n' ' ')"
   [ -z "$missing" ] || fail "completion of rigwell-cli $command does not offer: $missing"
 done <"$work/commands.help"
-complete rigwell-cli cs csib -- | grep -qx -- --zone || fail "completion of cs csib does not offer --zone"
+
+# --port offers the ports of the setting "Ports"/"Extra" (as QSettings writes it), in both forms of
+# the option, and the devices under /dev/serial/by-id; never a device without a port behind it.
+mkdir -p "$work/config/Veradyn"
+printf '[Ports]\nExtra="tcp://survey.lan:4001;rfc2217://10.0.0.7:2217"\n' >"$work/config/Veradyn/Rigwell.ini"
+export XDG_CONFIG_HOME="$work/config"
+for words in "dir --port tcp" "dir --port = tcp" "dir --port=tcp"; do
+  # shellcheck disable=SC2086
+  got="$(complete rigwell-cli $words)"
+  case "$words" in *=tcp) want="--port=tcp://survey.lan:4001" ;; *) want="tcp://survey.lan:4001" ;; esac
+  [ "$got" = "$want" ] || fail "completion of $words: \"$got\", expected \"$want\""
+done
+complete rigwell-cli dir --port '' >"$work/ports"
+grep -qx 'rfc2217://10.0.0.7:2217' "$work/ports" || fail "--port does not offer the setting's ports: $(cat "$work/ports")"
+grep -E '^/dev/tty[0-9]+$' "$work/ports" && fail "--port offers virtual consoles"
+for d in /dev/ttyS*; do
+  [ -e "/sys/class/tty/${d#/dev/}/device" ] || ! grep -qx "$d" "$work/ports" || fail "--port offers $d, which has no port behind it"
+done
+for d in /dev/serial/by-id/*; do
+  [ -e "$d" ] && ! grep -qx "$d" "$work/ports" && fail "--port does not offer $d"
+done
+unset XDG_CONFIG_HOME
 
 # After --port it offers serial devices: the terminal script(1) gives the check is among them.
 cat >"$work/pty.sh" <<'CHECK'

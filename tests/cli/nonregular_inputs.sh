@@ -66,5 +66,35 @@ refused "dump (socket)" 'socket, not a regular file' "$cli" dump "$work/socket.c
 refused "dump (device)" 'device, not a regular file' "$cli" dump /dev/zero
 refused "cs show (device)" 'device, not a regular file' "$cli" cs show /dev/zero
 
+# The settings file is an input like the others: a named pipe, a device (a link to /dev/zero) or a
+# file far too large is refused at once, said once, and the program goes on without settings;
+# --help and --version read no settings at all.
+ini="$XDG_CONFIG_HOME/Veradyn/Rigwell.ini"
+cp "$src/examples/rover-z6x.cfg" "$work/report-me.cfg"
+for kind in pipe zero large; do
+  rm -f "$ini"
+  case $kind in
+  pipe) mkfifo "$ini"; note="a named pipe, not a regular file" ;;
+  zero) ln -s /dev/zero "$ini"; note="a device, not a regular file" ;;
+  large) head -c 2000000 /dev/zero | tr '\0' 'x' >"$ini"; note="larger than 1 MiB" ;;
+  esac
+  for words in "$cli --version" "$cli --help" "$rigwell --version" "$rigwell --help" "$build/rigwell-rxsim --version"; do
+    # shellcheck disable=SC2086
+    timeout 10 $words >"$work/out" 2>"$work/err" </dev/null || fail "$words with a settings file ($kind): status $?"
+    [ -s "$work/err" ] && fail "$words read the settings file ($kind): $(cat "$work/err")"
+  done
+  for words in "report $src/examples/rover-z6x.cfg" "antenna list" "dump $src/examples/rover-z6x.cfg"; do
+    # shellcheck disable=SC2086
+    timeout 10 "$cli" $words >"$work/out" 2>"$work/err" </dev/null || fail "$words with a settings file ($kind): status $?"
+    case "$words" in
+    dump*) ;;
+    *) [ "$(grep -c "settings file $ini is $note" "$work/err")" -eq 1 ] || fail "$words ($kind): $(cat "$work/err")" ;;
+    esac
+  done
+  timeout 20 "$rigwell" /reportonly /nonotepad "/cfg=$work/report-me.cfg" >/dev/null 2>&1 </dev/null
+  [ $? -eq 124 ] && fail "rigwell /reportonly waits on the settings file ($kind)"
+done
+rm -f "$ini"
+
 [ "$failures" -eq 0 ] && echo "all file inputs refuse what is no regular file"
 exit "$((failures > 0))"

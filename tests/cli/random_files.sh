@@ -27,24 +27,43 @@ same_report() {
   return 1
 }
 
-"$build/make_random_files" "$work" "$count" || exit 1
-ran=0
-for f in "$work"/random-*.cfg; do
+# One file through every road; what fails is written to standard output.
+check_file() {
+  local f="$1" name
   name="$(basename "$f" .cfg)"
-  ran=$((ran + 1))
-  if ! "$cli" export "$f" "$work/$name.json" 2>"$work/err"; then
-    fail "export of $name: $(cat "$work/err")"
-    continue
+  echo "ran $name"
+  if ! "$cli" export "$f" "$work/$name.json" 2>"$work/$name.err"; then
+    echo "FAIL: export of $name: $(cat "$work/$name.err")"
+    return
   fi
-  if ! "$cli" import "$work/$name.json" "$work/$name.back" 2>"$work/err"; then
-    fail "import of $name: $(grep -v warning: "$work/err")"
-    continue
+  if ! "$cli" import "$work/$name.json" "$work/$name.back" 2>"$work/$name.err"; then
+    echo "FAIL: import of $name: $(grep -v warning: "$work/$name.err")"
+    return
   fi
-  cmp -s "$f" "$work/$name.back" || fail "$name does not come back byte for byte"
-  "$cli" diff "$f" "$work/$name.back" >"$work/out" 2>&1
-  [ $? -eq 0 ] && [ ! -s "$work/out" ] || fail "diff of $name with its copy: $(head -3 "$work/out")"
-  same_report "$f" "$work/$name.out" || fail "the report of $name on standard output is not its report file"
+  cmp -s "$f" "$work/$name.back" || echo "FAIL: $name does not come back byte for byte"
+  "$cli" diff "$f" "$work/$name.back" >"$work/$name.diff" 2>&1
+  [ $? -eq 0 ] && [ ! -s "$work/$name.diff" ] || echo "FAIL: diff of $name with its copy: $(head -3 "$work/$name.diff")"
+  same_report "$f" "$work/$name.out" || echo "FAIL: the report of $name on standard output is not its report file"
+}
+
+"$build/make_random_files" "$work" "$count" || exit 1
+# Four files at a time: each is a handful of short processes.
+shards=4
+for ((s = 0; s < shards; s++)); do
+  (
+    i=0
+    for f in "$work"/random-*.cfg; do
+      [ $((i % shards)) -eq "$s" ] && check_file "$f"
+      i=$((i + 1))
+    done
+  ) >"$work/shard-$s.log" &
 done
+wait
+cat "$work"/shard-*.log >"$work/all.log"
+ran="$(grep -c '^ran ' "$work/all.log")"
+while IFS= read -r line; do
+  fail "${line#FAIL: }"
+done < <(grep '^FAIL: ' "$work/all.log")
 [ "$ran" -eq "$count" ] || fail "ran $ran files, expected $count"
 echo "random_files: $ran random files: export, import, diff and report"
 

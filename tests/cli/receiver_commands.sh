@@ -124,7 +124,7 @@ run "auth nak-a" 0 dir --port "$pty" --key-file "$work/test.keys"
 
 # --- Usage ---
 run "no port" 1 dir
-has err 'usage: rigwell-cli dir --port PATH' || fail "no port: $(cat "$work/err")"
+has err 'Usage: rigwell-cli dir --port PATH' || fail "no port: $(cat "$work/err")"
 run "unknown option" 1 reset --port "$pty" --erase-everything
 run "missing device" 1 dir --port "$work/no-such-device"
 has err "Could not open $work/no-such-device." || fail "missing device: $(cat "$work/err")"

@@ -60,7 +60,7 @@ expect details "$pb" ok 'H10'
 "$cli" transmit "$work/survey.cfg" --port "$pa" --port "$pa" --yes >"$work/out" 2>"$work/err"
 [ $? -eq 1 ] && grep -q 'is named twice' "$work/err" || fail "port twice: $(cat "$work/err")"
 "$cli" get --port "$pa" --port "$pb" Survey "$work/x.cfg" >"$work/out" 2>"$work/err"
-[ $? -eq 1 ] && grep -q 'usage: rigwell-cli get' "$work/err" || fail "get on two ports: $(cat "$work/err")"
+[ $? -eq 1 ] && grep -q 'Usage: rigwell-cli get' "$work/err" || fail "get on two ports: $(cat "$work/err")"
 
 # The per-port children end with their parent: killed, it leaves no run holding a port.
 startsim e --silent; pe="$pty"

@@ -64,6 +64,16 @@ TEST(ZoneAreaPictureTest, ProjectionLinesAndTheSite)
     EXPECT_NE(picture.description.find("central meridian 179° W"), std::string::npos) << picture.description;
     EXPECT_NE(picture.description.find("site at 16° S 179.5° W"), std::string::npos) << picture.description;
 
+    // Without a region, a site's surroundings: the site and the projection's lines, no area.
+    ZoneArea siteOnly{"Lyon", {}, 3.0, {44.0, 49.0}, std::make_pair(45.75, 4.85)};
+    const Picture around = zoneAreaPicture(siteOnly);
+    EXPECT_EQ(around.find("area"), nullptr);
+    ASSERT_NE(around.find("site"), nullptr);
+    EXPECT_EQ(around.find("site")->points, (std::vector<PicturePoint>{{4.85, 45.75}}));
+    EXPECT_TRUE(around.x.from < 3.0 && around.x.to > 4.85);  // the central meridian in view
+    EXPECT_EQ(around.description.rfind("The area of use of Lyon is not known, central meridian 3° E", 0), 0u)
+        << around.description;
+
     // Without a region the picture says so and draws no area.
     const Picture unknown = zoneAreaPicture(ZoneArea{"Local", {}, {}, {}, {}});
     EXPECT_EQ(unknown.find("area"), nullptr);

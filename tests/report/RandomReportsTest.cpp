@@ -1,4 +1,7 @@
+#include "RandomApplicationFiles.h"
 #include "ReportTestSupport.h"
+
+#include "appfile/Container.h"
 
 #include "receivers/DeviceTypes.h"
 
@@ -15,6 +18,31 @@ namespace {
 // text afresh (check the difference before committing it).
 class RandomReportsTest : public ReportTest {
 protected:
+    // The report's lines, then what it told in message boxes.
+    std::string reportText(const ApplicationFile& records)
+    {
+        dialogs.shown.clear();
+        ReportServices services{dialogs, viewer, &coordinateSystems, antennas.get(), files};
+        ApplicationFileReport report(records, location, services, settings);
+        std::string text;
+        for (const auto& line : report.compose().lines())
+            text += line + "\n";
+        for (const auto& shown : dialogs.shown)
+            text += "(dialog) " + shown.text + "\n";
+        return text;
+    }
+
+    static void checkGolden(const std::string& name, const std::string& text)
+    {
+        const std::string golden = std::string(RIGWELL_SOURCE_DIR) + "/tests/report/data/" + name;
+        if (std::getenv("RIGWELL_UPDATE_GOLDEN") != nullptr)
+            std::ofstream(golden, std::ios::binary) << text;
+        std::ifstream in(golden, std::ios::binary);
+        const std::string expected{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(text == expected) << "the reports differ from " << golden
+                                      << "; run with RIGWELL_UPDATE_GOLDEN=1 after checking the difference";
+    }
+
     std::mt19937 random{20240305};
 
     int next(int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); }
@@ -116,24 +144,28 @@ TEST_F(RandomReportsTest, EveryDeviceTypeGivesTheCheckedInReport)
             fillRandomly(randomFile, type);
             if (HasFatalFailure())
                 return;
-            dialogs.shown.clear();
             text += "=== random file " + std::to_string(++number) + ", device type " + std::to_string(type) + "\n";
-            ReportServices services{dialogs, viewer, &coordinateSystems, antennas.get(), files};
-            ApplicationFileReport report(randomFile, location, services, settings);
-            for (const auto& line : report.compose().lines())
-                text += line + "\n";
-            for (const auto& shown : dialogs.shown)
-                text += "(dialog) " + shown.text + "\n";
+            text += reportText(randomFile);
         }
     }
 
-    const std::string golden = std::string(RIGWELL_SOURCE_DIR) + "/tests/report/data/random-reports.txt";
-    if (std::getenv("RIGWELL_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(golden, std::ios::binary) << text;
-    std::ifstream in(golden, std::ios::binary);
-    const std::string expected{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_TRUE(text == expected) << "the reports differ from " << golden
-                                  << "; run with RIGWELL_UPDATE_GOLDEN=1 after checking the difference";
+    checkGolden("random-reports.txt", text);
+}
+
+// The random files of the text form's round trip, read as the open flow reads them, and reported.
+TEST_F(RandomReportsTest, TheTextFormsRandomFilesGiveTheCheckedInReport)
+{
+    location.directory = "/data/";
+    location.fileName = "random.cfg";
+    std::string text;
+    for (std::uint32_t seed = 0; seed < 60; ++seed) {
+        ApplicationFile randomFile{fixedNow};
+        Container reader(randomFile, dialogs);
+        ASSERT_TRUE(reader.readImage(RandomApplicationFiles(seed).file())) << "seed " << seed;
+        text += "=== seed " + std::to_string(seed) + "\n";
+        text += reportText(randomFile);
+    }
+    checkGolden("text-form-random-reports.txt", text);
 }
 
 }  // namespace

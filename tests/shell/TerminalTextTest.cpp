@@ -32,5 +32,24 @@ TEST(TerminalText, EscapesControlBytesAndInvalidUtf8AndKeepsValidText)
     }
 }
 
+// A report line keeps the report's own tabs, line breaks and backslashes; the rest is escaped as above.
+TEST(TerminalText, ReportLinesKeepTheReportsOwnBytes)
+{
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"\r\nModel Calibration for L1 (mm):", "\r\nModel Calibration for L1 (mm):"},
+        {"North: 0.3  \tEast: 0.2", "North: 0.3  \tEast: 0.2"},
+        {"Application filename: \x1b[31m", "Application filename: \\x1b[31m"},
+        {"lone\rreturn", "lone\\x0dreturn"},
+        {"lone\nfeed", "lone\\x0afeed"},
+        {"C:\\x1b", "C:\\x1b"},
+        {"\xc2\x9b" "2J \xff", "\\xc2\\x9b2J \\xff"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(terminalSafeReport(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace rigwell

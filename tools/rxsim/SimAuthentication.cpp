@@ -29,24 +29,28 @@ enum class Mode { Normal, SilentA, NakA, NakB, WrongKey, UnknownType };
 
 class SimAuthentication : public SimFeature {
 public:
-    std::string usage() const override
+    std::vector<OptionSpec> options() const override
     {
-        return "  --auth-keys=PATH   demand authentication with the key file PATH (Rigwell's key file format)\n"
-               "  --auth-type=N      receiver type byte of the challenge (default: the file's first key)\n"
-               "  --auth=MODE        normal; silent-a (never answer request A), nak-a (refuse it with NAK),\n"
-               "                     nak-b (refuse request B with NAK), wrong-key (check responses with\n"
-               "                     another key), unknown-type (name a type byte without a key)\n";
+        return {{"auth-keys", "PATH", "demand authentication with the key file PATH (Rigwell's key file format)"},
+                {"auth-type", "N", "receiver type byte of the challenge (default: the file's first key)"},
+                {"auth", "MODE",
+                 "normal; silent-a (never answer request A), nak-a (refuse it with NAK), nak-b (refuse request B "
+                 "with NAK), wrong-key (check responses with another key), unknown-type (name a type byte without "
+                 "a key)"}};
     }
 
-    bool takeOption(const std::string& arg) override
+    bool takeOption(const std::string& name, const std::string& value) override
     {
-        if (arg.rfind("--auth-keys=", 0) == 0) {
-            path_ = arg.substr(12);
+        if (name == "auth-keys") {
+            path_ = value;
             return true;
         }
-        if (arg.rfind("--auth-type=", 0) == 0) {
+        if (name == "auth-type") {
             try {
-                const int t = std::stoi(arg.substr(12));
+                std::size_t used = 0;
+                const int t = std::stoi(value, &used);
+                if (used != value.size())
+                    return false;
                 if (t < 0 || t > 255)
                     return false;
                 type_ = static_cast<std::uint8_t>(t);
@@ -55,8 +59,8 @@ public:
             }
             return true;
         }
-        if (arg.rfind("--auth=", 0) == 0) {
-            const std::string m = arg.substr(7);
+        if (name == "auth") {
+            const std::string& m = value;
             if (m == "normal")
                 mode_ = Mode::Normal;
             else if (m == "silent-a")

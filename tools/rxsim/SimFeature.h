@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/OptionParser.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,10 +18,11 @@ class SimFeature {
 public:
     virtual ~SimFeature() = default;
 
-    // Lines for --help, each "  --option   text".
-    virtual std::string usage() const = 0;
-    // Takes an option ("--name" or "--name=value"); true when it was this feature's.
-    virtual bool takeOption(const std::string& arg) = 0;
+    // Its command line options, for the parser and --help.
+    virtual std::vector<OptionSpec> options() const { return {}; }
+    // Takes one of its options with the value given (empty for an option without one); false when
+    // the value is bad.
+    virtual bool takeOption(const std::string& /*name*/, const std::string& /*value*/) { return false; }
     // Called once the line is open, before anything is read.
     virtual void start(SimReceiver&) {}
     // A frame from the computer; true when handled.

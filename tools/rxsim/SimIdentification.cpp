@@ -12,33 +12,37 @@ namespace {
 
 class SimIdentification : public SimFeature {
 public:
-    std::string usage() const override
+    std::vector<OptionSpec> options() const override
     {
-        return "  --product=TEXT     PRODUCT item (default Z60)\n"
-               "  --version=F1,F2,F3,F4  VERSION fields (default 3.30,01/02/20,1.10,03/04/19)\n"
-               "  --port=F1,...,F7   PORT fields: index, input baud, output baud, data bits, stop bits,\n"
-               "                     parity, flags (default 0,9600,9600,8,1,N,)\n"
-               "  --comm=TEXT        COMM item (default DCOL,NMEA)\n"
-               "  --reply=TEXT       the whole identification text instead of the four items\n"
-               "  --monitor          report the product in monitor mode (PRODUCT-MONITOR)\n"
-               "  --requests-only    ignore breaks, answer identification requests (like Bluetooth)\n";
+        return {{"product", "TEXT", "PRODUCT item (default Z60)"},
+                {"version", "F1,F2,F3,F4",
+                 "VERSION fields (default 3.30,01/02/20,1.10,03/04/19); --version alone shows the simulator's version "
+                 "and ends",
+                 1, true},
+                {"port", "F1,...,F7",
+                 "PORT fields: index, input baud, output baud, data bits, stop bits, parity, flags (default "
+                 "0,9600,9600,8,1,N,)"},
+                {"comm", "TEXT", "COMM item (default DCOL,NMEA)"},
+                {"reply", "TEXT", "the whole identification text instead of the four items"},
+                {"monitor", "", "report the product in monitor mode (PRODUCT-MONITOR)"},
+                {"requests-only", "", "ignore breaks, answer identification requests (like Bluetooth)"}};
     }
 
-    bool takeOption(const std::string& arg) override
+    bool takeOption(const std::string& name, const std::string& value) override
     {
-        if (auto v = value(arg, "--product"))
-            product_ = *v;
-        else if (auto v2 = value(arg, "--version"))
-            version_ = *v2;
-        else if (auto v3 = value(arg, "--port"))
-            port_ = *v3;
-        else if (auto v4 = value(arg, "--comm"))
-            comm_ = *v4;
-        else if (auto v5 = value(arg, "--reply"))
-            reply_ = *v5;
-        else if (arg == "--monitor")
+        if (name == "product")
+            product_ = value;
+        else if (name == "version")
+            version_ = value;
+        else if (name == "port")
+            port_ = value;
+        else if (name == "comm")
+            comm_ = value;
+        else if (name == "reply")
+            reply_ = value;
+        else if (name == "monitor")
             monitor_ = true;
-        else if (arg == "--requests-only")
+        else if (name == "requests-only")
             requestsOnly_ = true;
         else
             return false;
@@ -62,13 +66,6 @@ public:
     }
 
 private:
-    static std::optional<std::string> value(const std::string& arg, const std::string& name)
-    {
-        if (arg.compare(0, name.size() + 1, name + "=") == 0)
-            return arg.substr(name.size() + 1);
-        return std::nullopt;
-    }
-
     std::string text() const
     {
         if (reply_)

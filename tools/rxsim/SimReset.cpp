@@ -13,8 +13,6 @@ namespace {
 
 class SimReset : public SimFeature {
 public:
-    std::string usage() const override { return ""; }
-    bool takeOption(const std::string&) override { return false; }
 
     bool handleFrame(SimReceiver& rx, std::uint8_t type, const std::vector<std::uint8_t>& payload) override
     {

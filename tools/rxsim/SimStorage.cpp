@@ -59,35 +59,37 @@ std::vector<std::vector<std::uint8_t>> framesOf(const std::vector<std::uint8_t>&
 
 class SimStorage : public SimFeature {
 public:
-    std::string usage() const override
+    std::vector<OptionSpec> options() const override
     {
-        return "  --stored=NAME      a valid application file NAME in storage (repeatable)\n"
-               "  --stored-padded=NAME,BYTES  a file NAME whose records take BYTES bytes (padded with unknown\n"
-               "                     records; up to 31999, more than a file on disk holds)\n"
-               "  --capacity=N       files that fit besides \"current\" and \"defaults\" (default 16)\n"
-               "  --refuse-files     answer every file received with result 2 (file invalid)\n"
-               "  --storage-full     answer every file to be stored with result 3 (storage full)\n"
-               "  --nak-files        answer every file received with NAK\n"
-               "  --ignore-files     never answer a file received\n"
-               "  --switch-port      applying a file with a Serial Port record moves the receiver to other\n"
-               "                     port settings: it answers nothing more until the next break\n"
-               "  --invalid-pages    send fetched files as pages out of sequence\n"
-               "  --bad-directory    send the directory with an entry count of 0\n"
-               "  --empty-directory=ack|result  answer the directory request with a bare ACK or a result 1, no pages\n"
-               "  --vanish-after-directory  exit once the directory is sent (the device goes away before the action)\n"
-               "  --cut-off-files    send fetched files with a last record that claims more than they hold\n"
-               "  --empty-get=ack|result  answer every get request with a bare ACK or a result 1, no pages\n";
+        return {{"stored", "NAME", "a valid application file NAME in storage (repeatable)"},
+                {"stored-padded", "NAME,BYTES",
+                 "a file NAME whose records take BYTES bytes (padded with unknown records; up to 31999, more than a "
+                 "file on disk holds)"},
+                {"capacity", "N", "files that fit besides \"current\" and \"defaults\" (default 16)"},
+                {"refuse-files", "", "answer every file received with result 2 (file invalid)"},
+                {"storage-full", "", "answer every file to be stored with result 3 (storage full)"},
+                {"nak-files", "", "answer every file received with NAK"},
+                {"ignore-files", "", "never answer a file received"},
+                {"switch-port", "",
+                 "applying a file with a Serial Port record moves the receiver to other port settings: it answers "
+                 "nothing more until the next break"},
+                {"invalid-pages", "", "send fetched files as pages out of sequence"},
+                {"bad-directory", "", "send the directory with an entry count of 0"},
+                {"empty-directory", "ack|result", "answer the directory request with a bare ACK or a result 1, no pages"},
+                {"vanish-after-directory", "",
+                 "exit once the directory is sent (the device goes away before the action)"},
+                {"cut-off-files", "", "send fetched files with a last record that claims more than they hold"},
+                {"empty-get", "ack|result", "answer every get request with a bare ACK or a result 1, no pages"}};
     }
 
-    bool takeOption(const std::string& arg) override
+    bool takeOption(const std::string& option, const std::string& value) override
     {
-        if (arg.rfind("--stored=", 0) == 0) {
-            const std::string name = arg.substr(9);
+        if (option == "stored") {
+            const std::string& name = value;
             if (name.empty() || name.size() > 8)
                 return false;
             extra_.push_back(name);
-        } else if (arg.rfind("--stored-padded=", 0) == 0) {
-            const std::string value = arg.substr(16);
+        } else if (option == "stored-padded") {
             const auto comma = value.find(',');
             if (comma == std::string::npos || comma == 0 || comma > 8)
                 return false;
@@ -99,34 +101,37 @@ public:
             } catch (...) {
                 return false;
             }
-        } else if (arg.rfind("--capacity=", 0) == 0) {
+        } else if (option == "capacity") {
             try {
-                capacity_ = std::stoi(arg.substr(11));
+                std::size_t used = 0;
+                capacity_ = std::stoi(value, &used);
+                if (used != value.size())
+                    return false;
             } catch (...) {
                 return false;
             }
-        } else if (arg == "--refuse-files") {
+        } else if (option == "refuse-files") {
             refuse_ = true;
-        } else if (arg == "--storage-full") {
+        } else if (option == "storage-full") {
             full_ = true;
-        } else if (arg == "--nak-files") {
+        } else if (option == "nak-files") {
             nak_ = true;
-        } else if (arg == "--ignore-files") {
+        } else if (option == "ignore-files") {
             ignore_ = true;
-        } else if (arg == "--switch-port") {
+        } else if (option == "switch-port") {
             switchPort_ = true;
-        } else if (arg == "--invalid-pages") {
+        } else if (option == "invalid-pages") {
             invalidPages_ = true;
-        } else if (arg == "--vanish-after-directory") {
+        } else if (option == "vanish-after-directory") {
             vanishAfterDirectory_ = true;
-        } else if (arg == "--cut-off-files") {
+        } else if (option == "cut-off-files") {
             cutOff_ = true;
-        } else if (arg == "--bad-directory") {
+        } else if (option == "bad-directory") {
             badDirectory_ = true;
-        } else if (arg.rfind("--empty-directory=", 0) == 0) {
-            return emptyAnswer(arg.substr(18), emptyDirectory_);
-        } else if (arg.rfind("--empty-get=", 0) == 0) {
-            return emptyAnswer(arg.substr(12), emptyGet_);
+        } else if (option == "empty-directory") {
+            return emptyAnswer(value, emptyDirectory_);
+        } else if (option == "empty-get") {
+            return emptyAnswer(value, emptyGet_);
         } else {
             return false;
         }

@@ -5,7 +5,9 @@
 #include "SimReceiver.h"
 
 #include "base/GuardedMain.h"
+#include "base/LocalDateTime.h"
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <optional>
@@ -13,30 +15,45 @@
 #include <sys/prctl.h>
 #include <vector>
 
+using namespace rigwell;
 using namespace rigwell::rxsim;
 
 namespace {
 
+const std::vector<OptionSpec> kLineOptions = {
+    {"device", "PATH", "a serial device instead of a pseudo-terminal"},
+    {"listen-rfc2217", "PORT",
+     "a serial server of its own on 127.0.0.1:PORT (RFC 2217), where the break and its hold time arrive as they would "
+     "on a line"},
+    {"silent", "", "answer nothing"},
+    {"chatter", "", "send NMEA-like sentences all the time"},
+    {"corrupt-checksums", "", "send every frame with a wrong checksum"},
+    {"pace", "", "send at the line's baud rate"},
+    {"delay", "MS", "wait before each answer (default 5)"},
+    {"vanish-on-break", "", "exit when a break arrives (the device goes away)"},
+    {"lifetime", "SECONDS", "exit after this long (default: run until killed)"},
+    {"time", "EPOCH", "the receiver's clock stands at this time (seconds since 1970), for the dates of its files"},
+};
+
+std::vector<OptionSpec> featureOptions()
+{
+    std::vector<OptionSpec> all;
+    for (const auto& f : simFeatures())
+        for (OptionSpec& o : f->options())
+            all.push_back(std::move(o));
+    return all;
+}
+
 void printUsage(std::ostream& out)
 {
-    out << "Usage: rigwell-rxsim [OPTIONS]\n\n"
-           "Opens a pseudo-terminal (or the device given with --device), prints the path the program is to\n"
-           "open, and behaves as a receiver there. Every frame received and sent is logged on standard error.\n\n"
-           "Line:\n"
-           "  --device=PATH      a serial device instead of a pseudo-terminal\n"
-           "  --listen-rfc2217=PORT  a serial server of its own on 127.0.0.1:PORT (RFC 2217), where\n"
-           "                     the break and its hold time arrive as they would on a line\n"
-           "  --silent           answer nothing\n"
-           "  --chatter          send NMEA-like sentences all the time\n"
-           "  --corrupt-checksums  send every frame with a wrong checksum\n"
-           "  --pace             send at the line's baud rate\n"
-           "  --delay=MS         wait before each answer (default 5)\n"
-           "  --vanish-on-break  exit when a break arrives (the device goes away)\n"
-           "  --lifetime=SECONDS exit after this long (default: run until killed)\n\n"
-           "Receiver:\n";
-    for (const auto& f : simFeatures())
-        out << f->usage();
-    out << "\n  --help             show this text and end\n";
+    out << "Usage: rigwell-rxsim [OPTION]...\n\n"
+        << wrapText("Opens a pseudo-terminal (or the device given with --device), prints the path the program is to "
+                    "open, and behaves as a receiver there. Every frame received and sent is logged on standard error.",
+                    0, 80)
+        << "\n\nLine:\n"
+        << optionHelp(kLineOptions) << "\nReceiver:\n"
+        << optionHelp(featureOptions()) << '\n'
+        << optionHelp(std::vector<OptionSpec>{{"help", "", "show this text and end"}});
 }
 
 std::optional<int> number(const std::string& text)
@@ -51,53 +68,51 @@ std::optional<int> number(const std::string& text)
     return std::nullopt;
 }
 
-// Generic options; false when the option is not one of them, bad set on a bad value.
+// The port of --listen-rfc2217; 0 without one.
 int listenPort = 0;
 
-bool takeLineOption(const std::string& arg, SimLineBehaviour& b, std::string& device, bool& bad)
+// An option of the line; false on a bad value.
+bool takeLineOption(const GivenOption& option, SimLineBehaviour& b, std::string& device)
 {
-    auto valueOf = [&](const std::string& name) -> std::optional<std::string> {
-        if (arg.compare(0, name.size() + 1, name + "=") == 0)
-            return arg.substr(name.size() + 1);
-        return std::nullopt;
-    };
-    if (auto v = valueOf("--device")) {
-        device = *v;
-    } else if (auto p = valueOf("--listen-rfc2217")) {
-        auto n = number(*p);
-        bad = !n || *n < 1 || *n > 65535;
+    const std::string value = option.values.empty() ? std::string() : option.values.front();
+    if (option.name == "device") {
+        device = value;
+    } else if (option.name == "listen-rfc2217") {
+        const auto n = number(value);
         listenPort = n.value_or(0);
-    } else if (auto d = valueOf("--delay")) {
-        auto n = number(*d);
-        bad = !n;
-        b.replyDelayMs = n.value_or(0);
-    } else if (auto l = valueOf("--lifetime")) {
-        auto n = number(*l);
-        bad = !n;
-        b.lifetimeSeconds = n.value_or(0);
-    } else if (arg == "--silent") {
-        b.silent = true;
-    } else if (arg == "--chatter") {
-        b.chatter = true;
-    } else if (arg == "--corrupt-checksums") {
-        b.corruptChecksums = true;
-    } else if (arg == "--pace") {
-        b.pace = true;
-    } else if (arg == "--vanish-on-break") {
-        b.vanishOnBreak = true;
+        return n && *n >= 1 && *n <= 65535;
+    } else if (option.name == "time") {
+        const auto seconds = number(value);
+        if (seconds)
+            fixSystemTime(*seconds);
+        return seconds.has_value();
+    } else if (option.name == "delay" || option.name == "lifetime") {
+        const auto n = number(value);
+        (option.name == "delay" ? b.replyDelayMs : b.lifetimeSeconds) = n.value_or(0);
+        return n.has_value();
     } else {
-        return false;
+        bool SimLineBehaviour::*flag = option.name == "silent"              ? &SimLineBehaviour::silent
+                                       : option.name == "chatter"           ? &SimLineBehaviour::chatter
+                                       : option.name == "corrupt-checksums" ? &SimLineBehaviour::corruptChecksums
+                                       : option.name == "pace"              ? &SimLineBehaviour::pace
+                                                                            : &SimLineBehaviour::vanishOnBreak;
+        b.*flag = true;
     }
     return true;
 }
 
-bool takeOption(const std::string& arg, SimLineBehaviour& b, std::string& device, bool& bad)
+// Each option to the line or to the feature that declared it; false on a bad value.
+bool takeOption(const GivenOption& option, SimLineBehaviour& b, std::string& device)
 {
-    if (takeLineOption(arg, b, device, bad))
-        return true;
-    for (auto& f : simFeatures())
-        if (f->takeOption(arg))
-            return true;
+    for (const OptionSpec& o : kLineOptions)
+        if (o.name == option.name)
+            return takeLineOption(option, b, device);
+    const std::string value = option.values.empty() ? std::string() : option.values.front();
+    for (auto& f : simFeatures()) {
+        const auto own = f->options();
+        if (std::any_of(own.begin(), own.end(), [&](const OptionSpec& o) { return o.name == option.name; }))
+            return f->takeOption(option.name, value);
+    }
     return false;
 }
 
@@ -110,23 +125,31 @@ int runSimulator(int argc, char** argv)
     SimLineBehaviour behaviour;
     std::string device;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            printUsage(std::cout);
+    std::vector<OptionSpec> table = kLineOptions;
+    for (OptionSpec& o : featureOptions())
+        table.push_back(std::move(o));
+    const ParseOutcome parsed = parseOptions(table, args);
+    if (!parsed.arguments || !parsed.arguments->operands.empty()) {
+        std::cerr << "rigwell-rxsim: "
+                  << (parsed.arguments ? "unexpected argument \"" + parsed.arguments->operands.front() + '"' : parsed.error)
+                  << "\nTry 'rigwell-rxsim --help' for more information.\n";
+        return 2;
+    }
+    if (parsed.arguments->help) {
+        printUsage(std::cout);
+        return 0;
+    }
+    for (const GivenOption& option : parsed.arguments->options) {
+        if (option.name == "version" && option.values.empty()) {
+            std::cout << "rigwell-rxsim " << RIGWELL_VERSION << '\n';
             return 0;
         }
-        bool bad = false;
-        bool taken = takeOption(arg, behaviour, device, bad);
-        // "--name value" as well as "--name=value".
-        if (!taken && arg.find('=') == std::string::npos && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
-            taken = takeOption(arg + "=" + args[i + 1], behaviour, device, bad);
-            if (taken)
-                ++i;
-        }
-        if (!taken || bad) {
-            std::cerr << "rigwell-rxsim: " << (bad ? "bad value in " : "unknown option ") << arg << "\n\n";
-            printUsage(std::cerr);
+    }
+    for (const GivenOption& option : parsed.arguments->options) {
+        if (!takeOption(option, behaviour, device)) {
+            std::cerr << "rigwell-rxsim: bad value in --" << option.name << '='
+                      << (option.values.empty() ? std::string() : option.values.front())
+                      << "\nTry 'rigwell-rxsim --help' for more information.\n";
             return 2;
         }
     }

@@ -43,6 +43,7 @@
 #include "shell/HeadlessDialogs.h"
 #include "shell/MainFrame.h"
 #include "shell/ProgramAntennas.h"
+#include "base/LocalDateTime.h"
 #include "base/SettingsStore.h"
 #include "shell/qt/AboutBox.h"
 #include "shell/qt/CMainFrame.h"
@@ -61,6 +62,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <set>
 #include <functional>
 #include <iostream>
@@ -71,6 +74,9 @@ using namespace rigwell;
 namespace {
 
 QString folder;
+// SOURCE_DATE_EPOCH, when the build gives one: the time every picture shows, so that two builds of
+// the same sources take the same pictures.
+std::optional<long long> pictureTime;
 // After every name: "-dark" for the pictures in the dark theme.
 QString nameSuffix;
 
@@ -162,8 +168,11 @@ void saveRemoteFileDialogs(CMainFrame& owner)
 {
     const QString simulator = QCoreApplication::applicationDirPath() + QStringLiteral("/rigwell-rxsim");
     QProcess sim;
-    sim.start(simulator, {QStringLiteral("--lifetime=60"), QStringLiteral("--product=H10"), QStringLiteral("--stored=Survey"),
-                          QStringLiteral("--stored=Job1"), QStringLiteral("--stored=RTKBase")});
+    QStringList arguments{QStringLiteral("--lifetime=60"), QStringLiteral("--product=H10"), QStringLiteral("--stored=Survey"),
+                          QStringLiteral("--stored=Job1"), QStringLiteral("--stored=RTKBase")};
+    if (pictureTime)
+        arguments << QStringLiteral("--time=%1").arg(*pictureTime);
+    sim.start(simulator, arguments);
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
         std::cerr << "rigwell-screenshots: rigwell-rxsim did not start; no remote file dialog pictures\n";
         return;
@@ -519,6 +528,16 @@ void saveCoordinateSystemPages()
 
 int main(int argc, char** argv)
 {
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+        char* end = nullptr;
+        const long long seconds = std::strtoll(epoch, &end, 10);
+        if (*end == '\0' && seconds >= 0) {
+            pictureTime = seconds;
+            rigwell::fixSystemTime(seconds);
+            setenv("TZ", "UTC", 1);  // the same local time on every machine
+            tzset();
+        }
+    }
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);

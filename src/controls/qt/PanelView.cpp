@@ -7,6 +7,7 @@
 #include "controls/GroupFrame.h"
 #include "controls/Label.h"
 #include "controls/ListBox.h"
+#include "controls/Mnemonics.h"
 #include "controls/RadioButton.h"
 #include "controls/TextField.h"
 #include "controls/qt/LabelledFieldAccessible.h"
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -106,9 +108,12 @@ void fitColumns(QTreeWidget& list, const ListBox& model, const DialogUnits& unit
 
 }  // namespace
 
-PanelView::PanelView(ControlPanel& panel, QWidget* parent, QSize sizeUnits)
-    : QWidget(parent), panel_(&panel), units_(font()), sizeUnits_(sizeUnits)
+PanelView::PanelView(ControlPanel& panel, QWidget* parent, QSize sizeUnits, std::string reservedMnemonics)
+    : QWidget(parent), panel_(&panel), units_(font()), sizeUnits_(sizeUnits), mnemonics_(std::move(reservedMnemonics))
 {
+    // Mnemonics are given out in the panel's order, before any widget shows a text.
+    for (const auto& control : panel.controls())
+        shownText(*control);
     installLabelledFieldAccessibility();
     build();
     std::weak_ptr<bool> alive = alive_;
@@ -160,6 +165,55 @@ void PanelView::placeSelf()
         setGeometry(units_.rect(rect));
     else if (sizeUnits_.isValid())
         resize(units_.size(sizeUnits_.width(), sizeUnits_.height()));
+}
+
+// Controls whose text is a caption, where "&" marks a mnemonic; a value label shows data as it is.
+static bool isCaption(const Control& control)
+{
+    switch (control.kind()) {
+    case ControlKind::Label: return static_cast<const Label&>(control).style() == LabelStyle::Plain ||
+                                    static_cast<const Label&>(control).style() == LabelStyle::Heading;
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::GroupFrame: return true;
+    default: return false;
+    }
+}
+
+QString PanelView::shownText(const Control& control)
+{
+    if (!isCaption(control))
+        return qt(control.text());
+    auto it = shownTexts_.find(&control);
+    if (it == shownTexts_.end() || it->second.first != control.text()) {
+        const std::string shown = withFreeMnemonic(control.text(), mnemonics_);
+        it = shownTexts_.insert_or_assign(&control, std::make_pair(control.text(), shown)).first;
+    }
+    return qt(it->second.second);
+}
+
+// The arrow keys in a group of radio buttons move to the next button of the group that can be
+// used and choose it, as a click would; the group is left with Tab.
+bool PanelView::moveInRadioGroup(const Control& from, int step)
+{
+    const int group = static_cast<const RadioButton&>(from).group();
+    std::vector<RadioButton*> buttons;
+    for (const auto& control : panel_->controls())
+        if (control->kind() == ControlKind::RadioButton && static_cast<RadioButton&>(*control).group() == group &&
+            (control.get() == &from || (control->isVisible() && control->isEffectivelyEnabled())))
+            buttons.push_back(static_cast<RadioButton*>(control.get()));
+    const auto here = std::find(buttons.begin(), buttons.end(), &from);
+    if (buttons.size() < 2 || here == buttons.end())
+        return false;
+    const auto count = static_cast<std::ptrdiff_t>(buttons.size());
+    const std::ptrdiff_t next = ((here - buttons.begin()) + step + count) % count;
+    RadioButton* target = buttons[static_cast<std::size_t>(next)];
+    QPointer<QWidget> widget = widgets_[target];
+    target->click();
+    if (panel_ != nullptr && widget != nullptr)
+        widget->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void PanelView::build()
@@ -444,6 +498,15 @@ bool PanelView::eventFilter(QObject* watched, QEvent* event)
     Control* control = controlOf(watched);
     if (control == nullptr)
         return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && control->kind() == ControlKind::RadioButton && !syncing_) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
+                         : key == Qt::Key_Up || key == Qt::Key_Left  ? -1
+                                                                     : 0;
+        if (step != 0 && press->modifiers() == Qt::NoModifier && moveInRadioGroup(*control, step))
+            return true;
+    }
     if (event->type() == QEvent::FocusIn && !syncing_ && !leaving_) {
         if (!control->hasFocus())
             control->takeFocus();
@@ -509,15 +572,15 @@ void PanelView::update(const Control& control, ControlChange change)
     }
     case ControlChange::Text:
         if (auto* label = qobject_cast<QLabel*>(widget)) {
-            label->setText(qt(control.text()));
+            label->setText(shownText(control));
         } else if (auto* document = qobject_cast<QPlainTextEdit*>(widget)) {
             document->setPlainText(qt(control.text()));
             document->moveCursor(QTextCursor::End);
             document->ensureCursorVisible();
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            button->setText(qt(control.text()));
+            button->setText(shownText(control));
         else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-            group->setTitle(qt(control.text()));
+            group->setTitle(shownText(control));
             for (const auto& [named, namedWidget] : widgets_)
                 if (named->labelledBy() == &control)
                     namedWidget->setAccessibleName(withoutMnemonic(control.text()));

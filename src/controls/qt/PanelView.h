@@ -21,7 +21,9 @@ class PanelView : public QWidget {
     Q_OBJECT
 public:
     // sizeUnits: the view's size in dialog units when the panel's own rectangle is empty.
-    PanelView(ControlPanel& panel, QWidget* parent = nullptr, QSize sizeUnits = {});
+    // reservedMnemonics: the mnemonics (lower case) of the window around the view; the panel's
+    // controls whose mnemonic is among them or repeats one of the panel show another letter.
+    PanelView(ControlPanel& panel, QWidget* parent = nullptr, QSize sizeUnits = {}, std::string reservedMnemonics = {});
     ~PanelView() override;
 
     // The panel is gone or about to go: the view no longer touches it and ignores its widgets.
@@ -30,6 +32,8 @@ public:
     // The widget of a control (for tests and for the window's own layout), or nullptr.
     QWidget* widgetOf(const std::string& id) const;
     const DialogUnits& units() const { return units_; }
+    // The mnemonics the view's controls use, with the reserved ones.
+    const std::string& mnemonics() const { return mnemonics_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,6 +43,8 @@ private:
     QWidget* makeWidget(Control& control);
     QWidget* makeColumnList(ListBox& model);
     void takeSelection(ListBox& model, const std::vector<bool>& shown);
+    QString shownText(const Control& control);
+    bool moveInRadioGroup(const Control& from, int step);
     void update(const Control& control, ControlChange change);
     void updateAll(const Control& control);
     void panelChanged();
@@ -52,6 +58,9 @@ private:
     std::map<const Control*, QWidget*> widgets_;
     std::map<QObject*, Control*> controls_;
     std::map<int, QButtonGroup*> radioGroups_;
+    std::string mnemonics_;
+    // A control's text and the text shown for it (with its mnemonic moved when taken).
+    std::map<const Control*, std::pair<std::string, std::string>> shownTexts_;
     int token_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Set while the view writes model state into a widget, so the widget's signals are not taken

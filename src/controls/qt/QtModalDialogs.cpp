@@ -37,6 +37,10 @@ void QtModalDialogs::run(PageDialog& dialog)
     auto* view = new PanelView(dialog.panel(), &window, QSize(rect.width, rect.height));
     view->move(0, 0);
     window.setFixedSize(view->size());
+    // The control the dialog gave the focus while it opened has it when the window shows.
+    if (const Control* focused = dialog.panel().focused())
+        if (QWidget* widget = view->widgetOf(focused->id()))
+            widget->setFocus(Qt::OtherFocusReason);
     for (const char* id : {"ok", "cancel"}) {
         if (auto* button = qobject_cast<QAbstractButton*>(view->widgetOf(id)))
             // Runs after the view has passed the click to the model; a failed OK leaves it open.

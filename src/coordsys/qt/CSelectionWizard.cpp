@@ -43,6 +43,8 @@ CSelectionWizard::CSelectionWizard(SelectionWizard& model, QWidget* parent) : QW
     groups_ = new QListWidget;
     groups_->setObjectName("groups");
     groupLabel->setBuddy(groups_);
+    // Qt's list views do not report their buddy label; their name says it instead.
+    groups_->setAccessibleName(tr("Groups:"));
     for (const auto& group : model_.groups())
         groups_->addItem(text(group));
     auto* groupLayout = new QVBoxLayout(groupPage);
@@ -66,6 +68,7 @@ CSelectionWizard::CSelectionWizard(SelectionWizard& model, QWidget* parent) : QW
     zones_ = new QListWidget;
     zones_->setObjectName("zones");
     zoneLabel->setBuddy(zones_);
+    zones_->setAccessibleName(tr("Zones:"));
     auto* zoneLayout = new QVBoxLayout(zonePage);
     zoneLayout->addWidget(searchLabel);
     zoneLayout->addWidget(search_);

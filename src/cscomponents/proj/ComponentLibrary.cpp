@@ -13,7 +13,7 @@ std::unique_ptr<IComponentFactory> ComponentLibrary::makeFactory(const SettingsS
 IComponentLibrary::Seeding ComponentLibrary::createSeededDatabase(const std::string& path)
 {
     const auto outcome = DatabaseSeeder::createSeeded(path);
-    return {outcome.ok, outcome.ok ? outcome.summary() : std::string(), outcome.error};
+    return {outcome.ok, outcome.ok ? outcome.summary() : std::string(), outcome.error, outcome.logPath};
 }
 
 }  // namespace rigwell::cs

@@ -87,7 +87,10 @@ CsResult<std::string> CsdRegistry::currentDatabasePath()
     if (missing || (fs::is_regular_file(path, error) && fs::file_size(path, error) == 0)) {
         const std::string shipped = shippedDatabase();
         if (!shipped.empty() && copyInPlace(shipped, path)) {
-            copyInPlace(shipped + ".seeding.log", path + ".seeding.log");
+            if (const std::string log = DatabaseSeeder::logPathFor(path); !log.empty()) {
+                std::filesystem::create_directories(std::filesystem::path(log).parent_path(), error);
+                copyInPlace(shipped + ".seeding.log", log);
+            }
             return {kOk, path};
         }
     }

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <cerrno>
@@ -772,6 +773,18 @@ bool seedingRuns(const std::string& file)
     return locked;
 }
 
+// $XDG_STATE_HOME/Rigwell, else ~/.local/state/Rigwell; nothing without a home folder.
+std::filesystem::path seedingLogFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/')
+        return std::filesystem::path(state) / "Rigwell";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return std::filesystem::path(home) / ".local/state/Rigwell";
+    return {};
+}
+
 }  // namespace
 
 int DatabaseSeeder::removeLeftovers(const std::string& path)
@@ -804,6 +817,14 @@ int DatabaseSeeder::removeLeftovers(const std::string& path)
             ++removed;
     }
     return removed;
+}
+
+std::string DatabaseSeeder::logPathFor(const std::string& databasePath)
+{
+    const std::filesystem::path folder = seedingLogFolder();
+    if (folder.empty())
+        return {};
+    return (folder / (std::filesystem::path(databasePath).filename().string() + ".seeding.log")).string();
 }
 
 DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, const Options& options)
@@ -855,10 +876,17 @@ DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, co
             fs::remove(temporary + companion, error);
         return outcome;
     }
-    std::ofstream log(path + ".seeding.log", std::ios::trunc);
-    for (const auto& line : outcome.log)
-        log << line << '\n';
-    log << outcome.summary();
+    const fs::path logPath = options.logPath.empty() ? fs::path(logPathFor(path)) : fs::path(options.logPath);
+    if (logPath.has_parent_path())
+        fs::create_directories(logPath.parent_path(), error);
+    if (!logPath.empty()) {
+        std::ofstream log(logPath, std::ios::trunc);
+        for (const auto& line : outcome.log)
+            log << line << '\n';
+        log << outcome.summary();
+        if (log.flush())
+            outcome.logPath = logPath.string();
+    }
     return outcome;
 }
 

@@ -21,6 +21,8 @@ public:
         std::set<int> onlyCodes;  // empty: every projected CRS
         // Lets a test spoil a zone's shift before the check at seeding sees it.
         std::function<void(int code, std::array<double, 7>& shift)> alterShift;
+        // Where createSeeded writes its log; empty: logPathFor(the database).
+        std::string logPath;
     };
 
     struct Outcome {
@@ -29,6 +31,7 @@ public:
         int zonesKept = 0;                       // seeded before
         std::map<std::string, int> leftOut;      // by reason
         std::vector<std::string> log;            // corrected shifts and zones left out, one line each
+        std::string logPath;                     // where createSeeded wrote the log; empty if nowhere
         std::string error;
 
         // The seeded and left-out counts by reason, one per line.
@@ -38,8 +41,8 @@ public:
     static Outcome seed(sqlite3* db, const Options& options = {});
 
     // Creates a seeded database at the path (a new file renamed into place when complete). The
-    // sites of a database already at the path are carried over. The log goes beside it, to
-    // PATH.seeding.log.
+    // sites of a database already at the path are carried over. The log goes to options.logPath, by
+    // default logPathFor(path).
     static Outcome createSeeded(const std::string& path, const Options& options = {});
 
     // True for a file that must be seeded again before it is opened: an empty file, an SQLite file
@@ -50,6 +53,11 @@ public:
     // their files PATH.seeding-N and SQLite's journals of them. A seeding that still runs holds a
     // lock on its file, and its files are left alone. Returns the number of files removed.
     static int removeLeftovers(const std::string& path);
+
+    // The log of a user's database is state, not data: $XDG_STATE_HOME/Rigwell (by default
+    // ~/.local/state/Rigwell)/NAME.seeding.log, NAME the database's file name; empty without a
+    // home folder.
+    static std::string logPathFor(const std::string& databasePath);
 };
 
 }  // namespace rigwell::cs

@@ -71,7 +71,8 @@ void CConfigurationFileWindow::syncPages()
             return;
         live.insert(page->serial());
         if (page->panel().isShown() && pages_.count(page->serial()) == 0) {
-            auto* view = new PanelView(page->panel(), windowView_);
+            // The window's own mnemonics (Save, Remove...) stay the window's.
+            auto* view = new PanelView(page->panel(), windowView_, {}, windowView_->mnemonics());
             view->raise();
             pages_[page->serial()] = view;
         }

@@ -16,9 +16,6 @@
 namespace rigwell::cli {
 namespace {
 
-constexpr const char* kUsage = "usage: rigwell-cli antenna list [GROUP] | antenna show NAME|RINEX-NAME|TYPE-ID | "
-                                "antenna plot NAME [--set SET] OUT.svg\n";
-
 std::string rinexName(AntennaLibrary& library, AntennaRecord antenna)
 {
     std::string name;
@@ -50,9 +47,9 @@ std::string joined(const std::vector<std::string>& items, const char* separator)
 }
 
 // One line per antenna: type id, group, name, RINEX name and calibration sets, separated by tabs.
-int list(AntennaLibrary& library, const std::vector<std::string>& args, CliStreams& io)
+int list(AntennaLibrary& library, const std::vector<std::string>& operands, CliStreams& io)
 {
-    const std::string group = args.size() == 2 ? args[1] : std::string();
+    const std::string group = operands.empty() ? std::string() : operands[0];
     if (!group.empty()) {
         bool known = false;
         std::string name;
@@ -124,20 +121,10 @@ int show(AntennaLibrary& library, const std::string& key, CliStreams& io)
 
 // The phase-centre curves of the antenna's model in a set (as the Antenna Model page chooses one:
 // NGS, else Veradyn, else IFE) as an SVG picture.
-int plot(AntennaLibrary& library, const std::vector<std::string>& args, CliStreams& io)
+int plot(AntennaLibrary& library, const ParsedArguments& args, CliStreams& io)
 {
-    std::string set;
-    std::vector<std::string> rest;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--set" && i + 1 < args.size())
-            set = args[++i];
-        else
-            rest.push_back(args[i]);
-    }
-    if (rest.size() != 2) {
-        io.err << kUsage;
-        return 1;
-    }
+    std::string set = args.value("set").value_or("");
+    const std::vector<std::string>& rest = args.operands;
     AntennaRecord antenna;
     if (!find(library, rest[0], antenna)) {
         io.err << "rigwell-cli antenna: no antenna \"" << terminalSafe(rest[0]) << "\"\n";
@@ -177,30 +164,39 @@ int plot(AntennaLibrary& library, const std::vector<std::string>& args, CliStrea
     return 0;
 }
 
-int antenna(const std::vector<std::string>& args, CliStreams& io)
+// The library as the program sees it; what could not be read is said, and the command answers from
+// the rest.
+template <typename Command>
+int withLibrary(CliStreams& io, Command command)
 {
-    const bool isPlot = !args.empty() && args[0] == "plot";
-    const bool isList = !args.empty() && args[0] == "list" && args.size() <= 2;
-    const bool isShow = args.size() == 2 && args[0] == "show";
-    if (!isList && !isShow && !isPlot) {
-        io.err << kUsage;
-        return 1;
-    }
     const QtSettingsStore settings;
     auto library = loadProgramAntennas(settings);
-    // What could not be read is said, and the command answers from the rest.
     for (const std::string& problem : library->problems())
         io.err << "rigwell-cli antenna: " << terminalSafe(problem) << '\n';
-    const int status = isList ? list(*library, args, io) : isPlot ? plot(*library, args, io) : show(*library, args[1], io);
-    io.out.flush();
-    return status == 0 && io.out ? 0 : 1;
+    return command(*library);
 }
 
-const CliRegistration registration(
-    {"antenna",
-     "antenna list [GROUP] | show NAME | plot NAME [--set SET] OUT.svg  list the antennas (type id, group, name, "
-     "RINEX name, sets), show one, or draw its phase-centre curves",
-     antenna});
+const CliRegistration listRegistration(
+    {"antenna list", "[GROUP]",
+     "List the antennas (of one group), one line each with tab-separated fields: type id, group, name, RINEX name "
+     "and the calibration sets that hold it.",
+     {}, 0, 1, [](const ParsedArguments& args, CliStreams& io) {
+         return withLibrary(io, [&](AntennaLibrary& library) { return list(library, args.operands, io); });
+     }});
+const CliRegistration showRegistration(
+    {"antenna show", "NAME|RINEX-NAME|TYPE-ID",
+     "Show one antenna, by its name, RINEX name or type id, with its height measurement methods and its calibrations.",
+     {}, 1, 1, [](const ParsedArguments& args, CliStreams& io) {
+         return withLibrary(io, [&](AntennaLibrary& library) { return show(library, args.operands[0], io); });
+     }});
+
+const CliRegistration plotRegistration(
+    {"antenna plot", "[--set SET] NAME OUT.svg",
+     "Draw one antenna's phase-centre variation against elevation for L1 and L2 as an SVG picture.",
+     {{"set", "SET", "the calibration set: NGS, Veradyn or IFE (default: the first that holds the antenna, in that order)"}},
+     2, 2, [](const ParsedArguments& args, CliStreams& io) {
+         return withLibrary(io, [&](AntennaLibrary& library) { return plot(library, args, io); });
+     }});
 
 }  // namespace
 }  // namespace rigwell::cli

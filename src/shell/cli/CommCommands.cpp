@@ -15,28 +15,13 @@
 #include "shell/cli/TerminalDialogs.h"
 #include "base/SettingsStore.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
 namespace rigwell::cli {
 
 namespace {
-
-std::optional<std::vector<std::string>> portArguments(const std::vector<std::string>& args)
-{
-    std::vector<std::string> ports;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--port" && i + 1 < args.size())
-            ports.push_back(args[++i]);
-        else if (args[i].rfind("--port=", 0) == 0)
-            ports.push_back(args[i].substr(7));
-        else
-            return std::nullopt;
-        if (ports.back().empty())
-            return std::nullopt;
-    }
-    return ports.empty() ? std::nullopt : std::optional(ports);
-}
 
 ChildOutcome detailsOne(const std::string& port, CliStreams& io)
 {
@@ -71,33 +56,21 @@ ChildOutcome detailsOne(const std::string& port, CliStreams& io)
     return {0, v.type + ", firmware " + v.firmware};
 }
 
-int details(const std::vector<std::string>& args, CliStreams& io)
+int details(const ParsedArguments& args, CliStreams& io)
 {
-    const auto ports = portArguments(args);
-    if (!ports) {
-        io.err << "usage: rigwell-cli details --port PATH [--port PATH...]\n";
-        return 1;
-    }
-    if (const std::string twice = repeatedPort(*ports); !twice.empty()) {
-        io.err << twice << '\n';
-        return 1;
-    }
-    return runOnPorts(*ports, io, detailsOne);
+    const std::vector<std::string> ports = args.values("port");
+    if (const std::string problem = portProblem(ports); !problem.empty())
+        return usageError("details", problem, io);
+    return runOnPorts(ports, io, detailsOne);
 }
 
 // What the desktop's Port submenu lists, one port a line: name, path, kind (with a USB adapter's
 // stable name). The user's settings are read, never written.
-int listPorts(const std::vector<std::string>& args, CliStreams& io)
+int listPorts(const ParsedArguments& args, CliStreams& io)
 {
-    std::vector<std::string> extra;
-    if (!args.empty()) {
-        const auto named = portArguments(args);
-        if (!named) {
-            io.err << "usage: rigwell-cli ports [--port PATH...]\n";
-            return 1;
-        }
-        extra = *named;
-    }
+    const std::vector<std::string> extra = args.values("port");
+    if (std::find(extra.begin(), extra.end(), "") != extra.end())
+        return usageError("ports", "--port needs a device path", io);
     InMemorySettingsStore settings;
     {
         const QtSettingsStore user;
@@ -124,11 +97,18 @@ int listPorts(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
-const CliRegistration portsRegistration({"ports", "ports [--port PATH...]    list the ports the desktop's Port menu lists",
-                                         listPorts});
+const CliRegistration portsRegistration(
+    {"ports", "[--port PATH]...",
+     "List the ports the desktop's Port menu lists, one a line: name, path and kind (with a USB adapter's stable "
+     "name), tab-separated.",
+     {{"port", "PATH", "a further port to list, as the desktop's --port takes it"}}, 0, 0, listPorts});
 
-const CliRegistration registration({"details", "details --port PATH [--port PATH...]    connect to each receiver and show its details",
-                                    details});
+// --key-file is taken as by every receiver command, so that one set of options serves them all;
+// identification needs no authentication, so the keys are not read.
+const CliRegistration registration({"details", "--port PATH [--port PATH]... [OPTION]...",
+                                    "Connect to the receiver, or to each receiver named, and show its details (its "
+                                    "identification needs no authentication, so a key file is not read).",
+                                    receiverOptions({}, true), 0, 0, details});
 
 }  // namespace
 

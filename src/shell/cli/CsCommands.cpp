@@ -48,12 +48,6 @@ namespace {
 
 using namespace rigwell::cs;
 
-constexpr const char* kUsage =
-    "cs groups | zones GROUP | search TEXT | csib (--zone GROUP ZONE | --epsg CODE | --dc FILE.dc) OUT.blb "
-    "[--version V] [--subgrid FILE.sgd] | show FILE.blb [--picture OUT.svg] | transform FILE.blb (LAT LON HEIGHT | "
-    "POINTS | -) [--wgs84] [--no-adjustment] | "
-    "subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd [--picture OUT.png|OUT.svg] | seed OUT.db";
-
 std::string hex(HResult code)
 {
     char buffer[16];
@@ -150,13 +144,9 @@ RecordPtr readCsib(Components& c, const std::string& path, CliStreams& io)
     return record;
 }
 
-int groups(const std::vector<std::string>& args, CliStreams& io)
+int groups(const ParsedArguments&, CliStreams& io)
 {
     Components c(io.err);
-    if (args.size() != 1) {
-        io.err << "Usage: rigwell-cli cs groups\n";
-        return 1;
-    }
     auto db = c.openDatabase(io.err);
     if (!db)
         return 1;
@@ -165,19 +155,16 @@ int groups(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
-int zones(const std::vector<std::string>& args, CliStreams& io)
+int zones(const ParsedArguments& args, CliStreams& io)
 {
     Components c(io.err);
-    if (args.size() != 2) {
-        io.err << "Usage: rigwell-cli cs zones GROUP\n";
-        return 1;
-    }
+    const std::string& group = args.operands[0];
     auto db = c.openDatabase(io.err);
     if (!db)
         return 1;
-    auto list = db->zones(args[1]);
+    auto list = db->zones(group);
     if (list.empty()) {
-        io.err << "rigwell-cli cs: no zone group \"" << args[1] << "\"\n";
+        io.err << "rigwell-cli cs: no zone group \"" << group << "\"\n";
         return 1;
     }
     for (const auto& z : list)
@@ -185,19 +172,16 @@ int zones(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
-int search(const std::vector<std::string>& args, CliStreams& io)
+int search(const ParsedArguments& args, CliStreams& io)
 {
     Components c(io.err);
-    if (args.size() != 2) {
-        io.err << "Usage: rigwell-cli cs search TEXT\n";
-        return 1;
-    }
+    const std::string& text = args.operands[0];
     auto db = c.openDatabase(io.err);
     if (!db)
         return 1;
-    auto list = db->searchZones(args[1], 200);
+    auto list = db->searchZones(text, 200);
     if (list.empty()) {
-        io.err << "rigwell-cli cs: no zone matches \"" << args[1] << "\"\n";
+        io.err << "rigwell-cli cs: no zone matches \"" << text << "\"\n";
         return 1;
     }
     for (const auto& z : list)
@@ -206,24 +190,23 @@ int search(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
-int seed(const std::vector<std::string>& args, CliStreams& io)
+int seed(const ParsedArguments& args, CliStreams& io)
 {
-    if (args.size() != 2) {
-        io.err << "Usage: rigwell-cli cs seed OUT.db\n";
-        return 1;
-    }
+    const std::string& out = args.operands[0];
     Components c(io.err);
     cs::IComponentLibrary* library = c.factory.library();
     if (library == nullptr) {
         io.err << "rigwell-cli cs seed: the coordinate system components are not available\n";
         return 1;
     }
-    const auto outcome = library->createSeededDatabase(args[1]);
+    const auto outcome = library->createSeededDatabase(out);
     if (!outcome.ok) {
         io.err << "rigwell-cli cs seed: " << outcome.error << '\n';
         return 1;
     }
-    io.out << outcome.summary << "log: " << args[1] << ".seeding.log\n";
+    io.out << outcome.summary;
+    if (!outcome.logPath.empty())
+        io.out << "log: " << outcome.logPath << '\n';
     return 0;
 }
 
@@ -253,86 +236,74 @@ RecordPtr withSubgrid(Components& c, std::shared_ptr<IWorkAreaDatabase> database
     return system.record();
 }
 
-int csib(const std::vector<std::string>& args, CliStreams& io)
+int csib(const ParsedArguments& args, CliStreams& io)
 {
     Components c(io.err);
-    std::vector<std::string> rest(args.begin() + 1, args.end());
     double version = 1.0;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != "--version")
-            continue;
-        auto v = i + 1 < rest.size() ? number(rest[i + 1]) : std::nullopt;
+    if (const auto text = args.value("version")) {
+        auto v = number(*text);
         if (!v || (*v != 1.0 && *v != 1.1 && *v != 1.4 && *v != 10.5)) {
             io.err << "rigwell-cli cs csib: the version is 1.0, 1.1, 1.4 or 10.5\n";
             return 1;
         }
         version = *v;
-        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i), rest.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        break;
     }
-    std::string subgrid;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != "--subgrid")
-            continue;
-        if (i + 1 >= rest.size() || version != 10.5) {
-            io.err << "rigwell-cli cs csib: --subgrid FILE.sgd needs --version 10.5\n";
-            return 1;
-        }
-        subgrid = rest[i + 1];
-        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i), rest.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        break;
+    const std::string subgrid = args.value("subgrid").value_or("");
+    if (args.has("subgrid") && version != 10.5) {
+        io.err << "rigwell-cli cs csib: --subgrid FILE.sgd needs --version 10.5\n";
+        return 1;
+    }
+    const int sources = int(args.has("zone")) + int(args.has("epsg")) + int(args.has("dc"));
+    if (sources != 1) {
+        return usageError("cs csib", "name the coordinate system with one of --zone, --epsg and --dc", io);
     }
     RecordPtr record;
-    std::string out;
+    const std::string& out = args.operands[0];
     std::shared_ptr<IWorkAreaDatabase> database;
-    if (rest.size() == 4 && rest[0] == "--zone") {
+    if (args.has("zone")) {
+        const auto names = args.valuesOfLast("zone");
         auto db = c.openDatabase(io.err);
         if (!db)
             return 1;
-        auto zone = db->findZone(rest[1], rest[2]);
+        auto zone = db->findZone(names[0], names[1]);
         if (!zone.ok()) {
-            io.err << "rigwell-cli cs: no zone \"" << rest[2] << "\" in the group \"" << rest[1] << "\"\n";
+            io.err << "rigwell-cli cs: no zone \"" << names[1] << "\" in the group \"" << names[0] << "\"\n";
             return 1;
         }
         record = zone.value;
-        out = rest[3];
         database = db;
-    } else if (rest.size() == 3 && rest[0] == "--epsg") {
+    } else if (const auto epsg = args.value("epsg")) {
         auto db = c.openDatabase(io.err);
         if (!db)
             return 1;
-        auto code = number(rest[1]);
+        auto code = number(*epsg);
         std::optional<ZoneEntry> entry;
         if (code && *code > 0 && *code == std::floor(*code))
-            for (const auto& z : db->searchZones(rest[1], 1))
+            for (const auto& z : db->searchZones(*epsg, 1))
                 if (z.code == static_cast<std::int32_t>(*code))
                     entry = z;
         auto zone = entry ? db->findZone(entry->group, entry->name) : CsResult<RecordPtr>{kNoSuchRecord, nullptr};
         if (!zone.ok()) {
-            io.err << "rigwell-cli cs: no zone of code EPSG:" << rest[1] << " in the database\n";
+            io.err << "rigwell-cli cs: no zone of code EPSG:" << *epsg << " in the database\n";
             return 1;
         }
         record = zone.value;
-        out = rest[2];
         database = db;
-    } else if (rest.size() == 3 && rest[0] == "--dc") {
+    } else {
+        const std::string dc = *args.value("dc");
         std::shared_ptr<IDcToIRecord> importer;
         HResult r = c.factory.createAs(kProgIdDcToIRecord, importer);
         if (succeeded(r))
-            r = importer->import(rest[1], record);
-        if (const std::string note = kindNote(rest[1]); !note.empty()) {
-            io.err << "rigwell-cli cs: cannot read " << rest[1] << note << '\n';
+            r = importer->import(dc, record);
+        if (const std::string note = kindNote(dc); !note.empty()) {
+            io.err << "rigwell-cli cs: cannot read " << dc << note << '\n';
             return 1;
         }
         if (failed(r) || !record) {
-            io.err << "rigwell-cli cs: " << rest[1] << ": no coordinate system could be taken from the DC file ("
+            io.err << "rigwell-cli cs: " << dc << ": no coordinate system could be taken from the DC file ("
                    << hex(r) << ")\n";
             return 1;
         }
-        out = rest[2];
-    } else {
-        io.err << "Usage: rigwell-cli cs csib (--zone GROUP ZONE | --epsg CODE | --dc FILE.dc) OUT.blb [--version V]\n";
-        return 1;
     }
 
     if (!subgrid.empty()) {
@@ -383,20 +354,13 @@ bool writeSvg(const std::string& path, const Picture& picture, CliStreams& io, c
     return true;
 }
 
-int show(std::vector<std::string> args, CliStreams& io)
+int show(const ParsedArguments& args, CliStreams& io)
 {
     Components c(io.err);
     // --picture OUT.svg: the zone's area of use on a graticule, besides the report.
-    std::string picture;
-    if (auto it = std::find(args.begin(), args.end(), "--picture"); it != args.end() && it + 1 != args.end()) {
-        picture = *(it + 1);
-        args.erase(it, it + 2);
-    }
-    if (args.size() != 2) {
-        io.err << "Usage: rigwell-cli cs show FILE.blb [--picture OUT.svg]\n";
-        return 1;
-    }
-    RecordPtr record = readCsib(c, args[1], io);
+    const std::string picture = args.value("picture").value_or("");
+    const std::string& path = args.operands[0];
+    RecordPtr record = readCsib(c, path, io);
     if (!record)
         return 1;
     // The report's own text: the component's, then the extents of an embedded subgrid.
@@ -418,7 +382,7 @@ int show(std::vector<std::string> args, CliStreams& io)
         if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n'))
             lines += text[at];
     // Read again for the version field: the file may have gone or grown past the limit since.
-    const auto bytes = readFile(args[1]);
+    const auto bytes = readFile(path);
     const auto [version, littleEndian] =
         bytes && bytes->size() <= kMaxCsibSize ? readCsibVersionField(*bytes) : CsibVersionField{};
     io.out << terminalSafe(lines, true);  // names the CSIB brought
@@ -485,54 +449,41 @@ std::optional<std::array<double, 3>> pointOf(std::string_view line)
     return values;
 }
 
-constexpr const char* kTransformUsage =
-    "Usage: rigwell-cli cs transform FILE.blb (LAT LON HEIGHT | POINTS | -) [--wgs84] [--no-adjustment]\n";
-
-int transform(std::vector<std::string> args, CliStreams& io)
+int transform(const ParsedArguments& parsed, CliStreams& io)
 {
     // --wgs84: the position is on WGS 84 (as a receiver measures it), so the datum's shift applies.
     // --no-adjustment: the zone's bare projection, without the site's horizontal adjustment.
-    std::int32_t fromKind = kGeodeticCoordinates;
-    bool withAdjustment = true;
-    for (auto flag : {"--wgs84", "--no-adjustment"}) {
-        auto at = std::find(args.begin(), args.end(), flag);
-        if (at == args.end())
-            continue;
-        args.erase(at);
-        if (std::string_view(flag) == "--wgs84")
-            fromKind = kWgs84GeodeticCoordinates;
-        else
-            withAdjustment = false;
-    }
-    if (args.size() != 5 && args.size() != 3) {
-        io.err << kTransformUsage;
-        return 1;
-    }
-    const bool single = args.size() == 5;
+    const std::int32_t fromKind = parsed.has("wgs84") ? kWgs84GeodeticCoordinates : kGeodeticCoordinates;
+    const bool withAdjustment = !parsed.has("no-adjustment");
+    // The operands after the file: LAT LON HEIGHT, or a file of points ("-": standard input).
+    const std::vector<std::string>& args = parsed.operands;
+    if (args.size() == 3)
+        return usageError("cs transform", "give LAT LON HEIGHT, or POINTS, or - for standard input", io);
+    const bool single = args.size() == 4;
     std::optional<std::array<double, 3>> one;
     if (single) {
-        one = pointOf(args[2] + ' ' + args[3] + ' ' + args[4]);
+        one = pointOf(args[1] + ' ' + args[2] + ' ' + args[3]);
         if (!one) {
             io.err << "rigwell-cli cs transform: LAT and LON are degrees (-90 to 90, -360 to 360), HEIGHT metres\n";
             return 1;
         }
     }
     std::ifstream pointsFile;
-    if (!single && args[2] != "-") {
+    if (!single && args[1] != "-") {
         // Points may come through a named pipe as through standard input; other files that are not
         // regular would read without end.
-        const std::string kind = nonRegularFileKind(args[2]);
+        const std::string kind = nonRegularFileKind(args[1]);
         if (!kind.empty() && kind != "a named pipe")
             pointsFile.setstate(std::ios::failbit);
         else
-            pointsFile.open(args[2]);
+            pointsFile.open(args[1]);
         if (!pointsFile) {
-            io.err << "rigwell-cli cs: cannot read " << args[2] << kindNote(args[2]) << '\n';
+            io.err << "rigwell-cli cs: cannot read " << args[1] << kindNote(args[1]) << '\n';
             return 1;
         }
     }
     Components c(io.err);
-    RecordPtr record = readCsib(c, args[1], io);
+    RecordPtr record = readCsib(c, args[0], io);
     if (!record)
         return 1;
     GridPositions positions;
@@ -584,7 +535,7 @@ int transform(std::vector<std::string> args, CliStreams& io)
         io.err << "rigwell-cli cs transform: Horizontal adjustment applied\n";
     if (unit != "metre")
         io.err << "rigwell-cli cs transform: Grid Unit: " << unit << '\n';
-    std::istream& in = args[2] != "-" ? static_cast<std::istream&>(pointsFile) : io.in;
+    std::istream& in = args[1] != "-" ? static_cast<std::istream&>(pointsFile) : io.in;
     std::string line;
     std::string out;
     std::size_t number = 0;
@@ -662,31 +613,25 @@ bool writePicture(const std::string& path, const Picture& picture, CliStreams& i
     return endsWith(".png") ? writePng(path, picture, io, command) : writeSvg(path, picture, io, command);
 }
 
-int subgrid(std::vector<std::string> args, CliStreams& io)
+int subgrid(const ParsedArguments& args, CliStreams& io)
 {
-    const char* usage =
-        "Usage: rigwell-cli cs subgrid --geoid MODEL --area SOUTH NORTH WEST EAST OUT.sgd [--picture OUT.png|OUT.svg]\n";
-    std::string picture;
-    if (auto it = std::find(args.begin(), args.end(), "--picture"); it != args.end() && it + 1 != args.end()) {
-        picture = *(it + 1);
-        args.erase(it, it + 2);
-    }
-    if (args.size() != 9 || args[1] != "--geoid" || args[3] != "--area") {
-        io.err << usage;
-        return 1;
-    }
+    if (!args.has("geoid") || !args.has("area"))
+        return usageError("cs subgrid", "--geoid MODEL and --area SOUTH NORTH WEST EAST are required", io);
+    const std::string picture = args.value("picture").value_or("");
     SubgridArea area;
     double* limits[] = {&area.south, &area.north, &area.west, &area.east};
+    const auto given = args.valuesOfLast("area");
     for (std::size_t i = 0; i < 4; ++i) {
-        auto v = number(args[4 + i]);
+        auto v = number(given[i]);
         if (!v) {
-            io.err << "rigwell-cli cs subgrid: SOUTH NORTH WEST EAST are degrees\n" << usage;
+            io.err << "rigwell-cli cs subgrid: SOUTH NORTH WEST EAST are degrees\n";
             return 1;
         }
         *limits[i] = *v;
     }
     Components c(io.err);
-    const std::string& model = args[2];
+    const std::string model = *args.value("geoid");
+    const std::string& out = args.operands[0];
     std::string name = model.substr(model.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
     GeoidSubgrid grid = makeGeoidSubgrid(c.factory, model, area, name);
@@ -695,8 +640,8 @@ int subgrid(std::vector<std::string> args, CliStreams& io)
         return 1;
     }
     PosixFileSystem files;
-    if (!files.replaceFile(args[8], grid.file)) {
-        io.err << "rigwell-cli cs subgrid: cannot write " << args[8] << '\n';
+    if (!files.replaceFile(out, grid.file)) {
+        io.err << "rigwell-cli cs subgrid: cannot write " << out << '\n';
         return 1;
     }
     char text[256];
@@ -726,34 +671,44 @@ int subgrid(std::vector<std::string> args, CliStreams& io)
     return 0;
 }
 
-int run(const std::vector<std::string>& args, CliStreams& io)
-{
-    if (args.empty()) {
-        io.err << "Usage: rigwell-cli " << kUsage << '\n';
-        return 1;
-    }
-    const std::string& what = args[0];
-    if (what == "groups")
-        return groups(args, io);
-    if (what == "zones")
-        return zones(args, io);
-    if (what == "search")
-        return search(args, io);
-    if (what == "seed")
-        return seed(args, io);
-    if (what == "csib")
-        return csib(args, io);
-    if (what == "show")
-        return show(args, io);
-    if (what == "transform")
-        return transform(args, io);
-    if (what == "subgrid")
-        return subgrid(args, io);
-    io.err << "rigwell-cli cs: unknown subcommand \"" << what << "\"\nUsage: rigwell-cli " << kUsage << '\n';
-    return 1;
-}
-
-const CliRegistration registration{{"cs", kUsage, run}};
+const CliRegistration kGroups({"cs groups", "", "List the zone groups of the coordinate system database.", {}, 0, 0, groups});
+const CliRegistration kZones({"cs zones", "GROUP", "List the zones of a group (its name in any case), each with its EPSG code.",
+                              {}, 1, 1, zones});
+const CliRegistration kSearch({"cs search", "TEXT",
+                               "List the zones found by every word of TEXT in their group, name or EPSG name, in any "
+                               "case, or by EPSG code.",
+                               {}, 1, 1, search});
+const CliRegistration kCsib(
+    {"cs csib", "(--zone GROUP ZONE | --epsg CODE | --dc FILE.dc) [OPTION]... OUT.blb",
+     "Write the coordinate system block (CSIB) of a zone, by group and name or by EPSG code, or of a DC file.",
+     {{"zone", "GROUP ZONE", "the zone of this name in this group", 2},
+      {"epsg", "CODE", "the zone of this EPSG code"},
+      {"dc", "FILE.dc", "the coordinate system of a DC file"},
+      {"version", "V", "the CSIB version: 1.0 (the default), 1.1, 1.4 or 10.5"},
+      {"subgrid", "FILE.sgd", "embed this geoid subgrid in the geoid (version 10.5 only)"}},
+     1, 1, csib});
+const CliRegistration kShow({"cs show", "[--picture OUT.svg] FILE.blb", "Show the coordinate system of a CSIB file.",
+                             {{"picture", "OUT.svg", "draw the zone's area of use on a graticule as well"}}, 1, 1, show});
+const CliRegistration kTransform(
+    {"cs transform", "[OPTION]... FILE.blb (LAT LON HEIGHT | POINTS | -)",
+     "Transform a position (degrees and metres) to the grid coordinates of the CSIB's zone, in the zone's unit, on "
+     "the zone's datum, with the site's horizontal adjustment; many points are read as \"LAT LON HEIGHT\" lines from "
+     "the file POINTS or, with -, from standard input, one output line per point.",
+     {{"wgs84", "", "the position is on WGS 84, as a receiver measures it: the datum's shift applies"},
+      {"no-adjustment", "", "the zone's bare projection, without the site's horizontal adjustment"}},
+     2, 4, transform});
+const CliRegistration kSubgrid(
+    {"cs subgrid", "--geoid MODEL --area SOUTH NORTH WEST EAST [--picture OUT.png|OUT.svg] OUT.sgd",
+     "Make a geoid subgrid file from a geoid model PROJ can read (GTX or GeoTIFF) with the densest spacing that fits "
+     "the format; print the spacing and the largest interpolation error against the model.",
+     {{"geoid", "MODEL", "the geoid model file"},
+      {"area", "SOUTH NORTH WEST EAST", "the area's limits in degrees", 4},
+      {"picture", "OUT.png|OUT.svg", "draw the subgrid's heights and errors over the area as well (PNG or SVG)"}},
+     1, 1, subgrid});
+const CliRegistration kSeed({"cs seed", "OUT.db",
+                             "Seed a new coordinate system database from PROJ's EPSG data, printing the zones seeded "
+                             "and those left out by reason.",
+                             {}, 1, 1, seed});
 
 }  // namespace
 

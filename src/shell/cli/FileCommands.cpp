@@ -11,6 +11,7 @@
 #include "shell/ProgramAntennas.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
+#include "shell/cli/StandardInput.h"
 #include "shell/cli/TerminalDialogs.h"
 
 #include <algorithm>
@@ -31,26 +32,20 @@ namespace rt = recordtype;
 // One application file being worked on, with everything the file flows need.
 struct Session {
     Session(CliStreams& io, bool assumeYes)
-        : dialogs(io, assumeYes), container(file, dialogs), flows(file, container, dialogs, disk, options, identity)
+        : dialogs(io, assumeYes), container(file, dialogs), disk(posix, io.in),
+          flows(file, container, dialogs, disk, options, identity)
     {
     }
 
     ApplicationFile file;
     TerminalDialogs dialogs;
     Container container;
-    PosixFileSystem disk;
+    PosixFileSystem posix;
+    StandardInputFileSystem disk;  // "-" is standard input
     OpenFlowOptions options;
     ReceiverIdentity identity;  // no receiver is attached
     FileFlows flows;
 };
-
-// Takes --force off the arguments; true when it was there.
-bool takeForce(std::vector<std::string>& args)
-{
-    const auto before = args.size();
-    std::erase(args, std::string("--force"));
-    return args.size() != before;
-}
 
 // A file the user has write-protected is not replaced unless --force says so.
 bool mayReplace(FileSystem& disk, const std::string& path, bool force, CliStreams& io)
@@ -193,55 +188,40 @@ private:
     int deviceType_ = 0;
 };
 
-int dump(const std::vector<std::string>& args, CliStreams& io)
+int dump(const ParsedArguments& args, CliStreams& io)
 {
-    if (args.size() != 1) {
-        io.err << "Usage: rigwell-cli dump FILE\n";
-        return 1;
-    }
     Session session(io, true);
-    if (!session.flows.readPath(args[0]))
+    if (!session.flows.readPath(args.operands[0]))
         return 1;
     Dumper(session.file, io.out).all();
     return 0;
 }
 
-int rewrite(std::vector<std::string> args, CliStreams& io)
+int rewrite(const ParsedArguments& args, CliStreams& io)
 {
-    const bool force = takeForce(args);
-    std::vector<std::string> paths;
-    bool assumeYes = false;
-    for (const auto& a : args) {
-        if (a == "--yes")
-            assumeYes = true;
-        else
-            paths.push_back(a);
-    }
-    if (paths.size() != 2) {
-        io.err << "Usage: rigwell-cli rewrite [--yes] [--force] IN OUT\n";
-        return 1;
-    }
+    const std::string& in = args.operands[0];
+    const std::string& out = args.operands[1];
     // An empty IN would fall through to the Open dialog, which a terminal cannot show.
-    for (const auto& [path, what] : {std::pair{paths[0], "IN"}, std::pair{paths[1], "OUT"}}) {
+    for (const auto& [path, what] : {std::pair{in, "IN"}, std::pair{out, "OUT"}}) {
         if (path.empty()) {
             io.err << "rigwell-cli rewrite: " << what << " is an empty file name\n";
             return 1;
         }
     }
-    Session session(io, assumeYes);
-    session.options.inputFile = paths[0];
+    Session session(io, args.has("yes"));
+    session.options.inputFile = in;
     FileLocation location;
     if (!session.flows.open(location))
         return 1;
     const auto image = session.container.writeFileImage();
     if (!image) {
-        io.err << "rigwell-cli: \"" << paths[0] << "\" is too large to be written as an application file\n";
+        io.err << "rigwell-cli: \"" << in << "\" is too large to be written as an application file\n";
         return 1;
     }
-    if (!mayReplace(session.disk, paths[1], force, io))
+    if (!mayReplace(session.disk, out, args.has("force"), io))
         return 1;
-    if (!session.disk.replaceFile(paths[1], *image)) {
-        io.err << "rigwell-cli: unable to write \"" << paths[1] << "\"\n";
+    if (!session.disk.replaceFile(out, *image)) {
+        io.err << "rigwell-cli: unable to write \"" << out << "\"\n";
         return 1;
     }
     return 0;
@@ -291,63 +271,48 @@ std::optional<TextNode> textFormOf(const std::string& path, CliStreams& io, Ante
     return ApplicationFileText::exportFile(session.file, methods.query());
 }
 
-int exportText(std::vector<std::string> args, CliStreams& io)
+int exportText(const ParsedArguments& args, CliStreams& io)
 {
-    const bool force = takeForce(args);
-    if (args.empty() || args.size() > 2) {
-        io.err << "Usage: rigwell-cli export [--force] FILE.cfg [OUT.json]\n";
-        return 1;
-    }
     AntennaMethodNames methods;
-    const auto text = textFormOf(args[0], io, methods);
+    const auto text = textFormOf(args.operands[0], io, methods);
     if (!text)
         return 1;
     const std::string json = toJson(*text);
-    if (args.size() == 1) {
+    if (args.operands.size() == 1) {
         io.out << json;
-        io.out.flush();
-        return io.out ? 0 : 1;
+        return 0;
     }
     PosixFileSystem disk;
-    if (!mayReplace(disk, args[1], force, io))
+    if (!mayReplace(disk, args.operands[1], args.has("force"), io))
         return 1;
-    if (!disk.replaceFile(args[1], std::vector<std::uint8_t>(json.begin(), json.end()))) {
-        io.err << "rigwell-cli: unable to write \"" << args[1] << "\"\n";
+    if (!disk.replaceFile(args.operands[1], std::vector<std::uint8_t>(json.begin(), json.end()))) {
+        io.err << "rigwell-cli: unable to write \"" << args.operands[1] << "\"\n";
         return 1;
     }
     return 0;
 }
 
-int importText(std::vector<std::string> args, CliStreams& io)
+int importText(const ParsedArguments& args, CliStreams& io)
 {
-    const bool force = takeForce(args);
-    std::vector<std::string> paths;
-    bool internalOnly = false;
-    for (const auto& a : args) {
-        if (a == "--internal-only")
-            internalOnly = true;
-        else
-            paths.push_back(a);
-    }
-    if (paths.size() != 2) {
-        io.err << "Usage: rigwell-cli import [--internal-only] [--force] FILE.json OUT.cfg\n";
-        return 1;
-    }
+    const std::string& in = args.operands[0];
+    const std::string& out = args.operands[1];
+    const bool internalOnly = args.has("internal-only");
     constexpr std::size_t kLargestText = 16u << 20;  // far above the text of the largest application file
     PosixFileSystem disk;
-    const auto bytes = disk.readPrefix(paths[0], kLargestText + 1);
+    StandardInputFileSystem input(disk, io.in);
+    const auto bytes = input.readPrefix(in, kLargestText + 1);
     if (!bytes) {
-        io.err << "rigwell-cli: unable to open \"" << paths[0] << "\"\n";
+        io.err << "rigwell-cli: unable to open \"" << in << "\"\n";
         return 1;
     }
     if (bytes->size() > kLargestText) {
-        io.err << "rigwell-cli: \"" << paths[0] << "\" is too large for the text of an application file\n";
+        io.err << "rigwell-cli: \"" << in << "\" is too large for the text of an application file\n";
         return 1;
     }
     std::string error;
     const auto document = fromJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
     if (!document) {
-        io.err << "rigwell-cli: \"" << paths[0] << "\" is not JSON: " << error << '\n';
+        io.err << "rigwell-cli: \"" << in << "\" is not JSON: " << error << '\n';
         return 1;
     }
     ApplicationFile file;
@@ -357,63 +322,63 @@ int importText(std::vector<std::string> args, CliStreams& io)
     // The first refusals say what is wrong; a text that is wrong throughout need not list it all.
     constexpr std::size_t kRefusalsShown = 20;
     for (std::size_t i = 0; i < report.refusals.size() && i < kRefusalsShown; ++i)
-        io.err << "rigwell-cli: " << paths[0] << ": " << report.refusals[i] << '\n';
+        io.err << "rigwell-cli: " << in << ": " << report.refusals[i] << '\n';
     if (report.refusals.size() > kRefusalsShown)
-        io.err << "rigwell-cli: " << paths[0] << ": " << report.refusals.size() - kRefusalsShown << " more refusals\n";
+        io.err << "rigwell-cli: " << in << ": " << report.refusals.size() - kRefusalsShown << " more refusals\n";
     for (const auto& w : report.warnings)
-        io.err << "rigwell-cli: " << paths[0] << ": warning: " << w << '\n';
+        io.err << "rigwell-cli: " << in << ": warning: " << w << '\n';
     if (!report.refusals.empty())
         return 1;
     TerminalDialogs dialogs(io, true);
     Container container(file, dialogs);
     const auto image = container.writeFileImage();
     if (!image) {
-        io.err << "rigwell-cli: \"" << paths[0] << "\" is too large to be written as an application file\n";
+        io.err << "rigwell-cli: \"" << in << "\" is too large to be written as an application file\n";
         return 1;
     }
-    if (!mayReplace(disk, paths[1], force, io))
+    if (!mayReplace(disk, out, args.has("force"), io))
         return 1;
-    if (!disk.replaceFile(paths[1], *image)) {
-        io.err << "rigwell-cli: unable to write \"" << paths[1] << "\"\n";
+    if (!disk.replaceFile(out, *image)) {
+        io.err << "rigwell-cli: unable to write \"" << out << "\"\n";
         return 1;
     }
     return 0;
 }
 
 // Exit status as diff(1) has it: 0 equal, 1 different, 2 trouble.
-int diffFiles(const std::vector<std::string>& args, CliStreams& io)
+int diffFiles(const ParsedArguments& args, CliStreams& io)
 {
-    if (args.size() != 2) {
-        io.err << "Usage: rigwell-cli diff A.cfg B.cfg\n";
-        return 2;
-    }
     AntennaMethodNames methods;
-    const auto before = textFormOf(args[0], io, methods);
-    const auto after = before ? textFormOf(args[1], io, methods) : std::nullopt;
+    const auto before = textFormOf(args.operands[0], io, methods);
+    const auto after = before ? textFormOf(args.operands[1], io, methods) : std::nullopt;
     if (!before || !after)
         return 2;
     const auto lines = ApplicationFileText::differences(*before, *after);
     for (const auto& line : lines)
         io.out << line << '\n';
-    io.out.flush();
-    if (!io.out)
-        return 2;
     return lines.empty() ? 0 : 1;
 }
 
-const CliRegistration kDump({"dump", "dump FILE                 print every record of an application file", dump});
-const CliRegistration kRewrite(
-    {"rewrite", "rewrite [--yes] [--force] IN OUT    open IN as the editor does and write it to OUT", rewrite});
-const CliRegistration kExport(
-    {"export", "export [--force] FILE.cfg [OUT.json]    write every record of FILE as JSON (to standard output without OUT)",
-     exportText});
-const CliRegistration kImport({"import",
-                               "import [--internal-only] [--force] FILE.json OUT.cfg    check the JSON text of an application file "
-                               "and write the file",
+const CliRegistration kDump({"dump", "FILE", "Print every record of an application file with its decoded fields (FILE - is standard input).",
+                             {}, 1, 1, dump});
+const OptionSpec kForce{"force", "", "replace OUT even when it is write-protected"};
+
+const CliRegistration kRewrite({"rewrite", "[--yes] [--force] IN OUT", "Open IN as the editor does and write it to OUT.",
+                                {{"yes", "", "answer Yes to the questions of the open flow (an older file version is updated)"},
+                                 kForce},
+                                2, 2, rewrite});
+const CliRegistration kExport({"export", "[--force] FILE.cfg [OUT.json]",
+                               "Write every record of FILE as JSON text, to standard output without OUT (FILE - is standard input).",
+                               {kForce}, 1, 2, exportText});
+const CliRegistration kImport({"import", "[--internal-only] [--force] FILE.json OUT.cfg",
+                               "Check the JSON text of an application file and write the file; nothing is written when a value is "
+                               "refused (FILE.json - is standard input).",
+                               {{"internal-only", "", "allow the records and values of internal features"}, kForce}, 2, 2,
                                importText});
-const CliRegistration kDiff(
-    {"diff", "diff A.cfg B.cfg    list the differences field by field; exit status 0 equal, 1 different, 2 trouble",
-     diffFiles});
+const CliRegistration kDiff({"diff", "A.cfg B.cfg",
+                             "List the differences field by field; the exit status is 0 when the files are equal, 1 when they "
+                             "differ and 2 on trouble.",
+                             {}, 2, 2, diffFiles, 2});
 
 }  // namespace
 

@@ -7,12 +7,8 @@
 namespace rigwell::cli {
 namespace {
 
-int paths(const std::vector<std::string>& args, CliStreams& io)
+int paths(const ParsedArguments&, CliStreams& io)
 {
-    if (!args.empty()) {
-        io.err << "usage: rigwell-cli paths\n";
-        return 1;
-    }
     auto line = [&io](const char* what, const std::string& path) {
         io.out << what << ": " << (path.empty() ? std::string("(not found)") : path) << '\n';
     };
@@ -20,12 +16,13 @@ int paths(const std::vector<std::string>& args, CliStreams& io)
     line("help pages", help);
     line("icon", InstallLayout::iconFile());
     line("antenna catalogue", InstallLayout::antennaCatalogue());
-    io.out.flush();
     return help.empty() ? 1 : 0;
 }
 
-const CliRegistration registration(
-    {"paths", "paths    show where the help pages, the icon and the antenna catalogue are found (status 1 without help pages)", paths});
+const CliRegistration registration({"paths", "",
+                                    "Show where the help pages, the icon and the antenna catalogue are found; the exit status "
+                                    "is 1 without help pages, so that an installation can be checked.",
+                                    {}, 0, 0, paths});
 
 }  // namespace
 }  // namespace rigwell::cli

@@ -40,6 +40,12 @@ namespace rigwell::cli {
 namespace {
 
 struct ReceiverArguments {
+    explicit ReceiverArguments(const ParsedArguments& args)
+        : positional(args.operands), ports(args.values("port")), keyFile(args.value("key-file")), yes(args.has("yes")),
+          eraseRam(args.has("erase-ram")), eraseFiles(args.has("erase-files"))
+    {
+    }
+
     std::vector<std::string> positional;
     std::vector<std::string> ports;
     std::optional<std::string> keyFile;
@@ -47,50 +53,6 @@ struct ReceiverArguments {
     bool eraseRam = false;
     bool eraseFiles = false;
 };
-
-// "--name VALUE" or "--name=VALUE"; flags as given. Nothing on anything unknown.
-std::optional<ReceiverArguments> parseArguments(const std::vector<std::string>& args, bool resetFlags)
-{
-    ReceiverArguments a;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](const std::string& name, std::string& out) {
-            if (arg == name && i + 1 < args.size()) {
-                out = args[++i];
-                return true;
-            }
-            if (arg.rfind(name + "=", 0) == 0) {
-                out = arg.substr(name.size() + 1);
-                return true;
-            }
-            return false;
-        };
-        std::string text;
-        if (value("--port", text)) {
-            if (text.empty())
-                return std::nullopt;
-            a.ports.push_back(text);
-            continue;
-        }
-        if (value("--key-file", text)) {
-            a.keyFile = text;
-            continue;
-        }
-        if (arg == "--yes")
-            a.yes = true;
-        else if (resetFlags && arg == "--erase-ram")
-            a.eraseRam = true;
-        else if (resetFlags && arg == "--erase-files")
-            a.eraseFiles = true;
-        else if (arg.rfind("--", 0) == 0)
-            return std::nullopt;
-        else
-            a.positional.push_back(arg);
-    }
-    if (a.ports.empty())
-        return std::nullopt;
-    return a;
-}
 
 // The key material: the file named by --key-file, else by the setting "Authentication"/"Key File".
 // Without it only receivers that need no authentication can be served.
@@ -161,10 +123,16 @@ struct ReceiverContext {
     ProgressLine progressLine;
 };
 
-int usage(CliStreams& io, const std::string& text)
+// The arguments, when the ports named are as the command needs them (else a usage error is shown).
+std::optional<ReceiverArguments> portsChecked(const ParsedArguments& args, const char* command, CliStreams& io,
+                                              bool onePort = false)
 {
-    io.err << "usage: rigwell-cli " << text << '\n';
-    return 1;
+    ReceiverArguments a(args);
+    const std::string problem = portProblem(a.ports, onePort);
+    if (problem.empty())
+        return a;
+    usageError(command, problem, io);
+    return std::nullopt;
 }
 
 // A directory line with its stored name, the receiver's text, made safe for the terminal; the three
@@ -192,13 +160,11 @@ std::unique_ptr<RemoteFileDialog> openRemote(ReceiverContext& c, RemoteFileDialo
     return dialog;
 }
 
-int directoryCommand(const std::vector<std::string>& args, CliStreams& io)
+int directoryCommand(const ParsedArguments& args, CliStreams& io)
 {
-    const auto a = parseArguments(args, false);
-    if (!a || !a->positional.empty())
-        return usage(io, "dir --port PATH [--port PATH...]");
-    if (const std::string twice = repeatedPort(a->ports); !twice.empty())
-        return usage(io, "dir --port PATH [--port PATH...] (" + twice + ")");
+    const auto a = portsChecked(args, "dir", io);
+    if (!a)
+        return 1;
     return runOnPorts(a->ports, io, [&a](const std::string& port, CliStreams& own) -> ChildOutcome {
         ReceiverContext c(*a, port, own);
         bool fetched = false;
@@ -232,11 +198,11 @@ int fileAction(ReceiverContext& c, RemoteFileDialog::Mode mode, const std::strin
     return 1;
 }
 
-int getCommand(const std::vector<std::string>& args, CliStreams& io)
+int getCommand(const ParsedArguments& args, CliStreams& io)
 {
-    const auto a = parseArguments(args, false);
-    if (!a || a->positional.size() != 2 || a->ports.size() != 1)
-        return usage(io, "get --port PATH NAME OUT");
+    const auto a = portsChecked(args, "get", io, true);
+    if (!a)
+        return 1;
     ReceiverContext c(*a, a->ports.front(), io);
     bool fetched = false;
     if (fileAction(c, RemoteFileDialog::Mode::Get, a->positional[0], io, fetched) != 0 || !fetched)
@@ -260,21 +226,21 @@ int getCommand(const std::vector<std::string>& args, CliStreams& io)
     return 0;
 }
 
-int activateCommand(const std::vector<std::string>& args, CliStreams& io)
+int activateCommand(const ParsedArguments& args, CliStreams& io)
 {
-    const auto a = parseArguments(args, false);
-    if (!a || a->positional.size() != 1 || a->ports.size() != 1)
-        return usage(io, "activate --port PATH NAME");
+    const auto a = portsChecked(args, "activate", io, true);
+    if (!a)
+        return 1;
     ReceiverContext c(*a, a->ports.front(), io);
     bool fetched = false;
     return fileAction(c, RemoteFileDialog::Mode::Activate, a->positional[0], io, fetched);
 }
 
-int deleteCommand(const std::vector<std::string>& args, CliStreams& io)
+int deleteCommand(const ParsedArguments& args, CliStreams& io)
 {
-    const auto a = parseArguments(args, false);
-    if (!a || a->positional.size() != 1 || a->ports.size() != 1)
-        return usage(io, "delete --port PATH NAME [--yes]");
+    const auto a = portsChecked(args, "delete", io, true);
+    if (!a)
+        return 1;
     ReceiverContext c(*a, a->ports.front(), io);
     bool fetched = false;
     return fileAction(c, RemoteFileDialog::Mode::Delete, a->positional[0], io, fetched);
@@ -314,13 +280,11 @@ std::optional<bool> replaceOnAll(const ReceiverArguments& a, CliStreams& io)
                             MessageIcon::Question);
 }
 
-int transmitCommand(const std::vector<std::string>& args, CliStreams& io)
+int transmitCommand(const ParsedArguments& args, CliStreams& io)
 {
-    const auto a = parseArguments(args, false);
-    if (!a || a->positional.size() != 1)
-        return usage(io, "transmit --port PATH [--port PATH...] FILE [--yes]");
-    if (const std::string twice = repeatedPort(a->ports); !twice.empty())
-        return usage(io, "transmit --port PATH [--port PATH...] FILE [--yes] (" + twice + ")");
+    const auto a = portsChecked(args, "transmit", io);
+    if (!a)
+        return 1;
     if (a->ports.size() == 1)
         return transmitOne(*a, a->ports.front(), io).status;
     const std::optional<bool> replace = replaceOnAll(*a, io);
@@ -333,11 +297,11 @@ int transmitCommand(const std::vector<std::string>& args, CliStreams& io)
     });
 }
 
-int resetCommand(const std::vector<std::string>& args, CliStreams& io)
+int resetCommand(const ParsedArguments& args, CliStreams& io)
 {
-    const auto a = parseArguments(args, true);
-    if (!a || !a->positional.empty() || a->ports.size() != 1)
-        return usage(io, "reset --port PATH [--erase-ram] [--erase-files] [--yes]");
+    const auto a = portsChecked(args, "reset", io, true);
+    if (!a)
+        return 1;
     ReceiverContext c(*a, a->ports.front(), io);
     ResetReceiverDialog dialog(c.session, c.dialogs, c.host);
     dialog.eraseRamBox().setChecked(a->eraseRam);
@@ -347,19 +311,32 @@ int resetCommand(const std::vector<std::string>& args, CliStreams& io)
     return dialog.succeeded() ? 0 : 1;
 }
 
-const CliRegistration dirRegistration({"dir", "dir --port PATH [--port PATH...]    list the application files stored in each receiver (every receiver command takes --key-file PATH)",
-                                       directoryCommand});
-const CliRegistration getRegistration({"get", "get --port PATH NAME OUT    fetch the receiver's file NAME into OUT",
-                                       getCommand});
+const OptionSpec kYes{"yes", "", "answer Yes to every question (without it, the end of input answers No)"};
+
+const CliRegistration dirRegistration(
+    {"dir", "--port PATH [--port PATH]... [OPTION]...",
+     "List the application files stored in the receiver, or in each receiver named.",
+     receiverOptions({}, true), 0, 0, directoryCommand});
+const CliRegistration getRegistration(
+    {"get", "--port PATH [OPTION]... NAME OUT",
+     "Fetch the receiver's file NAME into OUT; a file of an older application file version is written only when its "
+     "update to the current version is confirmed.",
+     receiverOptions({kYes}), 2, 2, getCommand});
 const CliRegistration transmitRegistration(
-    {"transmit", "transmit --port PATH [--port PATH...] FILE [--yes]    send FILE to each receiver (stored and/or applied as it says)",
-     transmitCommand});
-const CliRegistration activateRegistration(
-    {"activate", "activate --port PATH NAME    make the receiver's file NAME the active one", activateCommand});
-const CliRegistration deleteRegistration(
-    {"delete", "delete --port PATH NAME [--yes]    delete the receiver's file NAME", deleteCommand});
+    {"transmit", "--port PATH [--port PATH]... [OPTION]... FILE",
+     "Send FILE to the receiver, or to each receiver named (stored and/or applied as it says).",
+     receiverOptions({kYes}, true), 1, 1, transmitCommand});
+const CliRegistration activateRegistration({"activate", "--port PATH [OPTION]... NAME",
+                                            "Make the receiver's file NAME the active one.", receiverOptions(), 1, 1,
+                                            activateCommand});
+const CliRegistration deleteRegistration({"delete", "--port PATH [OPTION]... NAME", "Delete the receiver's file NAME.",
+                                          receiverOptions({kYes}), 1, 1, deleteCommand});
 const CliRegistration resetRegistration(
-    {"reset", "reset --port PATH [--erase-ram] [--erase-files] [--yes]    reset the receiver", resetCommand});
+    {"reset", "--port PATH [OPTION]...", "Reset the receiver.",
+     receiverOptions({{"erase-ram", "", "erase the receiver's memory as well"},
+                      {"erase-files", "", "erase the application files stored in the receiver as well"},
+                      kYes}),
+     0, 0, resetCommand});
 
 }  // namespace
 

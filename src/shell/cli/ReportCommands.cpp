@@ -9,20 +9,18 @@
 #include "shell/ProgramAntennas.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
+#include "shell/cli/StandardInput.h"
 
 #include <iostream>
 
 namespace rigwell::cli {
 namespace {
 
-int report(const std::vector<std::string>& args, CliStreams& io)
+int report(const ParsedArguments& args, CliStreams& io)
 {
-    if (args.size() != 1) {
-        io.err << "usage: rigwell-cli report FILE\n";
-        return 1;
-    }
     HeadlessDialogs dialogs(io.err);
-    PosixFileSystem fileSystem;
+    PosixFileSystem disk;
+    StandardInputFileSystem fileSystem(disk, io.in);
     DesktopTextViewer viewer;
     const IniSettingsReader settings;
     auto antennas = loadProgramAntennas(settings);
@@ -34,19 +32,20 @@ int report(const std::vector<std::string>& args, CliStreams& io)
     environment.antennas = antennas.get();
     environment.coordinateSystems = &coordinateSystems;
     std::vector<std::string> lines;
-    if (!reportLines(args[0], environment, lines))
+    if (!reportLines(args.operands[0], environment, lines))
         return 1;
     // The bytes of the report file; on a terminal, what a file brought (stored names, antenna and
     // coordinate system names) is escaped where it would reach it as control bytes.
     const bool terminal = &io.out == &std::cout && standardOutputIsTerminal();
     for (const auto& line : lines)
         io.out << (terminal ? terminalSafeReport(line) : line) << "\r\n";
-    io.out.flush();
-    return io.out ? 0 : 1;
+    return 0;
 }
 
-const CliRegistration registration({"report", "report FILE  write the report of an application file to standard output",
-                                    report});
+const CliRegistration registration({"report", "FILE",
+                                    "Write the report of an application file to standard output, coordinate system sections "
+                                    "included (FILE - is standard input).",
+                                    {}, 1, 1, report});
 
 }  // namespace
 }  // namespace rigwell::cli

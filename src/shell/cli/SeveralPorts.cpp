@@ -9,12 +9,32 @@
 
 namespace rigwell::cli {
 
-std::string repeatedPort(const std::vector<std::string>& ports)
+std::string portProblem(const std::vector<std::string>& ports, bool onePort)
 {
-    for (auto it = ports.begin(); it != ports.end(); ++it)
+    if (ports.empty())
+        return "--port PATH is required";
+    if (onePort && ports.size() > 1)
+        return "one --port only";
+    for (auto it = ports.begin(); it != ports.end(); ++it) {
+        if (it->empty())
+            return "--port needs a device path";
         if (std::find(it + 1, ports.end(), *it) != ports.end())
-            return "rigwell-cli: --port " + *it + " is named twice";
+            return "--port " + terminalSafe(*it) + " is named twice";
+    }
     return {};
+}
+
+std::vector<OptionSpec> receiverOptions(std::vector<OptionSpec> own, bool severalPorts)
+{
+    std::vector<OptionSpec> table{
+        {"port", "PATH",
+         severalPorts ? "the receiver's serial device; given more than once, every receiver at the same time"
+                      : "the receiver's serial device"},
+        {"key-file", "PATH",
+         "the key file for receivers that demand authentication (default: the setting \"Authentication\"/\"Key File\")"},
+    };
+    table.insert(table.end(), own.begin(), own.end());
+    return table;
 }
 
 int runOnPorts(const std::vector<std::string>& ports, CliStreams& io, const PortTask& task)

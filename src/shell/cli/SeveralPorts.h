@@ -19,7 +19,12 @@ using PortTask = std::function<ChildOutcome(const std::string& port, CliStreams&
 // "failed", the outcome and the time it took, tab-separated. The status is 0 when all succeeded.
 int runOnPorts(const std::vector<std::string>& ports, CliStreams& io, const PortTask& task);
 
-// The usage error for a port named twice, or nothing when all differ.
-std::string repeatedPort(const std::vector<std::string>& ports);
+// What is wrong with the --port options given: none, an empty one, one named twice, or several
+// where the command takes one; empty when they are right.
+std::string portProblem(const std::vector<std::string>& ports, bool onePort = false);
+
+// The option table of a receiver command: --port (several when the command runs on several
+// receivers), --key-file, then the command's own.
+std::vector<OptionSpec> receiverOptions(std::vector<OptionSpec> own = {}, bool severalPorts = false);
 
 }  // namespace rigwell::cli

@@ -304,10 +304,22 @@ TEST(CsdRegistry, FirstUseCopiesTheShippedDatabase)
     const std::string path = (testFolder() / "first" / "coordsys.db").string();
     setting::kCoordinateSystemDatabase.setValue(settings, path);
     ASSERT_FALSE(CsdRegistry::shippedDatabase().empty());
+    // The log is the user's state, not data beside the database.
+    const auto state = testFolder() / "first" / "state";
+    const char* oldState = std::getenv("XDG_STATE_HOME");
+    const std::string savedState = oldState ? oldState : "";
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     auto current = registry.currentDatabasePath();
+    const std::string logPath = DatabaseSeeder::logPathFor(path);
+    if (oldState)
+        ::setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
     ASSERT_EQ(current.code, kOk);
     EXPECT_EQ(std::filesystem::file_size(path), std::filesystem::file_size(CsdRegistry::shippedDatabase()));
-    EXPECT_TRUE(std::filesystem::exists(path + ".seeding.log"));
+    EXPECT_EQ(logPath, (state / "Rigwell" / "coordsys.db.seeding.log").string());
+    EXPECT_TRUE(std::filesystem::exists(logPath));
+    EXPECT_FALSE(std::filesystem::exists(path + ".seeding.log"));
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
     WorkAreaDatabase db;
     ASSERT_EQ(db.open(path), kOk);

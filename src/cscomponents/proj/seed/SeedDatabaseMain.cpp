@@ -16,7 +16,10 @@ int main(int argc, char** argv)
     const std::string path = argv[1];
     std::error_code ignored;
     std::filesystem::remove(path, ignored);  // a fresh database, never the sites of an old one
-    auto outcome = rigwell::cs::DatabaseSeeder::createSeeded(path);
+    // The log of the shipped database is shipped beside it.
+    rigwell::cs::DatabaseSeeder::Options options;
+    options.logPath = path + ".seeding.log";
+    auto outcome = rigwell::cs::DatabaseSeeder::createSeeded(path, options);
     if (!outcome.ok) {
         std::fprintf(stderr, "rigwell-seed-database: %s\n", outcome.error.c_str());
         return 1;
