@@ -24,14 +24,14 @@ if(TARGET rigwell-desktop)
   install(TARGETS rigwell-desktop LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
 endif()
 # The coordinate system components, the one part that links PROJ and SQLite.
-install(TARGETS rigwell-cs LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
+install(TARGETS rigwell-cs rigwell-cs-proj LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rigwell)
 install(FILES ${RIGWELL_SEEDED_DATABASE} ${RIGWELL_SEEDED_DATABASE}.seeding.log
         DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/coordsys)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help)
 # The pictures of the help pages, taken at build time (tools/screenshots) when the desktop program is built.
 if(RIGWELL_BUILD_QT)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/help/images DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/help
-          PATTERN .taken EXCLUDE)
+          PATTERN .copied EXCLUDE)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/share/antenna/catalogue.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/rigwell/antenna)
 install(FILES ${PROJECT_SOURCE_DIR}/share/rigwell.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -8,13 +8,14 @@ RIGWELL_PACKAGES=(
   cmake g++ ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libsqlite3-dev sqlite3 libproj-dev proj-data
+  proj-bin
   qt6-base-dev libqt6svg6
   clang
   rtklib
   ser2net
   nlohmann-json3-dev
   dpkg-dev file
-  lintian desktop-file-utils appstream shared-mime-info
+  lintian desktop-file-utils appstream shared-mime-info ccache
   xvfb openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
 )
 

@@ -1,5 +1,6 @@
 #include "appfile/ApplicationFileText.h"
 
+#include "receivers/DeviceTypes.h"
 #include "receivers/MessageType.h"
 
 #include <algorithm>
@@ -19,13 +20,6 @@ namespace rt = recordtype;
 using Part = ApplicationFile::SlotPart;
 
 constexpr const char* kUnknownRecord = "unknown record";
-
-// Device types whose byte 9 of the General Controls record is the GPS L2 tracking type.
-bool perSignalTracking(int deviceType)
-{
-    static constexpr int kTypes[] = {0, 11, 15, 20, 22, 23, 25, 33, 34, 35, 36, 37, 50, 52, 58};
-    return std::find(std::begin(kTypes), std::end(kTypes), deviceType) != std::end(kTypes);
-}
 
 // Bytes 3 to 14 of a Device Control record mean something per device; the fields tied to one
 // device carry that condition in the catalog, these general ones are sorted out here.
@@ -78,7 +72,7 @@ Vocabulary vocabularyOf(const FieldInfo& f, std::span<const std::uint8_t> image,
     case FieldId::AntennaMeasurementMethod:
         return measurementMethods(image, antennaMethods);
     case FieldId::GeneralTrackingType:
-        return Vocabulary::of(perSignalTracking(deviceType) ? TextTable::GpsL2TrackingType : TextTable::TrackingType);
+        return Vocabulary::of(tracksPerSignal(deviceType) ? TextTable::GpsL2TrackingType : TextTable::TrackingType);
     case FieldId::SerialPortPort:
         return {Vocabulary::Form::Names, {}, [deviceType](int p) { return RecordCatalog::serialPortName(deviceType, p); },
                 ApplicationFile::kSerialPortInstances - 1};

@@ -904,7 +904,7 @@ void RecordCatalog::stampTimedActivation(std::span<std::uint8_t> image, const Lo
 std::string RecordCatalog::portName(int deviceType, int messageType, int port)
 {
     const bool can = messageType == messagetype::kCan;
-    if (deviceType == 6) {
+    if (portsNamedByLetter(deviceType)) {
         switch (port) {
         case 0: return "Port A-1";
         case 1: return can || messageType == messagetype::kControls ? "CAN-A" : "Port B-1";
@@ -924,14 +924,14 @@ std::string RecordCatalog::portName(int deviceType, int messageType, int port)
         default: return "Unsupported";
         }
     }
-    if (port == 3 && inDeviceSet(deviceType, {15, 20, 22, 23, 25, 33, 34, 35, 36, 37, 50, 58}))
+    if (port == 3 && hasInternalRadio(deviceType))
         return "Internal Radio";
     return format("Port %d", port + 1);
 }
 
 std::string RecordCatalog::serialPortName(int deviceType, int port)
 {
-    if (deviceType == 6)
+    if (portsNamedByLetter(deviceType))
         return valueText(TextTable::SerialPortNameQSeries, port);
     return std::to_string(port + 1);
 }

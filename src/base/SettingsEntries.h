@@ -56,6 +56,9 @@ inline constexpr TextSetting kKeyFile{"Authentication", "Key File"};
 // The coordinate system database and the folder of geoid grids; empty: in the user's data folder.
 inline constexpr TextSetting kCoordinateSystemDatabase{"Coordinate Systems", "Database"};
 inline constexpr TextSetting kGeoidFolder{"Coordinate Systems", "Geoid Folder"};
+// The configuration file window's size in pixels as the user left it; 0 or less: its own size.
+inline constexpr IntegerSetting kConfigurationWindowWidth{"Windows", "Configuration File Width", 0, 0, 32767};
+inline constexpr IntegerSetting kConfigurationWindowHeight{"Windows", "Configuration File Height", 0, 0, 32767};
 
 }  // namespace setting
 

@@ -79,19 +79,48 @@ CoordinateSystemPage::CoordinateSystemPage(PageHost& host, const PageKind& kind,
     saveGeoidGrid_->onClicked = [this] { saveGeoidGrid(); };
     saveSite_->onClicked = [this] { saveSiteAction(); };
 
-    CoordinateSystemHeader header{};
-    std::vector<std::uint8_t> block;
-    const bool haveBlock = file().isPresent(recordType()) && file().readCoordinateSystem(recordType(), header, block);
+    // A file that holds the record needs the database for its names now; otherwise it is opened
+    // (and on first use seeded) when the page is first shown or an action needs it.
+    if (file().isPresent(recordType()))
+        openDatabase();
+}
+
+bool CoordinateSystemPage::openDatabase()
+{
+    if (databaseTried_)
+        return hasDatabase();
+    databaseTried_ = true;
     std::string failure;
-    loaded_.setDatabase(openCurrentDatabase(services_.factory, failure));
+    std::shared_ptr<cs::IWorkAreaDatabase> database;
+    auto open = [&] { database = openCurrentDatabase(services_.factory, failure); };
+    if (services_.whilePreparing)
+        services_.whilePreparing(kPreparingText, open);
+    else
+        open();
+    loaded_.setDatabase(database);
     if (!hasDatabase()) {
         inform(failure);
-        return;
+        return false;
     }
-    if (haveBlock) {
+    CoordinateSystemHeader header{};
+    std::vector<std::uint8_t> block;
+    if (file().isPresent(recordType()) && file().readCoordinateSystem(recordType(), header, block)) {
         if (HResult loadedCode = loaded_.load(block); failed(loadedCode))
             inform(resultText(loadedCode, 0.0));
     }
+    return true;
+}
+
+void CoordinateSystemPage::reloadShared()
+{
+    if (databaseTried_)
+        return;
+    const bool wasModified = isModified();
+    openDatabase();
+    // The page was made before the database was open: show the system again as a new page would.
+    refresh();
+    afterFirstRefresh();
+    setModified(wasModified);
 }
 
 PageRegistry::Factory CoordinateSystemPage::factory(CoordinateSystemServices& services)
@@ -270,6 +299,7 @@ ICsSelect* CoordinateSystemPage::selectionComponent()
 
 void CoordinateSystemPage::select()
 {
+    openDatabase();
     auto finish = [this] { setUnsavedDcSite(false); };
     if (!hasDatabase()) {
         select_->setEnabled(false);
@@ -325,6 +355,7 @@ void CoordinateSystemPage::select()
 
 void CoordinateSystemPage::importFromDc()
 {
+    openDatabase();
     setUnsavedDcSite(false);
     FileDialogRequest request;
     request.filter = kDcFileFilter;
@@ -337,6 +368,7 @@ void CoordinateSystemPage::importFromDc()
 
 int CoordinateSystemPage::importDcFile(const std::string& path)
 {
+    openDatabase();
     std::shared_ptr<IDcToIRecord> importer;
     if (HResult created = services_.factory.createAs(kProgIdDcToIRecord, importer); failed(created)) {
         inform(creationText(kProgIdDcToIRecord, created));
@@ -376,6 +408,7 @@ int CoordinateSystemPage::importDcFile(const std::string& path)
 
 void CoordinateSystemPage::saveSite(const std::string& name, bool interactive)
 {
+    openDatabase();
     const RecordPtr record = loaded_.record();
     if (!record)
         return;
@@ -430,6 +463,7 @@ void CoordinateSystemPage::saveSite(const std::string& name, bool interactive)
 
 void CoordinateSystemPage::saveSiteAction()
 {
+    openDatabase();
     SaveSiteDialog dialog(&host().dialogs());
     host().runModal(dialog);
     if (dialog.wasAccepted())
@@ -441,6 +475,7 @@ void CoordinateSystemPage::saveSiteAction()
 
 void CoordinateSystemPage::editSettings()
 {
+    openDatabase();
     HostModalDialogs modal(host());
     loaded_.editSettings(services_.settings, static_cast<DeviceType>(fileDeviceType()), modal, services_.help,
                          file(), services_.dcInBatch);
@@ -450,6 +485,7 @@ void CoordinateSystemPage::editSettings()
 
 void CoordinateSystemPage::geoidGridAction()
 {
+    openDatabase();
     if (loaded_.hasEmbeddedGrid())
         loaded_.clearGeoidGrid(true);
     else {
@@ -460,7 +496,11 @@ void CoordinateSystemPage::geoidGridAction()
     refresh();
 }
 
-void CoordinateSystemPage::saveGeoidGrid() { loaded_.saveGeoidGrid(); }
+void CoordinateSystemPage::saveGeoidGrid()
+{
+    openDatabase();
+    loaded_.saveGeoidGrid();
+}
 
 std::string CoordinateSystemPage::detailsText() const
 {
@@ -470,6 +510,7 @@ std::string CoordinateSystemPage::detailsText() const
 
 void CoordinateSystemPage::details()
 {
+    openDatabase();
     if (!loaded_.record()) {
         inform("No Record Selected.");
         return;

@@ -33,6 +33,11 @@ public:
 
     [[nodiscard]] bool store() override;
     void refresh() override;
+    // The first time the page is shown it opens the database, when construction did not.
+    void reloadShared() override;
+
+    // What the wait window says while the database is prepared.
+    static constexpr const char* kPreparingText = "Preparing the coordinate system database for first use...";
 
     // --- Actions (the buttons run them) -----------------------------------------------------------
     void select();
@@ -51,6 +56,8 @@ public:
     // --- What tests and the batch flows read ------------------------------------------------------
     const LoadedCoordinateSystem& loaded() const { return loaded_; }
     bool hasDatabase() const { return loaded_.database() != nullptr; }
+    // Whether the page has opened (or tried to open) the database yet.
+    bool databaseTried() const { return databaseTried_; }
     bool isUnsavedDcSite() const { return unsavedDcSite_; }
     // The report text that Coord Sys Details shows.
     std::string detailsText() const;
@@ -59,6 +66,8 @@ protected:
     void afterFirstRefresh() override;
 
 private:
+    // Opens the database once (seeding it on first use); answers whether the page has it.
+    bool openDatabase();
     void showNames();
     void inform(const std::string& text);
     void afterChange();
@@ -68,6 +77,7 @@ private:
     std::unique_ptr<CoordSys> newCoordSys();
 
     CoordinateSystemServices& services_;
+    bool databaseTried_ = false;
     LoadedCoordinateSystem loaded_;
     std::shared_ptr<cs::ICsSelect> selection_;
     bool unsavedDcSite_ = false;

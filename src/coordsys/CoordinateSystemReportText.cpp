@@ -109,10 +109,11 @@ std::string coordinateSystemReport(IComponentFactory& factory, Dialogs& dialogs,
 std::optional<std::string> ComponentCoordinateSystemReporter::coordinateSystemReport(
     const std::vector<std::uint8_t>& block)
 {
-    std::string failure;
-    auto database = openCurrentDatabase(factory_, failure);
-    if (!database)
+    // Describing a block needs no zone, datum or site of the database: the report never opens it
+    // (nor creates it on first use); one database object serves all the report's sections.
+    if (!database_ && failed(factory_.createAs(kProgIdWorkAreaDatabase, database_)))
         return std::nullopt;
+    auto database = database_;
     CoordSys system(factory_, dialogs_);
     if (failed(system.attachBlob(database, block)))
         return std::nullopt;

@@ -45,6 +45,7 @@ public:
 private:
     cs::IComponentFactory& factory_;
     Dialogs& dialogs_;
+    std::shared_ptr<cs::IWorkAreaDatabase> database_;
 };
 
 }  // namespace rigwell

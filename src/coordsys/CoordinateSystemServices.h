@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace rigwell {
 
@@ -25,6 +27,9 @@ struct CoordinateSystemServices {
     // /DCIn_BlobAndConfigOut, /getconfig: a DC file is imported without a user to read its messages.
     bool dcInBatch = false;
     bool getConfigBatch = false;
+    // Runs work that may take long the first time (preparing the database), telling the user with
+    // the text while it runs; none: the work runs as it is.
+    std::function<void(const std::string& text, const std::function<void()>& work)> whilePreparing{};
 };
 
 }  // namespace rigwell

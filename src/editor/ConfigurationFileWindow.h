@@ -127,6 +127,8 @@ public:
     static std::string fileNameRule(const std::string& name, const std::string& currentName);
     // The caption for a full path of a file from disk.
     static std::string captionFor(const std::string& path);
+    // The user settings (the window's views keep their size there).
+    SettingsStore& settings() { return services_.settings; }
 
     // --- PageHost -------------------------------------------------------------------------------
     ApplicationFile& applicationFile() override { return services_.file; }

@@ -63,10 +63,7 @@ DevicePage::DevicePage(PageHost& host, const PageKind& kind) : RecordPageOf(host
     delayPortList_ = &form.choice("delayPort", "On CAN Port");
     form.endGroup();
     delayField_ = &form.field("delayAmount", "Amount of delay");
-    ControlRect rect = delayField_->rect();
-    rect.width = 30;
-    delayField_->setRect(rect);
-    milliseconds_ = &panel().add<Label>("milliseconds", "ms", ControlRect{rect.x + rect.width + 4, rect.y + 2, 20, 8});
+    milliseconds_ = &form.unitsBeside(*delayField_, "milliseconds", "ms", 20, 30);
     delayField_->setValidation(fieldRule(FieldRule::CanDelay));
 
     bindValue(*device_, F::DeviceControlDevice, 0, [this] {

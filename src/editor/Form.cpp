@@ -108,6 +108,33 @@ TextField& Form::fieldBeside(Control& label, const std::string& id, int width)
     return field;
 }
 
+Label& Form::unitsBeside(Control& field, const std::string& id, const std::string& text, int width, int fieldWidth)
+{
+    ControlRect place = field.rect();
+    if (fieldWidth > 0) {
+        place.width = fieldWidth;
+        field.setRect(place);
+    }
+    return panel_.add<Label>(id, text, ControlRect{place.x + place.width + 4, place.y + 2, width, 8});
+}
+
+ChoiceList& Form::filledChoice(const std::string& id, const std::string& label, ChoiceTable table)
+{
+    ChoiceList& list = choice(id, label);
+    fill(list, table);
+    return list;
+}
+
+Form::YesNo Form::yesNoGroup(const std::string& caption)
+{
+    constexpr int kYesNoGroup = 1;
+    beginGroup("enabledGroup", caption);
+    RadioButton& yes = radio("yes", "Yes", kYesNoGroup);
+    RadioButton& no = radio("no", "No", kYesNoGroup);
+    endGroup();
+    return {yes, no};
+}
+
 GroupFrame& Form::beginGroup(const std::string& id, const std::string& caption)
 {
     group_ = &panel_.add<GroupFrame>(id, caption, spanRect(0));

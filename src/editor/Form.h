@@ -36,6 +36,8 @@ public:
 
     // Labelled rows.
     ChoiceList& choice(const std::string& id, const std::string& label);
+    // A labelled list with every item of a catalog table.
+    ChoiceList& filledChoice(const std::string& id, const std::string& label, ChoiceTable table);
     TextField& field(const std::string& id, const std::string& label);
     // A caption and a value shown as text ("Modified:" and the date).
     Label& value(const std::string& id, const std::string& caption);
@@ -51,9 +53,18 @@ public:
     Button& button(const std::string& id, const std::string& text);
     // A field on the same row as the radio button or check box that names it.
     TextField& fieldBeside(Control& label, const std::string& id, int width);
+    // The units of a field right behind it ("ms", "meters"), width wide; with fieldWidth the field
+    // is first made that narrow.
+    Label& unitsBeside(Control& field, const std::string& id, const std::string& text, int width, int fieldWidth = 0);
 
     // A framed group around the rows made until endGroup; its rows are indented.
     GroupFrame& beginGroup(const std::string& id, const std::string& caption);
+    // A framed "Yes"/"No" pair over one flag (ids enabledGroup, yes and no).
+    struct YesNo {
+        RadioButton& yes;
+        RadioButton& no;
+    };
+    YesNo yesNoGroup(const std::string& caption);
     void endGroup();
     // Moves the rows that follow to the right (a positive step) or back.
     void indent(int units) { indent_ += units; }

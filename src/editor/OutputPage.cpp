@@ -30,11 +30,6 @@ constexpr int kFiveHz = 2;
 constexpr int kOneHz = 3;
 constexpr int kDefaultBandwidth = 200;
 
-bool oneOf(int value, std::initializer_list<int> set)
-{
-    return std::find(set.begin(), set.end(), value) != set.end();
-}
-
 // The rates at which the offset counts.
 bool offsetCounts(int frequency)
 {
@@ -80,9 +75,7 @@ OutputPage::OutputPage(PageHost& host, const PageKind& kind) : RecordPageOf(host
     settings_ = &form.button("settings", "Additional Settings");
     limit_ = &form.check("limitBandwidth", "Limit Bandwidth");
     bandwidthField_ = &form.fieldBeside(*limit_, "bandwidth", 30);
-    const ControlRect field = bandwidthField_->rect();
-    bytesPerSecond_ = &panel().add<Label>("bytesPerSecond", "Bytes/Sec",
-                                          ControlRect{field.x + field.width + 4, field.y + 2, 40, 8});
+    bytesPerSecond_ = &form.unitsBeside(*bandwidthField_, "bytesPerSecond", "Bytes/Sec", 40);
     bandwidthField_->setValidation(fieldRule(FieldRule::OutputBandwidth));
 
     offset_->addNumbers(0, 255);
@@ -259,7 +252,7 @@ void OutputPage::fillSubtypes()
         Form::fill(*subtype_, T::GsofSubtype, [&](int code) { return rules.gsofSubtypeOffered(code); });
         break;
     case kCan:
-        Form::fill(*subtype_, oneOf(rules.code(), {10, 11, 20, 52}) ? T::CanMessageShort : T::CanMessageMasterSlave);
+        Form::fill(*subtype_, rules.shortCanMessagesOffered() ? T::CanMessageShort : T::CanMessageMasterSlave);
         break;
     case kNmea:
         Form::fill(*subtype_, T::NmeaSentence, [&](int code) { return rules.outputMessageOffered(code); });

@@ -1,7 +1,6 @@
 #include "editor/PositionModePage.h"
 
 #include "editor/Form.h"
-#include "editor/SharedReceiverMode.h"
 
 namespace rigwell {
 
@@ -16,10 +15,7 @@ PositionModePage::PositionModePage(PageHost& host, const PageKind& kind) : Recor
     auto& longSolution = form.choice("longSolution", "&Long");
     auto& cutoff = form.field("cutoff", "&Baseline cutoff length");
     // A five-digit field with its unit behind it.
-    ControlRect place = cutoff.rect();
-    place.width = 45;
-    cutoff.setRect(place);
-    panel().add<Label>("cutoffUnits", "meters", ControlRect{place.x + place.width + 4, place.y + 2, 30, 8});
+    form.unitsBeside(cutoff, "cutoffUnits", "meters", 30, 45);
     form.skip(4);
     auto& forceDual = form.check("forceDual", "&Force Dual Frequency");
 
@@ -29,27 +25,6 @@ PositionModePage::PositionModePage(PageHost& host, const PageKind& kind) : Recor
     bindPosition(longSolution, F::PositionLongSolution);
     bindText(cutoff, F::PositionCutoffLength, FieldRule::CutoffLength);
     bindCheck(forceDual, F::PositionForceDual);
-}
-
-DisplayModePage::DisplayModePage(PageHost& host, const PageKind& kind) : RecordPageOf(host, kind)
-{
-    Form form(panel());
-    auto& mode = form.choice("displayMode", "Display Mode:");
-    Form::fill(mode, ChoiceTable::DisplayMode);
-    bindValue(mode, F::ReceiverDisplayMode, 0);
-}
-
-void DisplayModePage::refresh()
-{
-    // A choice not yet stored stays; otherwise the record set holds the latest autobase byte.
-    if (!isModified())
-        record_ = sharedReceiverMode(file());
-    RecordPage::refresh();
-}
-
-void DisplayModePage::reloadShared()
-{
-    refresh();
 }
 
 }  // namespace rigwell

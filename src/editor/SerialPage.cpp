@@ -2,6 +2,7 @@
 
 #include "editor/Form.h"
 #include "receivers/DeviceType.h"
+#include "receivers/DeviceTypes.h"
 #include "receivers/ReceiverCapabilities.h"
 
 namespace rigwell {
@@ -17,7 +18,6 @@ constexpr int kTransmitOnly = 2;
 // An unoffered baud rate shows the item at this position.
 constexpr int kBaudDefaultPosition = 2;
 // Device type 6 names its ports otherwise.
-constexpr int kRenamedPortsDeviceType = 6;
 
 int channelOf(const SerialPortImage& image)
 {
@@ -109,7 +109,7 @@ void SerialPage::placeRows()
     const ReceiverCapabilities& rules = capabilities();
     if (!rules.separateChannelsShown())
         separateBox_->hide();
-    const T names = fileDeviceType() == kRenamedPortsDeviceType ? T::SerialPortQSeries : T::SerialPort;
+    const T names = portsNamedByLetter(fileDeviceType()) ? T::SerialPortQSeries : T::SerialPort;
     Form::fill(*port_, names, [&rules](int port) { return rules.serialPortOffered(port); });
 }
 
@@ -119,7 +119,7 @@ std::string SerialPage::title() const
         return fixedTitle();
     if (const ChoiceItem* chosen = port_->selectedItem())
         return fixedTitle() + " - " + chosen->text;
-    const T names = fileDeviceType() == kRenamedPortsDeviceType ? T::SerialPortQSeries : T::SerialPort;
+    const T names = portsNamedByLetter(fileDeviceType()) ? T::SerialPortQSeries : T::SerialPort;
     const auto port = RecordCatalog::integer(F::SerialPortPort, record_);
     for (const ValueText& item : RecordCatalog::choices(names))
         if (item.code == port)

@@ -1,6 +1,7 @@
 #include "editor/StationInputPage.h"
 
 #include "editor/Form.h"
+#include "receivers/DeviceTypes.h"
 
 #include <cstdlib>
 #include <string>
@@ -9,7 +10,6 @@ namespace rigwell {
 
 namespace {
 constexpr int kSourceGroup = 1;
-constexpr int kLastDistanceDevice = 6;
 }  // namespace
 
 template <typename Image>
@@ -60,7 +60,7 @@ void StationInputPage<Image>::placeRows()
     if (anyStation_)
         id_->setText("0");
     const int deviceType = this->fileDeviceType();
-    if (distance_ != nullptr && (deviceType < 0 || deviceType > kLastDistanceDevice))
+    if (distance_ != nullptr && !takesSeparationRange(deviceType))
         hideRow(*distance_);
 }
 
@@ -100,18 +100,5 @@ void StationInputPage<Image>::toStoredForm(Image& stored) const
 
 template class StationInputPage<RtcmInputImage>;
 template class StationInputPage<CmrInputImage>;
-
-RtcmInputPage::RtcmInputPage(PageHost& host, const PageKind& kind)
-    : StationInputPage(host, kind,
-                       {FieldId::RtcmStationId, -1, "ID (0-1023):", FieldRule::RtcmStationId,
-                        FieldId::RtcmSeparationRange, false})
-{
-}
-
-CmrInputPage::CmrInputPage(PageHost& host, const PageKind& kind)
-    : StationInputPage(host, kind,
-                       {FieldId::CmrStationId, 255, "ID (0-31):", FieldRule::CmrStationId, std::nullopt, true})
-{
-}
 
 }  // namespace rigwell

@@ -85,6 +85,28 @@ std::string_view deviceTypeName(DeviceType code)
     return info ? info->name : kAnyReceiverName;
 }
 
+bool tracksPerSignal(DeviceType type)
+{
+    static constexpr DeviceType kTypes[] = {0, 11, 15, 20, 22, 23, 25, 33, 34, 35, 36, 37, 50, 52, 58};
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+bool portsNamedByLetter(DeviceType type)
+{
+    return type == 6;
+}
+
+bool hasInternalRadio(DeviceType type)
+{
+    return std::find(std::begin(kFirmwareCheckedTypes), std::end(kFirmwareCheckedTypes), type) !=
+           std::end(kFirmwareCheckedTypes);
+}
+
+bool takesSeparationRange(DeviceType type)
+{
+    return type >= 0 && type <= 6;
+}
+
 DeviceType ruleSetOf(DeviceType code)
 {
     const DeviceTypeInfo* info = findDeviceType(code);

@@ -70,6 +70,17 @@ bool needsAuthentication(const ReceiverIdentity& identity);
 // it counts as no answer.
 bool unknownFileResultIsRefusal(DeviceType type);
 
+// Device-type sets that the pages, the report and the text form ask about, each named once.
+// The General Controls record holds per-signal tracking settings (GPS L1, L2, L2CS, L5 and GLONASS;
+// byte 9 is the GPS L2 tracking type), and a GLONASS SV Enable record is reported.
+bool tracksPerSignal(DeviceType type);
+// The Q Series names its serial ports "A-1", "B-1" and "B-2".
+bool portsNamedByLetter(DeviceType type);
+// The Z receivers (Z3x to Z9x) whose fourth port is the internal radio.
+bool hasInternalRadio(DeviceType type);
+// The RTCM Input page offers the DGPS/RTK separation range (device types 0 to 6).
+bool takesSeparationRange(DeviceType type);
+
 // When portNumbersNeedShift(type, identity.firmwareText) holds, lowers the port number (the first
 // digit of the input port text) by one in the input and output port texts. True when a text changed.
 bool applyPortNumberShift(ReceiverIdentity& identity, DeviceType type);

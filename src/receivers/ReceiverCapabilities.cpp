@@ -124,6 +124,11 @@ bool ReceiverCapabilities::rt17FlagShown(int bit) const
     return allows(kOutputMessage, kOutputOptionsKind, bit, 0, messagetype::kRt17);
 }
 
+bool ReceiverCapabilities::shortCanMessagesOffered() const
+{
+    return code_ == 10 || code_ == 11 || code_ == 20 || code_ == 52;
+}
+
 bool ReceiverCapabilities::deviceOffered(int device) const
 {
     return allows(kDeviceControl, kDeviceKind, device, kAny, kAny);

@@ -86,6 +86,9 @@ public:
     bool bandwidthLimitOffered() const;
     // The check box of a Real Time 17 flag bit (asked for bits 5 to 7).
     bool rt17FlagShown(int bit) const;
+    // The CAN messages are the short list ("Position", "Position Info", "Data Link", "Position -
+    // Shifted"), not the master and slave messages: rule sets 10, 11, 20 and 52.
+    bool shortCanMessagesOffered() const;
 
     // The Device page: a device offered; a power output state (1 or 2) offered; the 1 PPS slope.
     bool deviceOffered(int device) const;

@@ -2,6 +2,7 @@
 
 #include "appfile/RecordCatalog.h"
 #include "base/EnglishDateTime.h"
+#include "receivers/DeviceTypes.h"
 #include "report/ReportContext.h"
 #include "report/ReportFormat.h"
 #include "report/ReportLines.h"
@@ -85,7 +86,7 @@ std::string GeneralSections::deviceTypeReportName(DeviceType type)
 
 bool GeneralSections::hasTrackingSettings(DeviceType type)
 {
-    return inSet(type, {0, 11, 15, 20, 22, 23, 25, 33, 34, 35, 36, 37, 50, 52, 58});
+    return tracksPerSignal(type);
 }
 
 void GeneralSections::line(const std::string& text)

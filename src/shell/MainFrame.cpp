@@ -35,6 +35,7 @@ MainFrame::MainFrame(MainFrameServices services)
       pages_(standardPageRegistry(services_.antennas, &coordinateSystems_)),
       self_(std::make_shared<MainFrame*>(this))
 {
+    coordinateSystems_.whilePreparing = services_.whilePreparing;
     operations_ = std::make_unique<ReceiverOperations>(ReceiverOperations::Services{
         receivers_, file_, container_, services_.dialogs, services_.posts, services_.settings, services_.fileSystem});
     std::weak_ptr<MainFrame*> self = self_;

@@ -73,6 +73,8 @@ struct MainFrameServices {
     std::function<bool(const std::string& folder)> folderExists = {};
     // Shows the coordinate system selection wizard; none: Select reports that it cannot run.
     std::shared_ptr<cs::ICsSelectionView> selectionView = {};
+    // Runs the first preparation of the coordinate system database with a wait window; none: as it is.
+    std::function<void(const std::string& text, const std::function<void()>& work)> whilePreparing = {};
 };
 
 // The main window without its widgets: the program's one record set with its packet receiver, the

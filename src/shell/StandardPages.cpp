@@ -8,18 +8,23 @@
 #include "coordsys/CoordinateSystemPage.h"
 #include "editor/FilePage.h"
 #include "editor/GeneralPage.h"
+#include "editor/AlarmPage.h"
 #include "editor/DevicePage.h"
+#include "editor/DisplayModePage.h"
+#include "editor/CmrInputPage.h"
 #include "editor/OutputPage.h"
 #include "editor/LoggingPage.h"
 #include "editor/ReferencePage.h"
 #include "editor/SerialPage.h"
+#include "editor/StaticPage.h"
 #include "editor/EditorOptions.h"
 #include "editor/PositionModePage.h"
+#include "editor/RtcmInputPage.h"
 #include "editor/RtkNetworkPage.h"
-#include "editor/SmallOptionPages.h"
-#include "editor/StationInputPage.h"
 #include "editor/SvEnablePage.h"
 #include "editor/TimeActivationPage.h"
+#include "editor/WaasPage.h"
+#include "editor/YesNoPage.h"
 #include "receivers/MessageType.h"
 
 namespace rigwell {
@@ -60,41 +65,60 @@ P::Factory withAntennas(AntennaLibrary& antennas)
     return [&antennas](PageHost& host, const PageKind& kind) { return std::make_unique<Page>(host, kind, antennas); };
 }
 
+P::Factory yesNoPage(const char* caption, FieldId flag)
+{
+    return [caption, flag](PageHost& host, const PageKind& kind) {
+        return std::make_unique<YesNoPage>(host, kind, caption, flag);
+    };
+}
+
 std::vector<P::Row> rows(AntennaLibrary& antennas, CoordinateSystemServices* coordinateSystems)
 {
     // The coordinate system pages need the components; a table without them has no such pages.
     const P::Factory coordinateSystemPage =
         coordinateSystems != nullptr ? CoordinateSystemPage::factory(*coordinateSystems) : P::Factory{};
-    // record type, title, template, limit, removable, always built, built when, hidden when, joins
-    // after leaving; factory
     return {
-        {{rt::kFileControl, "File", 89, 0, false, true}, P::of<FilePage>()},
-        {{rt::kGeneralControls, "General", 90}, P::of<GeneralPage>()},
-        {{rt::kSerialPort, "Serial", 91, 4}, P::of<SerialPage>()},
-        {{rt::kReferenceNode, "Reference", 92, 0, true, false, nullptr, nullptr, displayModeJoins},
+        {{.recordType = rt::kFileControl, .title = "File", .templateNumber = 89, .removable = false,
+          .alwaysBuilt = true},
+         P::of<FilePage>()},
+        {{.recordType = rt::kGeneralControls, .title = "General", .templateNumber = 90}, P::of<GeneralPage>()},
+        {{.recordType = rt::kSerialPort, .title = "Serial", .templateNumber = 91, .limit = 4}, P::of<SerialPage>()},
+        {{.recordType = rt::kReferenceNode, .title = "Reference", .templateNumber = 92,
+          .joinsAfterLeaving = displayModeJoins},
          P::of<ReferencePage>()},
-        {{rt::kOperationalAlarms, "Alarm", 93}, P::of<AlarmPage>()},
-        {{rt::kDataLogging, "Logging", 94}, P::of<LoggingPage>()},
-        {{rt::kSvEnable, "SV Enable", 95}, P::of<SvEnablePage>()},
-        {{rt::kGlonassSvEnable, "SV Enable", 95}, P::of<SvEnablePage>()},
-        {{rt::kOutputMessage, "Output", 96, 40, true, false, nullptr, outputHidden}, P::of<OutputPage>()},
-        {{rt::kAntenna, "Antenna", 97}, withAntennas<AntennaPage>(antennas)},
-        {{rt::kDeviceControl, "Device", 106, 10}, P::of<DevicePage>()},
-        {{rt::kStaticKinematic, "Static", 99}, P::of<StaticPage>()},
-        {{rt::kCoordinateSystem, "Coordinate System", 39}, coordinateSystemPage},
-        {{rt::kRtcmInput, "RTCM Input", 104}, P::of<RtcmInputPage>()},
-        {{rt::kCmrInput, "CMR Input", 2019}, P::of<CmrInputPage>()},
-        {{rt::kTimedActivation, "Time Activation", 110}, P::of<TimeActivationPage>()},
-        {{rt::kWaas, "WAAS", 109}, P::of<WaasPage>()},
-        {{rt::kShutdown, "Shutdown", 2017}, P::of<ShutdownPage>()},
-        {{rt::kRtkNetwork, "RTK Network Control", 2018}, P::of<RtkNetworkPage>()},
-        {{rt::kCustomAntennaModel, "Antenna Model", 98, 10}, withAntennas<AntennaModelPage>(antennas)},
-        {{rt::kReceiverMode, "Display Mode", 108, 0, false}, P::of<DisplayModePage>()},
-        {{rt::kOriginalCoordinateSystem, "Orig. Coordinate System", 39, 0, true, false,
-          originalCoordinateSystemBuilt},
+        {{.recordType = rt::kOperationalAlarms, .title = "Alarm", .templateNumber = 93}, P::of<AlarmPage>()},
+        {{.recordType = rt::kDataLogging, .title = "Logging", .templateNumber = 94}, P::of<LoggingPage>()},
+        {{.recordType = rt::kSvEnable, .title = "SV Enable", .templateNumber = 95}, P::of<SvEnablePage>()},
+        {{.recordType = rt::kGlonassSvEnable, .title = "SV Enable", .templateNumber = 95}, P::of<SvEnablePage>()},
+        {{.recordType = rt::kOutputMessage, .title = "Output", .templateNumber = 96, .limit = 40,
+          .hiddenWhen = outputHidden},
+         P::of<OutputPage>()},
+        {{.recordType = rt::kAntenna, .title = "Antenna", .templateNumber = 97}, withAntennas<AntennaPage>(antennas)},
+        {{.recordType = rt::kDeviceControl, .title = "Device", .templateNumber = 106, .limit = 10},
+         P::of<DevicePage>()},
+        {{.recordType = rt::kStaticKinematic, .title = "Static", .templateNumber = 99}, P::of<StaticPage>()},
+        {{.recordType = rt::kCoordinateSystem, .title = "Coordinate System", .templateNumber = 39},
          coordinateSystemPage},
-        {{rt::kTestMode, "Test Mode", 1001}, P::of<TestModePage>()},
-        {{rt::kPositionMode, "Position Mode", 2021}, P::of<PositionModePage>()},
+        {{.recordType = rt::kRtcmInput, .title = "RTCM Input", .templateNumber = 104}, P::of<RtcmInputPage>()},
+        {{.recordType = rt::kCmrInput, .title = "CMR Input", .templateNumber = 2019}, P::of<CmrInputPage>()},
+        {{.recordType = rt::kTimedActivation, .title = "Time Activation", .templateNumber = 110},
+         P::of<TimeActivationPage>()},
+        {{.recordType = rt::kWaas, .title = "WAAS", .templateNumber = 109}, P::of<WaasPage>()},
+        {{.recordType = rt::kShutdown, .title = "Shutdown", .templateNumber = 2017},
+         yesNoPage("Shutdown Enabled", FieldId::ShutdownEnabled)},
+        {{.recordType = rt::kRtkNetwork, .title = "RTK Network Control", .templateNumber = 2018},
+         P::of<RtkNetworkPage>()},
+        {{.recordType = rt::kCustomAntennaModel, .title = "Antenna Model", .templateNumber = 98, .limit = 10},
+         withAntennas<AntennaModelPage>(antennas)},
+        {{.recordType = rt::kReceiverMode, .title = "Display Mode", .templateNumber = 108, .removable = false},
+         P::of<DisplayModePage>()},
+        {{.recordType = rt::kOriginalCoordinateSystem, .title = "Orig. Coordinate System", .templateNumber = 39,
+          .builtWhen = originalCoordinateSystemBuilt},
+         coordinateSystemPage},
+        {{.recordType = rt::kTestMode, .title = "Test Mode", .templateNumber = 1001},
+         yesNoPage("Test mode enabled", FieldId::TestModeEnabled)},
+        {{.recordType = rt::kPositionMode, .title = "Position Mode", .templateNumber = 2021},
+         P::of<PositionModePage>()},
     };
 }
 

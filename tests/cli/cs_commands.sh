@@ -51,6 +51,13 @@ expect 0 '^Grid Unit: US survey foot$' "$cli" cs transform "$work/feet.blb" 30.2
 expect 0 '^Easting: 3115180\.857$' "$cli" cs transform "$work/feet.blb" 30.27 -97.74 0 --wgs84
 expect 0 '^Northing: 10071476\.985$' "$cli" cs transform "$work/feet.blb" 30.27 -97.74 0 --wgs84
 
+# A millimetre in the grid unit: five decimals of a 20.1 m chain; no "-0.000" on the equator.
+"$cli" cs csib --epsg 29871 "$work/chain.blb" --version 10.5 || fail "csib of EPSG:29871"
+expect 0 '^Northing: [0-9]+\.[0-9]{5}$' "$cli" cs transform "$work/chain.blb" 4.9 115.0 0
+"$cli" cs csib --epsg 32631 "$work/utm31.blb" || fail "csib of EPSG:32631"
+out=$("$cli" cs transform "$work/utm31.blb" -0.000000001 3 0)  # 0.1 mm south
+[ "$out" = $'Northing: 0.000\nEasting: 500000.000\nHeight: 0.000' ] || fail "transform on the equator gave: $out"
+
 # A point the projection cannot show is an error, not a huge number.
 "$cli" cs csib --epsg 32661 "$work/ups.blb" || fail "csib of EPSG:32661"
 expect 1 'cannot be projected' "$cli" cs transform "$work/ups.blb" -90 0 0
@@ -109,7 +116,7 @@ awk -v a="$adjusted" -v b="$bare" 'BEGIN { d = (b - 843011.136) * 0.000063; exit
     fail "adjusted easting $adjusted, bare $bare"
 
 # Many points per run: one line per point in order, errors by line number on the error stream.
-printf '45.70 4.80 100\n95 4.8 0\n  45.76\t4.84 170\r\nnorth 4 0\n' >"$work/points.txt"
+printf '45.70 4.80 100\n95 4.8 0\n  45.76\t4.84 170\r\nnorth 4 0\n\n' >"$work/points.txt"
 out=$("$cli" cs transform "$work/b.blb" - <"$work/points.txt" 2>"$work/err.txt")
 [ $? -eq 1 ] || fail "a failed line did not end with status 1"
 [ "$out" = "$("$cli" cs transform "$work/b.blb" 45.70 4.80 100 | sed -n 's/^[NEH][a-z]*: //p' | paste -sd' ')
@@ -127,6 +134,13 @@ expect 1 'Usage' "$cli" cs transform "$work/utm.blb" 52 15
 expect 1 'not version \(CSIB\) 1\.00' "$cli" cs csib --dc "$dc/grid_geoid_site.dc" "$work/c.blb"
 expect 0 '^Geoid Grid File: RGWDemo\.sgd$' bash -c "'$cli' cs csib --dc '$dc/grid_geoid_site.dc' '$work/c.blb' --version 10.5 && '$cli' cs show '$work/c.blb'"
 expect 0 '^Height: 60\.300$' "$cli" cs transform "$work/c.blb" 52.5 13 100
+
+# A south-oriented site from a DC file with a false origin: EPSG's worked example (Lo29: W 71984.48,
+# S 2847342.74 m) moved by FE 50000 and FN 10000000.
+printf 'RIGWELL DC 1\n[Projection]\nType=TransverseMercatorSouthOriented\nCentral Latitude=0\nCentral Longitude=29\nFalse Easting=50000\nFalse Northing=10000000\n' >"$work/lo29.dc"
+"$cli" cs csib --dc "$work/lo29.dc" "$work/lo29.blb" --version 10.5 || fail "csib of a south-oriented DC site"
+out=$("$cli" cs transform "$work/lo29.blb" -25.73202833 28.28263306 0)
+[ "$out" = $'Northing: 12847342.735\nEasting: 121984.479\nHeight: 0.000' ] || fail "south-oriented site gave: $out"
 
 # Junk input fails with a message.
 expect 1 'version is 1\.0, 1\.1, 1\.4 or 10\.5' "$cli" cs csib --zone "UTM North (WGS 84)" "Zone 33N" "$work/x.blb" --version 2

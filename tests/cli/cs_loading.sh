@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The coordinate system components (librigwell-cs.so, with PROJ and SQLite) are loaded only on the
-# roads that meet a coordinate system: the report of a file without coordinate system records never
-# maps them, the report of a file with them does and prints their sections, and a program without
-# the library says why once and reports the rest.
+# The coordinate system components (librigwell-cs.so with SQLite, and librigwell-cs-proj.so with
+# PROJ) are loaded only on the roads that meet a coordinate system: the report of a file without
+# coordinate system records never maps them, the report of a file with them maps librigwell-cs.so
+# and SQLite but never PROJ (it reads and describes, it does not compute), a transformation maps
+# PROJ too, and a program without the library says why once and reports the rest.
 # Usage: bash cs_loading.sh BUILD_DIR SRC_DIR
 set -u
 build=$1
@@ -21,7 +22,7 @@ cp "$src/tests/shell/data/scaled-site.cfg" "$work/scaled-site.cfg"
 loaded() {
     LD_DEBUG=libs "$@" >"$work/out" 2>"$work/ld"
     echo $? >"$work/status"
-    grep -oE 'calling init: [^ ]*(librigwell-cs|libproj|libsqlite3)[^ ]*' "$work/ld" | sed 's/calling init: //' |
+    grep -oE 'calling init: [^ ]*(librigwell-cs[a-z-]*|libproj|libsqlite3)[^ ]*' "$work/ld" | sed 's/calling init: //' |
         xargs -r -n1 basename | sed 's/\.so.*//' | sort -u | tr '\n' ' '
 }
 
@@ -41,12 +42,21 @@ for road in cli app; do
             [ -z "$libs" ] || fail "$road report of a file without coordinate systems loaded $libs"
             [ "$sections" = 0 ] || fail "$road report of $file has coordinate system sections"
         else
-            [ "$libs" = "libproj librigwell-cs libsqlite3 " ] || fail "$road report of $file loaded '$libs'"
+            [ "$libs" = "librigwell-cs libsqlite3 " ] || fail "$road report of $file loaded '$libs'"
             [ "$sections" = 2 ] || fail "$road report of $file has $sections coordinate system sections"
         fi
         grep -v '^Report created' "$report" | sed "s#$work/##" >"$work/$road-$file.report"
     done
 done
+
+# Describing a coordinate system needs no database: the reports neither open nor create one.
+[ ! -e "$XDG_DATA_HOME/Rigwell/coordsys.db" ] || fail "a report created the coordinate system database"
+
+# Projecting a point needs PROJ: its half of the components is opened then.
+"$build/rigwell-cli" cs csib --epsg 32633 "$work/utm.blb" >/dev/null 2>&1 || fail "csib of EPSG:32633"
+libs=$(loaded "$build/rigwell-cli" cs transform "$work/utm.blb" 52 15 0)
+[ "$libs" = "libproj librigwell-cs librigwell-cs-proj libsqlite3 " ] || fail "cs transform loaded '$libs'"
+grep -q '^Northing: 5761038\.213$' "$work/out" || fail "cs transform without its PROJ half: $(cat "$work/out")"
 
 # Both reports agree, and rigwell-cli's is the golden report of the file.
 for file in plain scaled-site; do

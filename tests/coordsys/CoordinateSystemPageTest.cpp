@@ -19,6 +19,35 @@ protected:
     bool enabled(CoordinateSystemPage& page, const char* id) { return page.control<Button>(id).isEnabled(); }
 };
 
+TEST_F(CoordinateSystemPageTest, ANewFileOpensTheDatabaseWhenItsPageIsFirstShown)
+{
+    std::vector<std::string> told;
+    services.whilePreparing = [&](const std::string& text, const std::function<void()>& work) {
+        told.push_back(text);
+        work();
+    };
+    openNew(0);
+    auto* page = dynamic_cast<CoordinateSystemPage*>(window->pagesOf(window->availableList())
+                                                         [static_cast<std::size_t>(find(window->availableList(), "Coordinate System"))]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->hasDatabase());
+    EXPECT_TRUE(told.empty());
+
+    window->availableList().click(find(window->availableList(), "Coordinate System"));
+    EXPECT_TRUE(page->hasDatabase());
+    EXPECT_EQ(told, std::vector<std::string>{"Preparing the coordinate system database for first use..."});
+    EXPECT_FALSE(page->isModified());
+    window->availableList().click(find(window->availableList(), "General"));
+    window->availableList().click(find(window->availableList(), "Coordinate System"));
+    EXPECT_EQ(told.size(), 1U);
+
+    // A page whose record the file holds needs the database for its names at once.
+    auto made = makePage();
+    EXPECT_FALSE(made->hasDatabase());
+    putInFile(site(zone(), adjustment(1.0001, 0, 0)), 1.4);
+    EXPECT_TRUE(makePage()->hasDatabase());
+}
+
 TEST_F(CoordinateSystemPageTest, DcImportSavesTheSiteUnderTheFileName)
 {
     const std::string fortyCharacters(40, 'n');

@@ -6,7 +6,7 @@
 #include "coordsys/CoordinateSystemServices.h"
 #include "coordsys/DcSites.h"
 #include "cscomponents/proj/CsdRegistry.h"
-#include "cscomponents/proj/DatabaseSeeder.h"
+#include "cscomponents/proj/SqliteConnection.h"
 #include "base/SettingsEntries.h"
 
 #include <filesystem>
@@ -31,14 +31,22 @@ inline const std::filesystem::path& pageTestFolder()
     return folder.path;
 }
 
-// A database of a few zones (UTM 32N and 33N, Lambert-93), seeded once; each test takes a copy.
+// A database of a few zones (UTM 32N and 33N, Lambert-93): the database the build seeded, cut down
+// to them once per test program; each test takes a copy.
 inline std::string smallDatabase(const std::string& name)
 {
     static const std::string seeded = [] {
         const std::string path = (pageTestFolder() / "small.db").string();
-        cs::DatabaseSeeder::Options options;
-        options.onlyCodes = {32632, 32633, 2154};
-        EXPECT_TRUE(cs::DatabaseSeeder::createSeeded(path, options).ok);
+        const std::string shipped = cs::CsdRegistry::shippedDatabase();
+        EXPECT_FALSE(shipped.empty()) << "the seeded database is built with the programs";
+        std::filesystem::copy_file(shipped, path, std::filesystem::copy_options::overwrite_existing);
+        cs::SqliteConnection db;
+        EXPECT_TRUE(db.open(path, true, false));
+        EXPECT_TRUE(db.exec("DELETE FROM zones WHERE code NOT IN (32632, 32633, 2154);"
+                            "DELETE FROM zone_parameters WHERE zone_id NOT IN (SELECT id FROM zones);"
+                            "DELETE FROM zone_groups WHERE id NOT IN (SELECT group_id FROM zones);"
+                            "DELETE FROM datums WHERE id NOT IN (SELECT datum_id FROM zones WHERE datum_id IS NOT NULL);"
+                            "DELETE FROM ellipsoids WHERE id NOT IN (SELECT ellipsoid_id FROM datums);"));
         return path;
     }();
     const auto copy = pageTestFolder() / name;

@@ -17,6 +17,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QFocusEvent>
@@ -37,6 +39,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <climits>
 
 namespace rigwell {
 
@@ -158,13 +161,163 @@ Control* PanelView::controlOf(QObject* widget) const
     return it == controls_.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// The width at which a closed list shows its longest item whole.
+int wholeItemWidth(const QComboBox& combo)
+{
+    int text = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        text = std::max(text, combo.fontMetrics().horizontalAdvance(combo.itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    return combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, combo.fontMetrics().height()), &combo).width();
+}
+
+QRect stretched(QRect rect, const PanelView::Stretch& stretch)
+{
+    return QRect(rect.x() + stretch.dx, rect.y() + stretch.dy, std::max(rect.width() + stretch.dw, 0),
+                 std::max(rect.height() + stretch.dh, 0));
+}
+
+}  // namespace
+
 void PanelView::placeSelf()
 {
     const ControlRect& rect = panel_->rect();
     if (rect.width > 0 && rect.height > 0)
-        setGeometry(units_.rect(rect));
+        setGeometry(stretched(units_.rect(rect), selfStretch_));
     else if (sizeUnits_.isValid())
-        resize(units_.size(sizeUnits_.width(), sizeUnits_.height()));
+        resize(stretched(QRect(QPoint(), units_.size(sizeUnits_.width(), sizeUnits_.height())), selfStretch_).size());
+}
+
+void PanelView::setStretch(const std::string& id, Stretch stretch)
+{
+    stretches_[id] = stretch;
+    if (panel_ == nullptr)
+        return;
+    for (const auto& [control, widget] : widgets_)
+        if (control->id() == id)
+            update(*control, ControlChange::Geometry);
+}
+
+void PanelView::setSelfStretch(Stretch stretch)
+{
+    selfStretch_ = stretch;
+    if (panel_ != nullptr)
+        placeSelf();
+}
+
+PanelView::ChoiceFit PanelView::fitChoice(const Control& control, QRect rect, int wanted) const
+{
+    ChoiceFit fit{rect, rect.x(), std::max(units_.x(roomRight(control)), rect.x() + rect.width())};
+    // Into the room that the row's label leaves free on its left.
+    constexpr int kGap = 4;
+    const ControlRect& laid = control.rect();
+    int left = units_.x(kGap);
+    for (const auto& other : panel_->controls()) {
+        const ControlRect& r = other->rect();
+        if (other.get() == &control || r.width <= 0 || r.height <= 0 || !other->isVisible())
+            continue;
+        if (!(r.y < laid.y + laid.height && laid.y < r.y + r.height))
+            continue;
+        auto found = widgets_.find(other.get());
+        const QWidget* widget = found == widgets_.end() ? nullptr : found->second;
+        if (other->kind() == ControlKind::GroupFrame && r.x <= laid.x && r.x + r.width >= laid.x + laid.width) {
+            left = std::max(left, units_.x(r.x + kGap));
+        } else if (r.x + r.width <= laid.x) {
+            int end = units_.x(r.x + r.width);
+            auto* label = qobject_cast<const QLabel*>(widget);
+            if (label != nullptr && (label->alignment() & Qt::AlignLeft) && !label->wordWrap() &&
+                !label->text().contains(QLatin1Char('\n')))
+                end = label->x() + label->fontMetrics().horizontalAdvance(label->text().remove(QLatin1Char('&')));
+            left = std::max(left, end + units_.x(kGap));
+        } else if (r.x < laid.x) {
+            // Something already reaches under it from the left: no room there.
+            left = rect.x();
+            break;
+        }
+    }
+    fit.leftmost = std::min(left, rect.x());
+    // To the right first, then to the left.
+    const int right = std::min(fit.rightmost, rect.x() + std::max(wanted, rect.width()));
+    const int shortOf = std::max(wanted - (right - rect.x()), 0);
+    const int x = std::max(fit.leftmost, rect.x() - shortOf);
+    fit.rect = QRect(x, rect.y(), right - x, rect.height());
+    return fit;
+}
+
+QRect PanelView::laidOutRect(const Control& control, const QWidget& widget) const
+{
+    auto stretch = stretches_.find(control.id());
+    QRect rect = stretched(units_.rect(control.rect()), stretch == stretches_.end() ? Stretch{} : stretch->second);
+    // A drop-down list's rectangle is its closed height; Qt needs at least its own.
+    if (control.kind() == ControlKind::ChoiceList || control.kind() == ControlKind::TextField ||
+        control.kind() == ControlKind::DateTimePicker)
+        rect.setHeight(std::max(rect.height(), widget.sizeHint().height()));
+    return rect;
+}
+
+void PanelView::placeChoiceColumn(const Control& control)
+{
+    // Qt's drop-down button takes more room than the layout allowed for: a closed list widens to
+    // show its longest item whole where the panel has room beside it, and the lists of its column
+    // (those laid out at the same place across) keep one left and one right edge as far as each
+    // has room.
+    struct Member {
+        QWidget* widget;
+        ChoiceFit fit;
+    };
+    std::vector<Member> column;
+    int left = INT_MAX;
+    int right = INT_MIN;
+    for (const auto& [other, widget] : widgets_) {
+        if (other->kind() != ControlKind::ChoiceList || other->rect().x != control.rect().x ||
+            other->rect().width != control.rect().width || !other->isVisible())
+            continue;
+        const ChoiceFit fit = fitChoice(*other, laidOutRect(*other, *widget), wholeItemWidth(*static_cast<QComboBox*>(widget)));
+        left = std::min(left, fit.rect.x());
+        right = std::max(right, fit.rect.x() + fit.rect.width());
+        column.push_back({widget, fit});
+    }
+    auto self = widgets_.find(&control);
+    if (column.empty() && self != widgets_.end()) {
+        self->second->setGeometry(fitChoice(control, laidOutRect(control, *self->second),
+                                             wholeItemWidth(*static_cast<QComboBox*>(self->second))).rect);
+        return;
+    }
+    for (const Member& member : column) {
+        const int x = std::max(left, member.fit.leftmost);
+        const int end = std::min(right, member.fit.rightmost);
+        member.widget->setGeometry(QRect(x, member.fit.rect.y(), std::max(end - x, member.fit.rect.width()), member.fit.rect.height()));
+    }
+}
+
+int PanelView::roomRight(const Control& control) const
+{
+    const ControlRect& rect = control.rect();
+    const ControlRect& own = panel_->rect();
+    const int panelWidth = own.width > 0 ? own.width : sizeUnits_.width();
+    if (panelWidth <= 0)
+        return rect.x + rect.width;
+    // Keep a frame's or the panel's margin, and a small gap before the next control.
+    constexpr int kMargin = 4;
+    constexpr int kGap = 2;
+    int limit = panelWidth - kMargin;
+    const int right = rect.x + rect.width;
+    for (const auto& other : panel_->controls()) {
+        const ControlRect& r = other->rect();
+        if (other.get() == &control || r.width <= 0 || r.height <= 0)
+            continue;
+        const bool sameRow = r.y < rect.y + rect.height && rect.y < r.y + r.height;
+        if (!sameRow)
+            continue;
+        if (other->kind() == ControlKind::GroupFrame && r.x <= rect.x && r.x + r.width >= right)
+            limit = std::min(limit, r.x + r.width - kMargin);
+        else if (r.x >= right)
+            limit = std::min(limit, r.x - kGap);
+    }
+    return std::max(limit, right);
 }
 
 // Controls whose text is a caption, where "&" marks a mnemonic; a value label shows data as it is.
@@ -561,15 +714,12 @@ void PanelView::update(const Control& control, ControlChange change)
     const bool wasSyncing = syncing_;
     syncing_ = true;
     switch (change) {
-    case ControlChange::Geometry: {
-        QRect rect = units_.rect(control.rect());
-        // A drop-down list's rectangle is its closed height; Qt needs at least its own.
-        if (control.kind() == ControlKind::ChoiceList || control.kind() == ControlKind::TextField ||
-            control.kind() == ControlKind::DateTimePicker)
-            rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
-        widget->setGeometry(rect);
+    case ControlChange::Geometry:
+        if (control.kind() == ControlKind::ChoiceList)
+            placeChoiceColumn(control);
+        else
+            widget->setGeometry(laidOutRect(control, *widget));
         break;
-    }
     case ControlChange::Text:
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->setText(shownText(control));
@@ -599,6 +749,9 @@ void PanelView::update(const Control& control, ControlChange change)
             for (const auto& item : model.items())
                 combo->addItem(qt(item.text));
             combo->setCurrentIndex(model.selection());
+            syncing_ = wasSyncing;
+            update(control, ControlChange::Geometry);
+            syncing_ = true;
         } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
             auto& model = static_cast<const ListBox&>(control);
             list->clear();
@@ -662,7 +815,12 @@ void PanelView::update(const Control& control, ControlChange change)
         else if (control.kind() == ControlKind::Picture)
             static_cast<PictureView*>(widget)->setPicture(static_cast<const PictureBox&>(control).picture());
         break;
-    case ControlChange::Visible: widget->setVisible(control.isVisible()); break;
+    case ControlChange::Visible:
+        widget->setVisible(control.isVisible());
+        // The lists of a column keep their edges together among those on show.
+        if (control.kind() == ControlKind::ChoiceList)
+            placeChoiceColumn(control);
+        break;
     case ControlChange::Enabled: widget->setEnabled(control.isEffectivelyEnabled()); break;
     case ControlChange::Focus:
         if (control.hasFocus() && !widget->hasFocus())

@@ -35,6 +35,18 @@ public:
     // The mnemonics the view's controls use, with the reserved ones.
     const std::string& mnemonics() const { return mnemonics_; }
 
+    // Pixels by which a rectangle moves and grows beyond its dialog-unit place: how a window that the
+    // user enlarged lays out its own controls.
+    struct Stretch {
+        int dx = 0;
+        int dy = 0;
+        int dw = 0;
+        int dh = 0;
+    };
+    // For one control of the panel, or (setSelfStretch) for the view itself; set again to change it.
+    void setStretch(const std::string& id, Stretch stretch);
+    void setSelfStretch(Stretch stretch);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -51,6 +63,21 @@ private:
     void placeSelf();
     void setBuddies();
     Control* controlOf(QObject* widget) const;
+    // The right edge, in dialog units, up to which a drop-down list may widen to show its longest
+    // item: the next control to its right on the same row, the frame around it or the panel's edge.
+    int roomRight(const Control& control) const;
+    // A drop-down list's place widened towards the width that shows its longest item: to the right
+    // as far as roomRight, then to the left over what its row's label leaves free; with the
+    // leftmost and rightmost pixel it could take.
+    struct ChoiceFit {
+        QRect rect;
+        int leftmost;
+        int rightmost;
+    };
+    ChoiceFit fitChoice(const Control& control, QRect rect, int wanted) const;
+    void placeChoiceColumn(const Control& control);
+    // Its place in pixels: its dialog-unit rectangle stretched, at least as tall as Qt needs.
+    QRect laidOutRect(const Control& control, const QWidget& widget) const;
 
     ControlPanel* panel_;
     DialogUnits units_;
@@ -58,6 +85,8 @@ private:
     std::map<const Control*, QWidget*> widgets_;
     std::map<QObject*, Control*> controls_;
     std::map<int, QButtonGroup*> radioGroups_;
+    std::map<std::string, Stretch> stretches_;
+    Stretch selfStretch_;
     std::string mnemonics_;
     // A control's text and the text shown for it (with its mnemonic moved when taken).
     std::map<const Control*, std::pair<std::string, std::string>> shownTexts_;

@@ -1,7 +1,7 @@
 #include "cscomponents/proj/ComponentLibrary.h"
 
 #include "cscomponents/proj/CsComponentFactory.h"
-#include "cscomponents/proj/DatabaseSeeder.h"
+#include "cscomponents/proj/ProjComponents.h"
 
 namespace rigwell::cs {
 
@@ -12,7 +12,11 @@ std::unique_ptr<IComponentFactory> ComponentLibrary::makeFactory(const SettingsS
 
 IComponentLibrary::Seeding ComponentLibrary::createSeededDatabase(const std::string& path)
 {
-    const auto outcome = DatabaseSeeder::createSeeded(path);
+    ProjComponents* proj = projComponents();
+    if (!proj)
+        return {false, std::string(), "the components that compute with PROJ are not available: " + projComponentsProblem(),
+                std::string()};
+    const auto outcome = proj->createSeeded(path);
     return {outcome.ok, outcome.ok ? outcome.summary() : std::string(), outcome.error, outcome.logPath};
 }
 

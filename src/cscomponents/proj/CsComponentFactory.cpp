@@ -4,14 +4,13 @@
 #include "cscomponents/KindCodes.h"
 #include "cscomponents/ProgIds.h"
 #include "cscomponents/proj/CoordinateSystemReport.h"
-#include "cscomponents/proj/CoordinateTransformer.h"
 #include "cscomponents/proj/CsSelect.h"
 #include "cscomponents/proj/CsdRegistry.h"
 #include "cscomponents/proj/CsibComponent.h"
 #include "cscomponents/proj/DcToIRecord.h"
-#include "cscomponents/proj/GeoidModel.h"
 #include "cscomponents/proj/GeoidRecord.h"
 #include "cscomponents/proj/GridFileWrapper.h"
+#include "cscomponents/proj/ProjComponents.h"
 #include "cscomponents/proj/ValueFormatter.h"
 #include "cscomponents/proj/WorkAreaDatabase.h"
 #include "cscomponents/proj/ZoneRecord.h"
@@ -21,6 +20,12 @@
 
 namespace rigwell::cs {
 
+namespace {
+
+ProjComponents* proj() { return projComponents(); }
+
+}  // namespace
+
 HResult CsComponentFactory::create(const std::string& progId, std::shared_ptr<IComponent>& out)
 {
     using Maker = std::function<std::shared_ptr<IComponent>()>;
@@ -29,7 +34,7 @@ HResult CsComponentFactory::create(const std::string& progId, std::shared_ptr<IC
         {kProgIdCsib, [] { return std::make_shared<CsibComponent>(); }},
         {kProgIdGridGeoidRecord, [] { return std::make_shared<GeoidRecord>(kGeoidGrid); }},
         {kProgIdGridFileWrapper, [] { return std::make_shared<GridFileWrapper>(); }},
-        {kProgIdGeoidModel, [] { return std::make_shared<GeoidModel>(); }},
+        {kProgIdGeoidModel, [] { return proj() ? proj()->makeGeoidModel() : nullptr; }},
         {kProgIdLambertOneParallelZone, [] { return ZoneRecord::create(kLambertOneParallel); }},
         {kProgIdSelect, [] { return std::make_shared<CsSelect>(); }},
         {kProgIdDcToIRecord, [&settings] { return std::make_shared<DcToIRecord>(CsdRegistry(settings).geoidGridFolder()); }},
@@ -43,13 +48,15 @@ HResult CsComponentFactory::create(const std::string& progId, std::shared_ptr<IC
         {kProgIdLengthFormatter, [] { return std::make_shared<ValueFormatter>(ValueFormatter::Kind::Length); }},
         {kProgIdRealFormatter, [] { return std::make_shared<ValueFormatter>(ValueFormatter::Kind::Real); }},
         {kProgIdCoordinateTransformer,
-         [&settings] { return std::make_shared<CoordinateTransformer>(CsdRegistry(settings).geoidGridFolder()); }},
+         [&settings] { return proj() ? proj()->makeTransformer(CsdRegistry(settings).geoidGridFolder()) : nullptr; }},
     };
     out.reset();
     auto it = makers.find(progId);
     if (it == makers.end())
         return kClassNotRegistered;
     out = it->second();
+    if (!out && (progId == kProgIdGeoidModel || progId == kProgIdCoordinateTransformer) && !proj())
+        return kClassNotRegistered;  // PROJ's half of the components cannot be opened
     return out ? kOk : kOutOfMemory;
 }
 

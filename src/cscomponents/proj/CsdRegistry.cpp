@@ -2,6 +2,7 @@
 
 #include "cscomponents/CsResultCodes.h"
 #include "cscomponents/proj/DatabaseSeeder.h"
+#include "cscomponents/proj/ProjComponents.h"
 #include "base/SettingsEntries.h"
 
 #include <dlfcn.h>
@@ -96,8 +97,8 @@ CsResult<std::string> CsdRegistry::currentDatabasePath()
     }
     // An empty file or a database of an older layout is seeded again, keeping its sites.
     if (missing || DatabaseSeeder::needsSeeding(path)) {
-        auto seeded = DatabaseSeeder::createSeeded(path);
-        if (!seeded.ok)
+        ProjComponents* proj = projComponents();
+        if (!proj || !proj->createSeeded(path).ok)
             return {kFail, path};
     }
     return {kOk, path};

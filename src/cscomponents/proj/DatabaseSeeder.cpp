@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -146,6 +145,8 @@ struct Candidate {
     const ProjectionCatalog::Projection* projection = nullptr;
     std::array<double, 4> region{};  // south, north, west, east (east above west)
     bool regionKnown = false;
+    int method = 0;              // the EPSG method of the CRS
+    bool reversedAxes = false;   // both grid axes point the other way from the kind's own
 };
 
 double accuracyRank(double accuracy) { return accuracy < 0 ? 1.0e9 : accuracy; }
@@ -186,6 +187,334 @@ bool helmertValues(PJ_CONTEXT* ctx, PJ* operation, bool primeMeridianStep, std::
         text(method) != "9601")
         return false;
     return proj_coordoperation_get_towgs84_values(ctx, helmert.get(), values.data(), 7, 0) != 0;
+}
+
+// EPSG methods whose chains one position-vector Helmert transformation holds: geocentric
+// translations, seven-parameter and Molodensky-Badekas transformations in any domain, and the
+// conversions between geographic and geocentric coordinates they pass through.
+bool helmertMethod(std::string name)
+{
+    if (name.rfind("Inverse of ", 0) == 0)
+        name = name.substr(11);
+    for (const char* prefix : {"Geocentric translations", "Position Vector transformation", "Coordinate Frame rotation",
+                               "Molodensky-Badekas", "Geographic/geocentric conversions", "Longitude rotation",
+                               "Geographic3D to 2D conversion", "Geographic2D to 3D conversion"})
+        if (name.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+bool onlyHelmertSteps(PJ_CONTEXT* ctx, PJ* operation)
+{
+    if (proj_coordoperation_get_grid_used_count(ctx, operation) > 0)
+        return false;
+    if (proj_get_type(operation) == PJ_TYPE_CONCATENATED_OPERATION) {
+        const int steps = proj_concatoperation_get_step_count(ctx, operation);
+        for (int i = 0; i < steps; ++i) {
+            ProjObject step(proj_concatoperation_get_step(ctx, operation, i));
+            if (!step || !onlyHelmertSteps(ctx, step.get()))
+                return false;
+        }
+        return steps > 0;
+    }
+    const char* method = nullptr;
+    return proj_coordoperation_get_method_info(ctx, operation, &method, nullptr, nullptr) && helmertMethod(text(method));
+}
+
+std::array<double, 3> geocentric(double latitude, double longitude, double height, double a, double b)
+{
+    const double e2 = 1.0 - (b * b) / (a * a);
+    const double phi = latitude * kDegree;
+    const double lambda = longitude * kDegree;
+    const double n = a / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
+    return {(n + height) * std::cos(phi) * std::cos(lambda), (n + height) * std::cos(phi) * std::sin(lambda),
+            (n * (1.0 - e2) + height) * std::sin(phi)};
+}
+
+// The seven position-vector values (m, arc-seconds, ppm) that reproduce a chain of Helmert and
+// Molodensky-Badekas operations over its area, fitted by least squares at points across the area
+// (3D CRSs, so that heights count too); nothing when the fit misses a point by more than 5 cm.
+std::optional<std::array<double, 7>> fittedHelmert(PJ* operation, double a, double b, const std::array<double, 4>& area)
+{
+    const double south = std::max(area[1], -85.0);
+    const double north = std::min(area[3], 85.0);
+    if (!(north > south))
+        return std::nullopt;
+    std::vector<std::array<double, 3>> from;
+    std::vector<std::array<double, 3>> to;
+    constexpr int kSteps = 5;
+    for (int i = 0; i < kSteps; ++i) {
+        for (int j = 0; j < kSteps; ++j) {
+            const double lat = south + (north - south) * (0.1 + 0.8 * i / (kSteps - 1));
+            const double lon = area[0] + (area[2] - area[0]) * (0.1 + 0.8 * j / (kSteps - 1));
+            proj_errno_reset(operation);
+            PJ_COORD out = proj_trans(operation, PJ_FWD, proj_coord(lon, lat, 0.0, 0.0));
+            if (proj_errno(operation) != 0 || !std::isfinite(out.xyz.x) || !std::isfinite(out.xyz.y) ||
+                !std::isfinite(out.xyz.z))
+                return std::nullopt;
+            from.push_back(geocentric(lat, lon, 0.0, a, b));
+            to.push_back(geocentric(out.xyz.y, out.xyz.x, out.xyz.z, 6378137.0, 6356752.314245179));
+        }
+    }
+    // Unknowns: translations at the centroid, rX, rY, rZ (radians), scale; rows per point and axis.
+    std::array<double, 3> centre{};
+    for (const auto& p : from)
+        for (int k = 0; k < 3; ++k)
+            centre[static_cast<std::size_t>(k)] += p[static_cast<std::size_t>(k)] / static_cast<double>(from.size());
+    double normal[7][8] = {};
+    for (std::size_t n = 0; n < from.size(); ++n) {
+        const double x = from[n][0] - centre[0];
+        const double y = from[n][1] - centre[1];
+        const double z = from[n][2] - centre[2];
+        const double rows[3][7] = {{1, 0, 0, 0, z, -y, x}, {0, 1, 0, -z, 0, x, y}, {0, 0, 1, y, -x, 0, z}};
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto k = static_cast<std::size_t>(axis);
+            const double d = to[n][k] - from[n][k];
+            for (int r = 0; r < 7; ++r) {
+                for (int c = 0; c < 7; ++c)
+                    normal[r][c] += rows[axis][r] * rows[axis][c];
+                normal[r][7] += rows[axis][r] * d;
+            }
+        }
+    }
+    for (int c = 0; c < 7; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 7; ++r)
+            if (std::abs(normal[r][c]) > std::abs(normal[pivot][c]))
+                pivot = r;
+        if (std::abs(normal[pivot][c]) < 1e-12)
+            return std::nullopt;
+        std::swap(normal[c], normal[pivot]);
+        for (int r = 0; r < 7; ++r) {
+            if (r == c)
+                continue;
+            const double f = normal[r][c] / normal[c][c];
+            for (int k = c; k < 8; ++k)
+                normal[r][k] -= f * normal[c][k];
+        }
+    }
+    double p[7];
+    for (int c = 0; c < 7; ++c)
+        p[c] = normal[c][7] / normal[c][c];
+    const double rx = p[3], ry = p[4], rz = p[5], scale = p[6];
+    auto moved = [&](const std::array<double, 3>& q) {
+        return std::array<double, 3>{scale * q[0] - rz * q[1] + ry * q[2], rz * q[0] + scale * q[1] - rx * q[2],
+                                     -ry * q[0] + rx * q[1] + scale * q[2]};
+    };
+    const auto atCentre = moved(centre);
+    const std::array<double, 3> t{p[0] - atCentre[0], p[1] - atCentre[1], p[2] - atCentre[2]};
+    for (std::size_t n = 0; n < from.size(); ++n) {
+        const auto m = moved(from[n]);
+        double miss = 0.0;
+        for (std::size_t k = 0; k < 3; ++k)
+            miss = std::max(miss, std::abs(from[n][k] + t[k] + m[k] - to[n][k]));
+        if (miss > 0.05)
+            return std::nullopt;
+    }
+    constexpr double kArcSeconds = 180.0 / std::numbers::pi * 3600.0;
+    return std::array<double, 7>{t[0], t[1], t[2], rx * kArcSeconds, ry * kArcSeconds, rz * kArcSeconds, scale * 1e6};
+}
+
+// An affine map of geocentric coordinates, X' = m X + t.
+struct Affine {
+    std::array<std::array<double, 3>, 3> m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    std::array<double, 3> t{};
+
+    std::array<double, 3> apply(const std::array<double, 3>& x) const
+    {
+        std::array<double, 3> y = t;
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 3; ++c)
+                y[r] += m[r][c] * x[c];
+        return y;
+    }
+    // This map after `first`.
+    Affine after(const Affine& first) const
+    {
+        Affine out;
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 3; ++c) {
+                out.m[r][c] = 0.0;
+                for (std::size_t k = 0; k < 3; ++k)
+                    out.m[r][c] += m[r][k] * first.m[k][c];
+            }
+        out.t = apply(first.t);
+        return out;
+    }
+    std::optional<Affine> inverse() const
+    {
+        const auto& a = m;
+        const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                           a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+        if (!(std::abs(det) > 1e-12))
+            return std::nullopt;
+        Affine inv;
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 3; ++c) {
+                const std::size_t r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+                inv.m[r][c] = (a[r1][c1] * a[r2][c2] - a[r1][c2] * a[r2][c1]) / det;
+            }
+        inv.t = inv.apply({-t[0], -t[1], -t[2]});  // -m⁻¹ t, as inv.t is still zero
+        return inv;
+    }
+};
+
+// The affine map of one operation from its EPSG parameters: geocentric translations, seven
+// parameters (position vector or coordinate frame) and Molodensky-Badekas, in any domain, and the
+// conversions between geographic and geocentric coordinates (no change); chains step by step.
+std::optional<Affine> affineOf(PJ_CONTEXT* ctx, PJ* operation)
+{
+    if (proj_get_type(operation) == PJ_TYPE_CONCATENATED_OPERATION) {
+        Affine chain;
+        const int steps = proj_concatoperation_get_step_count(ctx, operation);
+        for (int i = 0; i < steps; ++i) {
+            ProjObject step(proj_concatoperation_get_step(ctx, operation, i));
+            auto map = step ? affineOf(ctx, step.get()) : std::nullopt;
+            if (!map)
+                return std::nullopt;
+            chain = map->after(chain);
+        }
+        return steps > 0 ? std::optional<Affine>(chain) : std::nullopt;
+    }
+    const char* methodName = nullptr;
+    if (!proj_coordoperation_get_method_info(ctx, operation, &methodName, nullptr, nullptr))
+        return std::nullopt;
+    std::string method = text(methodName);
+    bool inverse = text(proj_get_name(operation)).rfind("Inverse of ", 0) == 0;
+    if (method.rfind("Inverse of ", 0) == 0) {
+        method = method.substr(11);
+        inverse = true;
+    }
+    if (method.rfind("Geographic/geocentric conversions", 0) == 0 || method.rfind("Geographic3D to 2D", 0) == 0 ||
+        method.rfind("Geographic2D to 3D", 0) == 0)
+        return Affine{};
+    if (method.rfind("Longitude rotation", 0) == 0) {
+        // Longitudes turned by the offset (EPSG parameter 8602): a rotation about the polar axis.
+        double offset = 0.0;
+        double factor = 1.0;
+        const char* code = nullptr;
+        if (proj_coordoperation_get_param_count(ctx, operation) != 1 ||
+            !proj_coordoperation_get_param(ctx, operation, 0, nullptr, nullptr, &code, &offset, nullptr, &factor, nullptr,
+                                           nullptr, nullptr, nullptr) ||
+            !code || std::atoi(code) != 8602)
+            return std::nullopt;
+        const double turn = (inverse ? -offset : offset) * factor;
+        Affine map;
+        map.m = {{{std::cos(turn), -std::sin(turn), 0}, {std::sin(turn), std::cos(turn), 0}, {0, 0, 1}}};
+        return map;
+    }
+    const bool translations = method.rfind("Geocentric translations", 0) == 0;
+    const bool positionVector = method.rfind("Position Vector transformation", 0) == 0 ||
+                                method.find("Molodensky-Badekas (PV") != std::string::npos;
+    const bool coordinateFrame = method.rfind("Coordinate Frame rotation", 0) == 0 ||
+                                 method.find("Molodensky-Badekas (CF") != std::string::npos;
+    if (!translations && !positionVector && !coordinateFrame)
+        return std::nullopt;
+    // EPSG parameter codes: translations 8605-8607, rotations 8608-8610, scale 8611, the
+    // Molodensky-Badekas evaluation point 8617, 8618, 8667; values in metres, radians and unity.
+    std::map<int, double> values;
+    const int count = proj_coordoperation_get_param_count(ctx, operation);
+    for (int i = 0; i < count; ++i) {
+        const char* code = nullptr;
+        double value = 0.0;
+        double factor = 1.0;
+        if (!proj_coordoperation_get_param(ctx, operation, i, nullptr, nullptr, &code, &value, nullptr, &factor, nullptr,
+                                           nullptr, nullptr, nullptr) ||
+            !code)
+            return std::nullopt;
+        values[std::atoi(code)] = value * factor;
+    }
+    auto value = [&](int code) { return values.count(code) ? values[code] : 0.0; };
+    const double sign = coordinateFrame ? -1.0 : 1.0;  // a coordinate frame rotation turns the other way
+    const double rx = sign * value(8608), ry = sign * value(8609), rz = sign * value(8610);
+    const double k = 1.0 + value(8611);
+    Affine map;
+    map.m = {{{k, -k * rz, k * ry}, {k * rz, k, -k * rx}, {-k * ry, k * rx, k}}};
+    const std::array<double, 3> pivot{value(8617), value(8618), value(8667)};
+    const auto turned = map.apply(pivot);  // t is still zero
+    map.t = {value(8605) + pivot[0] - turned[0], value(8606) + pivot[1] - turned[1], value(8607) + pivot[2] - turned[2]};
+    if (inverse)
+        return map.inverse();
+    return map;
+}
+
+// The seven position-vector values (m, arc-seconds, ppm) of an affine map that is a Helmert
+// transformation; nothing when it is not one to within 1 cm over the Earth (a longitude rotation
+// of 10" differs from its small-angle form by 8 mm).
+std::optional<std::array<double, 7>> helmertOf(const Affine& map)
+{
+    const double k = (map.m[0][0] + map.m[1][1] + map.m[2][2]) / 3.0;
+    if (!(k > 0.0))
+        return std::nullopt;
+    const double rx = (map.m[2][1] - map.m[1][2]) / (2 * k);
+    const double ry = (map.m[0][2] - map.m[2][0]) / (2 * k);
+    const double rz = (map.m[1][0] - map.m[0][1]) / (2 * k);
+    Affine helmert;
+    helmert.m = {{{k, -k * rz, k * ry}, {k * rz, k, -k * rx}, {-k * ry, k * rx, k}}};
+    double worst = 0.0;
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(helmert.m[r][c] - map.m[r][c]));
+    if (worst * 6.4e6 > 0.01)
+        return std::nullopt;
+    constexpr double kArcSeconds = 180.0 / std::numbers::pi * 3600.0;
+    return std::array<double, 7>{map.t[0], map.t[1], map.t[2], rx * kArcSeconds, ry * kArcSeconds, rz * kArcSeconds,
+                                 (k - 1.0) * 1e6};
+}
+
+// Operations that are chains of Helmert or Molodensky-Badekas steps (or one in the geocentric
+// domain), between the 3D forms of the CRSs, as seven values fitted over each operation's area.
+void appendFittedShifts(PJ_CONTEXT* ctx, PJ* geodetic, PJ* wgs84, double a, double b, std::vector<Shift>& shifts)
+{
+    ProjObject from(proj_crs_promote_to_3D(ctx, nullptr, geodetic));
+    ProjObject to(proj_crs_promote_to_3D(ctx, nullptr, wgs84));
+    PJ_OPERATION_FACTORY_CONTEXT* factory = from && to ? proj_create_operation_factory_context(ctx, nullptr) : nullptr;
+    if (!factory)
+        return;
+    proj_operation_factory_context_set_allow_use_intermediate_crs(ctx, factory, PROJ_INTERMEDIATE_CRS_USE_ALWAYS);
+    proj_operation_factory_context_set_spatial_criterion(ctx, factory, PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+    proj_operation_factory_context_set_grid_availability_use(ctx, factory, PROJ_GRID_AVAILABILITY_IGNORED);
+    PJ_OBJ_LIST* operations = proj_create_operations(ctx, from.get(), to.get(), factory);
+    proj_operation_factory_context_destroy(factory);
+    const int count = operations ? proj_list_get_count(operations) : 0;
+    for (int i = 0; i < count; ++i) {
+        SharedPj operation = share(proj_list_get(ctx, operations, i));
+        std::array<double, 7> direct{};
+        if (!operation || proj_coordoperation_has_ballpark_transformation(ctx, operation.get()) ||
+            proj_coordoperation_get_towgs84_values(ctx, operation.get(), direct.data(), 7, 0) != 0 ||
+            !onlyHelmertSteps(ctx, operation.get()))
+            continue;
+        Shift shift;
+        shift.name = text(proj_get_name(operation.get()));
+        bool known = false;
+        for (const auto& s : shifts)
+            known = known || s.name == shift.name;
+        double west = 0, south = 0, east = 0, north = 0;
+        if (known || !proj_get_area_of_use(ctx, operation.get(), &west, &south, &east, &north, nullptr) || west <= -1000)
+            continue;
+        shift.area = {west, south, east < west ? east + 360.0 : east, north};
+        shift.areaKnown = true;
+        shift.operation = share(proj_normalize_for_visualization(ctx, operation.get()));
+        if (!shift.operation)
+            continue;
+        // From the operation's own parameters, exactly; else fitted to what PROJ computes.
+        auto map = affineOf(ctx, operation.get());
+        auto values = map ? helmertOf(*map) : std::nullopt;
+        if (!values)
+            values = fittedHelmert(shift.operation.get(), a, b, shift.area);
+        if (!values)
+            continue;
+        shift.values = *values;
+        const char* auth = proj_get_id_auth_name(operation.get(), 0);
+        const char* code = proj_get_id_code(operation.get(), 0);
+        shift.code = auth && code ? std::string(auth) + ":" + code : std::string();
+        shift.accuracy = proj_coordoperation_get_accuracy(ctx, operation.get());
+        shift.name += " (as seven parameters)";
+        shifts.push_back(std::move(shift));
+    }
+    if (operations)
+        proj_list_destroy(operations);
 }
 
 std::vector<Shift> shiftsOf(PJ_CONTEXT* ctx, PJ* geodetic, PJ* wgs84, bool primeMeridianStep)
@@ -257,6 +586,10 @@ Geodetic describe(PJ_CONTEXT* ctx, PJ* geodeticCrs, PJ* wgs84)
         return g;
     }
     g.shifts = shiftsOf(ctx, geodeticCrs, wgs84, g.primeMeridian != 0.0);
+    // Only where EPSG gives no three- or seven-parameter operation itself: a fit is checked as any
+    // shift is, but costs a second search of the operations.
+    if (g.shifts.empty() && g.primeMeridian == 0.0 && std::abs(g.angularUnit - kDegree) < 1e-15)
+        appendFittedShifts(ctx, geodeticCrs, wgs84, g.a, g.b, g.shifts);
     if (g.shifts.empty()) {
         g.equivalence = equivalenceOf(g.name);
         if (!g.equivalence)
@@ -369,12 +702,23 @@ std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const
     return std::nullopt;
 }
 
-bool directionsFit(std::int32_t kind, const std::string& directions)
+// The classic Krovak (EPSG method 9819) is the north-oriented one with both axes reversed: its grid
+// points south and west.
+constexpr int kKrovakClassicMethod = 9819;
+
+bool directionsFit(std::int32_t kind, const std::string& directions, bool reversedAxes)
 {
+    if (reversedAxes)
+        return directions == "south west";
     switch (kind) {
     case kPolarStereographicVariantA:
     case kPolarStereographicVariantB:
         return true;  // axes named after meridians
+    case kLambertAzimuthalEqualArea:
+        // The polar aspects' axes both point south (north pole) or north (south pole), along
+        // meridians, and PROJ gives them as the plain projection's easting and northing.
+        return directions == "east north" || directions == "north east" || directions == "south south" ||
+               directions == "north north";
     case kTransverseMercatorSouthOriented:
         return directions == "west south";
     default:
@@ -383,8 +727,8 @@ bool directionsFit(std::int32_t kind, const std::string& directions)
 }
 
 // The grid's length unit (name, metres per unit), or the reason the axes are not ours.
-const char* gridAxes(PJ_CONTEXT* ctx, PJ* crs, const ProjectionCatalog::Projection& projection, std::string& unitName,
-                     double& unitFactor)
+const char* gridAxes(PJ_CONTEXT* ctx, PJ* crs, const ProjectionCatalog::Projection& projection, bool reversedAxes,
+                     std::string& unitName, double& unitFactor)
 {
     ProjObject cs(proj_crs_get_coordinate_system(ctx, crs));
     if (!cs || proj_cs_get_axis_count(ctx, cs.get()) != 2)
@@ -408,7 +752,7 @@ const char* gridAxes(PJ_CONTEXT* ctx, PJ* crs, const ProjectionCatalog::Projecti
     if (unitName.find("degree") != std::string::npos || unitName.find("radian") != std::string::npos ||
         unitName.find("grad") != std::string::npos)
         return kUnit;
-    return directionsFit(projection.kind, directions) ? nullptr : kAxes;
+    return directionsFit(projection.kind, directions, reversedAxes) ? nullptr : kAxes;
 }
 
 bool isLongitude(int epsgCode) { return epsgCode == 8802 || epsgCode == 8812 || epsgCode == 8822 || epsgCode == 8833; }
@@ -506,6 +850,9 @@ std::vector<Candidate> projectedCrsList(PJ_CONTEXT* ctx, const DatabaseSeeder::O
             if (p.epsgMethod != 0 && info.projection_method_name &&
                 std::strcmp(p.epsgMethodName, info.projection_method_name) == 0)
                 projection = &p;
+        const bool classicKrovak = info.projection_method_name && std::strcmp(info.projection_method_name, "Krovak") == 0;
+        if (classicKrovak)
+            projection = ProjectionCatalog::byKind(kKrovakNorthOriented);
         if (!projection) {
             ++outcome.leftOut[kNoMethod];
             outcome.log.push_back("EPSG:" + text(info.code) + " " + text(info.name) + ": " + kNoMethod + " (" +
@@ -517,6 +864,8 @@ std::vector<Candidate> projectedCrsList(PJ_CONTEXT* ctx, const DatabaseSeeder::O
         c.name = text(info.name);
         c.area = text(info.area_name);
         c.projection = projection;
+        c.method = classicKrovak ? kKrovakClassicMethod : projection->epsgMethod;
+        c.reversedAxes = classicKrovak;
         c.regionKnown = info.bbox_valid != 0;
         double east = info.east_lon_degree < info.west_lon_degree ? info.east_lon_degree + 360.0 : info.east_lon_degree;
         c.region = {info.south_lat_degree, info.north_lat_degree, info.west_lon_degree, east};
@@ -536,8 +885,8 @@ struct Statements {
           group(db, "INSERT OR IGNORE INTO zone_groups(name) VALUES(?)"),
           zone(db,
                "INSERT OR IGNORE INTO zones(group_id, name, short_name, area, code, projection_kind, datum_id,"
-               " region_set, min_lat, max_lat, min_lon, max_lon, epsg_name, unit_name, unit_factor)"
-               " SELECT g.id, ?, ?, ?, ?, ?, d.id, ?, ?, ?, ?, ?, ?, ?, ? FROM zone_groups g, datums d"
+               " region_set, min_lat, max_lat, min_lon, max_lon, epsg_name, unit_name, unit_factor, orientation)"
+               " SELECT g.id, ?, ?, ?, ?, ?, d.id, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM zone_groups g, datums d"
                " WHERE g.name = ? AND d.name = ? AND d.transformation = ?"),
           parameter(db, "INSERT INTO zone_parameters(zone_id, name, value) VALUES(?,?,?)")
     {
@@ -558,29 +907,6 @@ void leaveOut(DatabaseSeeder::Outcome& outcome, const Candidate& c, const std::s
 }
 
 }  // namespace
-
-std::string DatabaseSeeder::Outcome::summary() const
-{
-    std::ostringstream s;
-    s << "seeded: " << zonesAdded << " zones";
-    if (zonesKept)
-        s << " (" << zonesKept << " kept from before)";
-    s << '\n';
-    int total = 0;
-    for (const auto& [reason, count] : leftOut)
-        total += count;
-    s << "left out: " << total << '\n';
-    for (const auto& [reason, count] : leftOut)
-        s << "  " << reason << ": " << count << '\n';
-    const int zones = zonesAdded + zonesKept;
-    if (zones + total > 0) {
-        char line[128];
-        std::snprintf(line, sizeof line, "coverage: %d of %d non-deprecated EPSG projected systems (%.1f %%)\n", zones,
-                      zones + total, 100.0 * zones / (zones + total));
-        s << line;
-    }
-    return s.str();
-}
 
 DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options)
 {
@@ -628,7 +954,7 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
         ProjObject crs(proj_create_from_database(ctx, "EPSG", code.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
         std::string unitName;
         double unitFactor = 1.0;
-        const char* axes = crs ? gridAxes(ctx, crs.get(), *c.projection, unitName, unitFactor) : kAxes;
+        const char* axes = crs ? gridAxes(ctx, crs.get(), *c.projection, c.reversedAxes, unitName, unitFactor) : kAxes;
         if (axes) {
             leaveOut(outcome, c, axes);
             continue;
@@ -638,7 +964,7 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
         const char* methodCode = nullptr;
         if (!conversion || !geodeticCrs || !proj_get_name(geodeticCrs.get()) ||
             !proj_coordoperation_get_method_info(ctx, conversion.get(), nullptr, nullptr, &methodCode) ||
-            !methodCode || std::atoi(methodCode) != c.projection->epsgMethod) {
+            !methodCode || std::atoi(methodCode) != c.method) {
             leaveOut(outcome, c, kNoMethod);
             continue;
         }
@@ -682,7 +1008,8 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
             for (int i = 0; i < 4; ++i)
                 z.bind(7 + i, c.regionKnown ? region[static_cast<std::size_t>(i)] : -1.0);
             z.bind(11, c.name).bind(12, unitName).bind(13, unitFactor);
-            ok = ok && z.bind(14, group).bind(15, g.name).bind(16, shift->transformation).run();
+            z.bind(14, c.reversedAxes ? "1 1 0 0 0 0 0" : "0 0 0 0 0 0 0");
+            ok = ok && z.bind(15, group).bind(16, g.name).bind(17, shift->transformation).run();
             if (!ok || sqlite3_changes(db) > 0)
                 break;
         }
@@ -710,32 +1037,7 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
     return outcome;
 }
 
-bool DatabaseSeeder::needsSeeding(const std::string& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    if (std::filesystem::file_size(path, error) == 0 && !error)
-        return true;
-    SqliteConnection db;
-    if (!db.open(path, false, false))
-        return false;
-    SqliteStatement tables(db.get(), "SELECT count(*) FROM sqlite_master");
-    if (!tables.valid() || !tables.step())
-        return false;  // not an SQLite file: refused when opened, never overwritten
-    if (tables.integer(0) == 0)
-        return true;
-    SqliteStatement layout(db.get(), "SELECT value FROM meta WHERE key = 'layout'");
-    if (!layout.valid() || !layout.step())
-        return false;
-    int version = std::atoi(layout.text(0).c_str());
-    return version >= 1 && version < DatabaseSchema::kLayoutVersion;
-}
-
 namespace {
-
-constexpr const char* kSeedingMark = ".seeding-";
-constexpr const char* kSqliteCompanions[] = {"-journal", "-wal", "-shm"};
 
 // A lock on a seeding's file, held while it runs: what another process finds locked is not a leftover.
 class SeedingLock {
@@ -762,70 +1064,7 @@ private:
     int fd_;
 };
 
-// Whether a seeding still holds the lock on this file (a file that cannot be opened is not ours to take).
-bool seedingRuns(const std::string& file)
-{
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return errno != ENOENT;
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return locked;
-}
-
-// $XDG_STATE_HOME/Rigwell, else ~/.local/state/Rigwell; nothing without a home folder.
-std::filesystem::path seedingLogFolder()
-{
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state != nullptr && state[0] == '/')
-        return std::filesystem::path(state) / "Rigwell";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/')
-        return std::filesystem::path(home) / ".local/state/Rigwell";
-    return {};
-}
-
 }  // namespace
-
-int DatabaseSeeder::removeLeftovers(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string prefix = target.filename().string() + kSeedingMark;
-    std::error_code error;
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(error) && !entry.is_symlink(error))
-            found.push_back(entry.path());
-    }
-    int removed = 0;
-    for (const auto& file : found) {
-        // The seeding's own file decides for its journals too.
-        std::string own = file.string();
-        for (const char* companion : kSqliteCompanions) {
-            const std::string suffix = companion;
-            if (own.size() > suffix.size() && own.compare(own.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                own.resize(own.size() - suffix.size());
-                break;
-            }
-        }
-        if (seedingRuns(own))
-            continue;
-        if (fs::remove(file, error))
-            ++removed;
-    }
-    return removed;
-}
-
-std::string DatabaseSeeder::logPathFor(const std::string& databasePath)
-{
-    const std::filesystem::path folder = seedingLogFolder();
-    if (folder.empty())
-        return {};
-    return (folder / (std::filesystem::path(databasePath).filename().string() + ".seeding.log")).string();
-}
 
 DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, const Options& options)
 {

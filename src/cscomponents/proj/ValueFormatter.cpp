@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <locale>
+#include <string_view>
+#include <optional>
 #include <numbers>
 
 namespace rigwell::cs {
@@ -47,12 +50,32 @@ HResult ValueFormatter::setLocale(std::int32_t locale)
 {
     if (locale != kUserDefaultLocale)
         return kInvalidArgument;
-    try {
-        std::locale user("");
-        decimalPoint_ = std::use_facet<std::numpunct<char>>(user).decimal_point();
-    } catch (...) {
-        return kInvalidArgument;  // the environment names a locale this system does not have
-    }
+    // The user's locale is built once for the process (building it reads the locale files): its
+    // decimal point, or nothing when the environment names a locale this system does not have.
+    static const std::optional<char> userDecimalPoint = []() -> std::optional<char> {
+        // The C and POSIX locales (C.UTF-8 among them) have the full stop by definition; building
+        // one would read the system's locale files for nothing.
+        const char* name = nullptr;
+        for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+            const char* value = std::getenv(variable);
+            if (value && *value) {
+                name = value;
+                break;
+            }
+        }
+        const std::string_view chosen = name ? name : "C";
+        if (chosen == "C" || chosen == "POSIX" || chosen.starts_with("C."))
+            return '.';
+        try {
+            std::locale user("");
+            return std::use_facet<std::numpunct<char>>(user).decimal_point();
+        } catch (...) {
+            return std::nullopt;
+        }
+    }();
+    if (!userDecimalPoint)
+        return kInvalidArgument;
+    decimalPoint_ = *userDecimalPoint;
     return kOk;
 }
 

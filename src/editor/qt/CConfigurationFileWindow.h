@@ -12,7 +12,8 @@ class RecordPage;
 
 // The configuration file window on the desktop: a modeless window over the main window that renders
 // the window model's controls and, over its page frame, the page on show. The close box runs the
-// model's Close flow; the model decides whether the window goes.
+// model's Close flow; the model decides whether the window goes. It opens at its own size, or at the
+// larger size the user left it at; enlarged, its lists and its page area grow with it.
 class CConfigurationFileWindow : public QWidget {
     Q_OBJECT
 public:
@@ -31,11 +32,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Makes views for pages that are shown and drops those of pages that are gone.
     void syncPages();
+    // Moves and grows the window's controls and the pages by what the window is larger than its own
+    // size.
+    void layOut();
+    void rememberSize();
 
     ConfigurationFileWindow* model_;
     PanelView* windowView_;

@@ -62,9 +62,9 @@ int runRigwell(int argc, char** argv)
     rigwell::LazyComponentFactory components(userSettings, std::cerr);
     rigwell::ComponentCoordinateSystemReporter coordinateSystems(components, dialogs);
     startup.setReportRunner([&](const rigwell::CommandLineOptions& options) {
-        auto antennas = rigwell::loadProgramAntennas(userSettings);
+        rigwell::LazyProgramAntennas antennas(userSettings);  // read only for a file with an Antenna record
         rigwell::ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, std::cerr, rigwell::executableFolder()};
-        environment.antennas = antennas.get();
+        environment.antennas = &antennas;
         environment.coordinateSystems = &coordinateSystems;
         return rigwell::runReportOnly(options.openFlow(), options.report(), environment);
     });

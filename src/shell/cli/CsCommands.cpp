@@ -543,6 +543,8 @@ int transform(const ParsedArguments& parsed, CliStreams& io)
     bool noGeoid = false;
     while (std::getline(in, line)) {
         ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;  // a blank line holds no point
         auto p = pointOf(line);
         if (!p) {
             io.err << "rigwell-cli cs transform: line " << number << ": not \"LAT LON HEIGHT\" in degrees and metres\n";

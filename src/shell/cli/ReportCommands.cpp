@@ -23,13 +23,13 @@ int report(const ParsedArguments& args, CliStreams& io)
     StandardInputFileSystem fileSystem(disk, io.in);
     DesktopTextViewer viewer;
     const IniSettingsReader settings;
-    auto antennas = loadProgramAntennas(settings);
+    LazyProgramAntennas antennas(settings);  // read only for a file with an Antenna record
     // The coordinate system sections as /reportonly writes them; the components (PROJ and SQLite)
     // are loaded only when the file holds a coordinate system record.
     LazyComponentFactory components(settings, io.err);
     ComponentCoordinateSystemReporter coordinateSystems(components, dialogs);
     ReportOnlyEnvironment environment{dialogs, fileSystem, viewer, io.err, executableFolder()};
-    environment.antennas = antennas.get();
+    environment.antennas = &antennas;
     environment.coordinateSystems = &coordinateSystems;
     std::vector<std::string> lines;
     if (!reportLines(args.operands[0], environment, lines))

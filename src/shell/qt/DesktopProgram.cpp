@@ -1,5 +1,7 @@
 #include "shell/qt/DesktopProgram.h"
 
+#include "shell/qt/PreparingWindow.h"
+
 #include "comm/qt/CWaitWindow.h"
 #include "controls/qt/QtModalDialogs.h"
 #include "coordsys/qt/CSelectionWizard.h"
@@ -44,6 +46,9 @@ struct DesktopProgram::Parts {
         services.textViewer = &viewer;
         services.digest = &digest;
         services.selectionView = std::make_shared<QtSelectionView>();
+        services.whilePreparing = [this](const std::string& text, const std::function<void()>& work) {
+            runWithPreparingWindow(text, work, activeOwner());
+        };
         services.antennas = antennas.get();
         services.executablePath = QCoreApplication::applicationFilePath().toStdString();
         services.homeFolder = QDir::homePath().toStdString();

@@ -28,7 +28,7 @@ struct Seeded {
     double unitFactor;  // metres per grid unit
 };
 
-// The first seeded zone of a projection kind.
+// The first seeded zone of a projection kind whose axes are the kind's own.
 std::optional<Seeded> seededZoneOfKind(std::int32_t kind)
 {
     SqliteConnection db;
@@ -37,7 +37,7 @@ std::optional<Seeded> seededZoneOfKind(std::int32_t kind)
     SqliteStatement s(db.get(), "SELECT g.name, z.name, z.code, (z.min_lat + z.max_lat) / 2, "
                                 " (z.min_lon + z.max_lon + CASE WHEN z.min_lon > z.max_lon THEN 360 ELSE 0 END) / 2,"
                                 " z.unit_factor FROM zones z JOIN zone_groups g ON g.id = z.group_id WHERE z.projection_kind = ?"
-                                " AND z.region_set = 1 ORDER BY z.code LIMIT 1");
+                                " AND z.region_set = 1 AND z.orientation = '0 0 0 0 0 0 0' ORDER BY z.code LIMIT 1");
     s.bind(1, kind);
     if (!s.step())
         return std::nullopt;
@@ -106,6 +106,44 @@ TEST(CoordinateTransformer, AgreesWithProjForEveryProjectionKindToAMillimetre)
         ++compared;
     }
     EXPECT_EQ(compared, supported);
+}
+
+// Zones whose grid axes EPSG names otherwise: the polar Lambert azimuthal zones (axes along
+// meridians) and the classic Krovak (south and west, the north-oriented kind reversed). Compared
+// with PROJ in the CRS's own axis order, on its own geodetic CRS.
+TEST(CoordinateTransformer, ZonesWithAxesAlongMeridiansOrReversedAgreeWithProj)
+{
+    WorkAreaDatabase db;
+    ASSERT_EQ(db.open(test::seededDatabase()), kOk);
+    struct Case {
+        int code;
+        double latitude;
+        double longitude;
+        bool northingFirst;  // the CRS's first axis is our northing
+    };
+    const Case cases[] = {
+        {3571, 60.0, 170.0, false},  // WGS 84 / North Pole LAEA Bering Sea
+        {6931, 70.0, -40.0, false},  // WGS 84 / NSIDC EASE-Grid 2.0 North
+        {6932, -70.0, 20.0, false},  // WGS 84 / NSIDC EASE-Grid 2.0 South
+        {5513, 49.8, 15.5, true},    // S-JTSK / Krovak: southing, westing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("EPSG:" + std::to_string(c.code));
+        RecordPtr zone = test::seededZoneOfCode(db, c.code);
+        ASSERT_TRUE(zone) << "not seeded";
+        auto grid = test::gridPoint(*zone, kGeodeticCoordinates, c.latitude, c.longitude);
+        ASSERT_TRUE(grid);
+        const auto& point = *grid;
+
+        ProjContext context;
+        ProjObject crs(proj_create(context.get(), ("EPSG:" + std::to_string(c.code)).c_str()));
+        ProjObject geodetic(proj_crs_get_geodetic_crs(context.get(), crs.get()));
+        ProjObject op(proj_create_crs_to_crs_from_pj(context.get(), geodetic.get(), crs.get(), nullptr, nullptr));
+        ASSERT_TRUE(op);
+        PJ_COORD out = proj_trans(op.get(), PJ_FWD, proj_coord(c.latitude, c.longitude, 0, 0));  // EPSG order
+        EXPECT_NEAR(c.northingFirst ? point[0] : point[1], out.v[0], 1e-3);
+        EXPECT_NEAR(c.northingFirst ? point[1] : point[0], out.v[1], 1e-3);
+    }
 }
 
 // The one-parallel form of a two-parallel Lambert zone, by the standard conversion.

@@ -44,6 +44,7 @@ std::optional<Expected> projFromWgs84(int code, double latitude, double longitud
 struct SeededShift {
     std::string transformation;
     double accuracy = -1.0;
+    bool named = false;   // it is one EPSG operation
     bool covers = false;  // its area of use holds the point
 };
 
@@ -63,8 +64,10 @@ SeededShift seededShift(int code, double latitude, double longitude)
     shift.accuracy = s.real(1);
     auto colon = shift.transformation.find("EPSG):");
     std::size_t at = colon != std::string::npos ? colon + 6 : shift.transformation.rfind("EPSG:", 0) == 0 ? 5 : 0;
-    if (at == 0)
+    // A zero shift or a chain of operations names no one EPSG operation.
+    if (at == 0 || shift.transformation.find(" + ") != std::string::npos)
         return shift;
+    shift.named = true;
     std::string operationCode = shift.transformation.substr(at, shift.transformation.find(' ') - at);
     ProjContext context;
     ProjObject op(proj_create_from_database(context.get(), "EPSG", operationCode.c_str(),
@@ -73,14 +76,6 @@ SeededShift seededShift(int code, double latitude, double longitude)
     shift.covers = op && proj_get_area_of_use(context.get(), op.get(), &west, &south, &east, &north, nullptr) &&
                    latitude >= south && latitude <= north && longitude >= west && longitude <= east;
     return shift;
-}
-
-RecordPtr seededZone(const WorkAreaDatabase& db, int code)
-{
-    for (const auto& entry : db.searchZones(std::to_string(code), 1))
-        if (entry.code == code)
-            return db.findZone(entry.group, entry.name).value;
-    return nullptr;
 }
 
 TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
@@ -112,22 +107,27 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         {5514, "S-JTSK / Krovak East North", 49.2, 16.6},
         {27572, "NTF (Paris) / Lambert zone II", 48.85, 2.35},
         {4548, "CGCS2000 / 3-degree Gauss-Kruger CM 117E", 39.9, 116.4},
+        // Chains of Helmert steps, a Molodensky-Badekas operation and one in the geocentric domain,
+        // seeded as the seven values that reproduce them.
+        {2312, "Garoua / UTM zone 33N", 9.3, 13.4},
+        {3168, "Kertau (RSO) / RSO Malaya (m)", 3.14, 101.69},
+        {8433, "Macao 1920 / Macao Grid", 22.19, 113.54},
+        {2097, "Korean 1985 / Central Belt", 37.57, 126.98},
+        {5170, "Tokyo 1892 / Korea Central Belt", 37.57, 126.98},  // with a longitude rotation
+        {9296, "ONGD17 / UTM zone 40N", 23.6, 58.4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RecordPtr zone = seededZone(db, c.code);
+        RecordPtr zone = test::seededZoneOfCode(db, c.code);
         ASSERT_TRUE(zone) << "not seeded";
         // Through its CSIB, as a receiver gets it.
         auto csib = CsibCodec::write(*zone, 10.5);
         ASSERT_TRUE(csib.written);
         RecordPtr read;
         ASSERT_EQ(CsibCodec::read(csib.bytes, read), kOk);
-        CoordinateTransformer transformer("");
-        ASSERT_EQ(transformer.bind(*read), kOk);
-        std::array<double, 3> point{c.latitude * kDeg, c.longitude * kDeg, 0.0};
-        std::int32_t status = -1;
-        ASSERT_EQ(transformer.convert(kWgs84GeodeticCoordinates, kGridCoordinates, point, status), kOk);
-        ASSERT_EQ(status, ICoordinateTransformer::kStatusOk);
+        auto grid = test::gridPoint(*read, kWgs84GeodeticCoordinates, c.latitude, c.longitude);
+        ASSERT_TRUE(grid);
+        const auto& point = *grid;
 
         auto expected = projFromWgs84(c.code, c.latitude, c.longitude);
         ASSERT_TRUE(expected);
@@ -138,7 +138,7 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         auto shift = seededShift(c.code, c.latitude, c.longitude);
         EXPECT_LE(off, std::max(shift.accuracy, 0.0) + std::max(expected->accuracy, 0.0) + 1.0)
             << shift.transformation << "; PROJ's operation there is good to " << expected->accuracy << " m";
-        if (shift.transformation.find("zero shift") == std::string::npos) {
+        if (shift.named) {
             EXPECT_TRUE(shift.covers) << shift.transformation << " is not made for this place";
         }
     }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "cscomponents/KindCodes.h"
+#include "cscomponents/proj/CoordinateTransformer.h"
 #include "cscomponents/proj/DatabaseSeeder.h"
+#include "cscomponents/proj/WorkAreaDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -49,6 +55,30 @@ inline std::string copyOfSeededDatabase(const std::string& name)
     auto target = testFolder() / name;
     std::filesystem::copy_file(seededDatabase(), target, std::filesystem::copy_options::overwrite_existing);
     return target.string();
+}
+
+// The seeded zone of an EPSG code; nullptr when it is not seeded.
+inline RecordPtr seededZoneOfCode(const WorkAreaDatabase& db, int code)
+{
+    for (const auto& entry : db.searchZones(std::to_string(code), 1))
+        if (entry.code == code)
+            return db.findZone(entry.group, entry.name).value;
+    return nullptr;
+}
+
+// Northing, easting and height of a point (degrees, on the record's datum or, with kind 3, on
+// WGS 84) through the record; nothing when it cannot be projected.
+inline std::optional<std::array<double, 3>> gridPoint(const IRecord& record, std::int32_t fromKind, double latitude,
+                                                      double longitude)
+{
+    CoordinateTransformer transformer("");
+    constexpr double toRadians = std::numbers::pi / 180.0;
+    std::array<double, 3> point{latitude * toRadians, longitude * toRadians, 0.0};
+    std::int32_t status = -1;
+    if (transformer.bind(record) != kOk || transformer.convert(fromKind, kGridCoordinates, point, status) != kOk ||
+        status != ICoordinateTransformer::kStatusOk)
+        return std::nullopt;
+    return point;
 }
 
 }  // namespace rigwell::cs::test

@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace rigwell;
@@ -45,6 +49,20 @@ QList<QPair<std::uint32_t, bool>> contextsTheProgramOpens()
     return contexts;
 }
 
+// The pictures of the page shown: their shown width and height.
+QList<QSizeF> picturesShown(const HelpWindow& help)
+{
+    QList<QSizeF> sizes;
+    const QTextDocument* document = help.browser()->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat format = it.fragment().charFormat().toImageFormat();
+                sizes << QSizeF(format.width(), format.height());
+            }
+    return sizes;
+}
+
 }  // namespace
 
 class HelpWindowTest : public QObject {
@@ -62,6 +80,84 @@ private slots:
         QCOMPARE(help.currentPage(), QStringLiteral("index.html"));
         help.showContents();
         QCOMPARE(help.currentPage(), QStringLiteral("index.html"));
+    }
+
+    void backAndForwardWalkThePagesShown()
+    {
+        HelpWindow help;
+        QVERIFY(!help.backButton()->isEnabled());
+        QVERIFY(!help.forwardButton()->isEnabled());
+        help.showTopic(0x20000 + 89);
+        help.showTopic(68537);
+        help.showContents();
+        QVERIFY(help.backButton()->isEnabled());
+        QVERIFY(!help.forwardButton()->isEnabled());
+        help.backButton()->click();
+        help.backButton()->click();
+        QCOMPARE(help.currentPage(), QStringLiteral("131161.html"));
+        QVERIFY(!help.backButton()->isEnabled());
+        help.forwardButton()->click();
+        QCOMPARE(help.currentPage(), QStringLiteral("68537.html"));
+        QVERIFY(help.forwardButton()->isEnabled());
+        // A page opened after going back drops the pages ahead.
+        help.showTopic(68536);
+        QVERIFY(!help.forwardButton()->isEnabled());
+        help.backButton()->click();
+        QCOMPARE(help.currentPage(), QStringLiteral("68537.html"));
+    }
+
+    // The Coordinate System page: pictures in paragraphs and one in a list item.
+    void picturesWiderThanTheWindowAreShownAtItsWidth()
+    {
+        HelpWindow help;
+        help.resize(1400, 700);
+        help.show();
+        help.showTopic(0x20000 + 39);
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        const QList<QSizeF> natural = picturesShown(help);
+        QVERIFY(natural.size() >= 4);
+        for (const QSizeF& size : natural)
+            QVERIFY2(size.width() > 320, "the page's pictures are wider than the narrow window below");
+
+        help.resize(360, 700);
+        QCoreApplication::processEvents();
+        const int room = help.browser()->viewport()->width();
+        const QList<QSizeF> narrow = picturesShown(help);
+        QCOMPARE(narrow.size(), natural.size());
+        for (int i = 0; i < narrow.size(); ++i) {
+            QVERIFY2(narrow[i].width() <= room, qPrintable(QStringLiteral("picture %1 is %2 wide in %3").arg(i).arg(narrow[i].width()).arg(room)));
+            QVERIFY(narrow[i].width() > room / 2);
+            QVERIFY(qAbs(narrow[i].height() / narrow[i].width() - natural[i].height() / natural[i].width()) < 0.01);
+        }
+        // Wide again: the pictures at their own size, never larger.
+        help.resize(1400, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(picturesShown(help), natural);
+        // Back to a page shown before: fitted again.
+        help.showTopic(68537);
+        help.resize(360, 700);
+        QCoreApplication::processEvents();
+        help.backButton()->click();
+        for (const QSizeF& size : picturesShown(help))
+            QVERIFY(size.width() <= help.browser()->viewport()->width());
+    }
+
+    // Pictures are taken for every window; the help folder (and so an installed tree) holds those a
+    // page shows and no others.
+    void everyPictureInTheHelpFolderIsShownByAPage()
+    {
+        const QDir folder(HelpWindow::helpFolder());
+        QSet<QString> shown;
+        for (const QString& page : folder.entryList({QStringLiteral("*.html")}, QDir::Files))
+            for (const QString& picture : matches(textOf(folder.filePath(page)), QStringLiteral("<img src=\"([^\"]+)\"")))
+                shown << picture;
+        const QDir images(folder.filePath(QStringLiteral("images")));
+        QVERIFY2(images.exists(), "the build takes the help pictures");
+        const QStringList files = images.entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(files.size() > 30);
+        for (const QString& file : files)
+            QVERIFY2(file == QStringLiteral(".copied") || shown.contains(QStringLiteral("images/") + file),
+                     qPrintable(QStringLiteral("no help page shows images/") + file));
     }
 
     void everyContextTheProgramOpensHasItsPageWithPictures()
