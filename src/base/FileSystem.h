@@ -42,6 +42,10 @@ public:
         return replaceFile(path, bytes);
     }
 
+    // Why the last replaceFile or replaceDerivedFile failed, in the system's words ("No such file
+    // or directory"); empty when it cannot say.
+    virtual std::string lastWriteError() const { return {}; }
+
     // True when the file a save would replace exists and is protected against writing: the user may
     // not write it, or nobody may (mode 444 guards a file even from the superuser). A save asks, or
     // refuses, before it replaces such a file.

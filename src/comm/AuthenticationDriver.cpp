@@ -1,5 +1,7 @@
 #include "comm/AuthenticationDriver.h"
 
+#include "base/SecretWipe.h"
+
 #include "comm/AuthenticationChannel.h"
 #include "comm/AuthenticationResponse.h"
 #include "receivers/DeviceTypes.h"
@@ -28,6 +30,12 @@ AuthenticationDriver::AuthenticationDriver(AuthenticationChannel& channel, Respo
     : channel_(channel), digest_(digest)
 {
     setKeys(std::move(keys));
+}
+
+AuthenticationDriver::~AuthenticationDriver()
+{
+    wipeSecret(std::span(handshakeReference_));
+    wipeSecret(std::span(response_));
 }
 
 void AuthenticationDriver::setKeys(AuthenticationKeys keys)
@@ -240,6 +248,7 @@ void AuthenticationDriver::sendRequestB()
 {
     std::vector<std::uint8_t> payload{kRequestB};
     payload.insert(payload.end(), keys_.handshakeValue.begin(), keys_.handshakeValue.end());
+    const WipedOnExit payloadCleared{std::span(payload)};
     send(AwaitingB, payload, true);
 }
 

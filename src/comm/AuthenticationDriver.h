@@ -45,6 +45,9 @@ public:
     static constexpr int kRequestCRepeats = 2;  // three requests C in all
 
     AuthenticationDriver(AuthenticationChannel& channel, ResponseDigest& digest, AuthenticationKeys keys = {});
+    ~AuthenticationDriver();
+    AuthenticationDriver(const AuthenticationDriver&) = delete;
+    AuthenticationDriver& operator=(const AuthenticationDriver&) = delete;
 
     void setKeys(AuthenticationKeys keys);
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/SecretWipe.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,45 @@ struct AuthenticationKeys {
     std::vector<std::pair<std::uint8_t, Key>> keys;
     // A result reply with code 1 means success only when its number is at least this; none: never.
     std::optional<std::uint32_t> threshold;
+
+    AuthenticationKeys() = default;
+    AuthenticationKeys(const AuthenticationKeys&) = default;
+    AuthenticationKeys(AuthenticationKeys&& other) noexcept
+        : handshakeValue(other.handshakeValue), keys(std::move(other.keys)), threshold(other.threshold)
+    {
+        other.wipe();
+    }
+    AuthenticationKeys& operator=(const AuthenticationKeys& other)
+    {
+        if (this != &other) {
+            wipe();
+            handshakeValue = other.handshakeValue;
+            keys = other.keys;
+            threshold = other.threshold;
+        }
+        return *this;
+    }
+    AuthenticationKeys& operator=(AuthenticationKeys&& other) noexcept
+    {
+        if (this != &other) {
+            wipe();
+            handshakeValue = other.handshakeValue;
+            keys = std::move(other.keys);
+            threshold = other.threshold;
+            other.wipe();
+        }
+        return *this;
+    }
+    // The key material is cleared wherever a copy of it ends.
+    ~AuthenticationKeys() { wipe(); }
+
+    void wipe()
+    {
+        wipeSecret(std::span(handshakeValue));
+        for (auto& entry : keys)
+            wipeSecret(std::span(entry.second));
+        keys.clear();
+    }
 
     const Key* keyOf(std::uint8_t receiverType) const
     {

@@ -1,5 +1,6 @@
 #include "comm/AuthenticationLink.h"
 
+#include "base/SecretWipe.h"
 #include "comm/ExchangeEngine.h"
 #include "comm/Frame.h"
 #include "comm/SerialLink.h"
@@ -13,8 +14,10 @@ bool AuthenticationLink::portOpen() const
 
 void AuthenticationLink::sendRequest(const std::vector<std::uint8_t>& payload, bool negativeAcknowledgeMode)
 {
-    if (const auto frame = Frame::build(packet::kAuthentication, payload))
+    if (auto frame = Frame::build(packet::kAuthentication, payload)) {
         link_.writeBytes(*frame);
+        wipeSecret(std::span(*frame));  // request B carries the handshake value
+    }
     engine_.runExchange(exchange::kRequestTimeoutMs, negativeAcknowledgeMode);
 }
 

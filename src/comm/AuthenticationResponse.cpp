@@ -1,5 +1,7 @@
 #include "comm/AuthenticationResponse.h"
 
+#include "base/SecretWipe.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -10,6 +12,7 @@ std::optional<ResponseDigest::Md5> hmacMd5(ResponseDigest& digest, std::span<con
 {
     constexpr std::size_t kBlock = 64;
     std::array<std::uint8_t, kBlock> block{};
+    const WipedOnExit blockCleared{std::span(block)};
     if (key.size() > kBlock) {
         const auto hashed = digest.md5(key);
         if (!hashed)
@@ -20,6 +23,7 @@ std::optional<ResponseDigest::Md5> hmacMd5(ResponseDigest& digest, std::span<con
     }
 
     std::vector<std::uint8_t> inner(kBlock + message.size());
+    const WipedOnExit innerCleared{std::span(inner)};
     for (std::size_t i = 0; i < kBlock; ++i)
         inner[i] = block[i] ^ 0x36;
     std::copy(message.begin(), message.end(), inner.begin() + kBlock);
@@ -28,14 +32,11 @@ std::optional<ResponseDigest::Md5> hmacMd5(ResponseDigest& digest, std::span<con
         return std::nullopt;
 
     std::vector<std::uint8_t> outer(kBlock + ResponseDigest::kSize);
+    const WipedOnExit outerCleared{std::span(outer)};
     for (std::size_t i = 0; i < kBlock; ++i)
         outer[i] = block[i] ^ 0x5C;
     std::copy(innerDigest->begin(), innerDigest->end(), outer.begin() + kBlock);
-    std::fill(block.begin(), block.end(), std::uint8_t{0});
-    std::fill(inner.begin(), inner.begin() + kBlock, std::uint8_t{0});
-    auto result = digest.md5(outer);
-    std::fill(outer.begin(), outer.begin() + kBlock, std::uint8_t{0});
-    return result;
+    return digest.md5(outer);
 }
 
 std::optional<ResponseDigest::Md5> authenticationResponse(ResponseDigest& digest, const AuthenticationKeys::Key& key,
@@ -43,7 +44,10 @@ std::optional<ResponseDigest::Md5> authenticationResponse(ResponseDigest& digest
                                                           const AuthenticationKeys::HandshakeValue& handshakeValue,
                                                           std::uint8_t receiverType)
 {
-    std::vector<std::uint8_t> message(challenge.begin(), challenge.end());
+    std::vector<std::uint8_t> message;
+    message.reserve(challenge.size() + 1);
+    const WipedOnExit messageCleared{std::span(message.data(), message.capacity())};
+    message.assign(challenge.begin(), challenge.end());
     message.push_back(handshakeValue[receiverType % AuthenticationKeys::kHandshakeSize]);
     return hmacMd5(digest, key, message);
 }

@@ -48,11 +48,15 @@ bool Connector::startAttempt()
         sendIdentificationRequest();
     } else {
         const PortSettings kept = link_.portSettings(slot);
+        // A device that went away has been reported by the link, once.
         if (!link_.setPortSettings(slot, PortSettings{})) {
-            link_.showCommMessage("Couldn't set port parameters.", false);
+            if (!link_.portWentAway())
+                link_.showCommMessage("Couldn't set port parameters.", false);
             return false;
         }
         if (!link_.sendBreak()) {
+            if (link_.portWentAway())
+                return false;
             link_.showCommMessage("Couldn't set port break state.", false);
             link_.setPortSettings(slot, kept);
             return false;

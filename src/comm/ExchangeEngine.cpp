@@ -24,7 +24,7 @@ int ExchangeEngine::runExchange(std::int64_t timeoutMs, bool negativeAcknowledge
     for (;;) {
         const bool connecting = ladder_ && ladder_->connectInProgress();
         link_.clearDataReceived();
-        ExchangeWait wait(*this, timeoutMs);
+        ExchangeWait wait(*this, timeoutMs, link_.currentBaudRate());
         // A view's modal loop may start another exchange from a handler; the outer wait stays current after it.
         ExchangeWait* const outer = wait_;
         wait_ = &wait;
@@ -93,7 +93,16 @@ void ExchangeEngine::postExchangeEnded(int code)
 
 bool ExchangeEngine::transmitQueueEmpty()
 {
-    return link_.transmitQueueEmpty();
+    const bool empty = link_.transmitQueueEmpty();
+    endIfGone();
+    return empty;
+}
+
+void ExchangeEngine::endIfGone()
+{
+    // The device went away (said by the link): nothing more will come.
+    if (link_.portWentAway() && wait_)
+        finishExchange(exchange::kReported);
 }
 
 bool ExchangeEngine::waitForInput(Clock& /*clock*/, std::int64_t ms)
@@ -104,13 +113,10 @@ bool ExchangeEngine::waitForInput(Clock& /*clock*/, std::int64_t ms)
 void ExchangeEngine::readAvailable()
 {
     link_.readAvailable();
-    // A line that is gone (a server that closed) ends the exchange with its reason, rather than
-    // with the silent receiver's time-out.
-    if (const std::string lost = link_.takeLostReason(); !lost.empty()) {
-        link_.showCommMessage(lost, false);
-        if (wait_)
-            wait_->requestEnd(exchange::kReported);
-    }
+    // A line that is gone (unplugged, a server that closed) ends the exchange with its reason,
+    // rather than with the silent receiver's time-out.
+    link_.checkCurrentGone();
+    endIfGone();
 }
 
 }  // namespace rigwell

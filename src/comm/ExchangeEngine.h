@@ -62,6 +62,8 @@ private:
     bool transmitQueueEmpty() override;
     void readAvailable() override;
     bool waitForInput(Clock& clock, std::int64_t ms) override;
+    // Ends the wait as reported once the link has said that the device went away.
+    void endIfGone();
 
     SerialLink& link_;
     ExchangeWaitHost& host_;

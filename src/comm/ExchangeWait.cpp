@@ -4,9 +4,17 @@
 
 namespace rigwell {
 
-ExchangeWait::ExchangeWait(Port& port, std::int64_t exchangeTimeoutMs)
-    : port_(port), exchangeTimeoutMs_(exchangeTimeoutMs)
+ExchangeWait::ExchangeWait(Port& port, std::int64_t exchangeTimeoutMs, std::uint32_t lineBaud)
+    : port_(port), exchangeTimeoutMs_(exchangeTimeoutMs), transferLimitMs_(transferLimitMs(lineBaud, exchangeTimeoutMs))
 {
+}
+
+std::int64_t ExchangeWait::transferLimitMs(std::uint32_t lineBaud, std::int64_t exchangeTimeoutMs)
+{
+    if (lineBaud == 0)
+        return 0;
+    const std::int64_t bits = std::int64_t{kMaxPages} * kLargestPageBytes * 10;
+    return (bits * 1000 + lineBaud - 1) / lineBaud + exchangeTimeoutMs;
 }
 
 void ExchangeWait::open(std::int64_t nowMs, Display display)
@@ -28,7 +36,7 @@ void ExchangeWait::sleepUntilDue(Clock& clock, std::int64_t notAfterMs)
 
 std::int64_t ExchangeWait::nextDueMs() const
 {
-    return std::min({pollDue_, minimumDue_, timeoutDue_});
+    return std::min({pollDue_, minimumDue_, timeoutDue_, transferDue_});
 }
 
 void ExchangeWait::tick(std::int64_t nowMs)
@@ -50,8 +58,8 @@ void ExchangeWait::tick(std::int64_t nowMs)
             minimumPassed_ = true;
             if (endRequested_)
                 close(requestedCode_);
-        } else if (timeoutDue_ <= nowMs) {
-            timeoutDue_ = kNever;
+        } else if (timeoutDue_ <= nowMs || transferDue_ <= nowMs) {
+            timeoutDue_ = transferDue_ = kNever;
             requestEnd(kTimeoutCode);
         } else {
             break;
@@ -75,8 +83,10 @@ void ExchangeWait::restartTimeout(std::int64_t nowMs)
 {
     if (!isOpen())
         return;
+    if (restarts_ == 0 && transferLimitMs_ > 0)
+        transferDue_ = nowMs + transferLimitMs_;
     if (++restarts_ > kMaxPages) {
-        timeoutDue_ = kNever;
+        timeoutDue_ = transferDue_ = kNever;
         requestEnd(kTimeoutCode);
         return;
     }
@@ -87,7 +97,7 @@ void ExchangeWait::close(int code)
 {
     ended_ = true;
     code_ = code;
-    pollDue_ = minimumDue_ = timeoutDue_ = kNever;
+    pollDue_ = minimumDue_ = timeoutDue_ = transferDue_ = kNever;
 }
 
 }  // namespace rigwell

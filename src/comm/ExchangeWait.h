@@ -17,7 +17,9 @@ namespace rigwell {
 //   with 16.
 // A transfer holds at most 256 pages, each within the time-out; a peer that keeps sending pages
 // beyond that (say, the same first page over and over) is ended with 16 instead of being waited
-// on for as long as it talks.
+// on for as long as it talks. On a line of known speed the whole transfer is bounded as well, from
+// its first packet on, by the time the largest possible transfer (256 full pages) takes on the line
+// plus one time-out: a peer that repeats a page just within the time-out is not waited on 256 times.
 class ExchangeWait {
 public:
     static constexpr std::int64_t kPollMs = 50;
@@ -25,6 +27,8 @@ public:
     static constexpr std::int64_t kDrainTimeoutMs = 5000;
     static constexpr int kTimeoutCode = 16;
     static constexpr int kMaxPages = 256;
+    // The longest page on the wire: 245 payload bytes and its header in a frame.
+    static constexpr std::int64_t kLargestPageBytes = 254;
 
     // What the poll timer works on.
     class Port {
@@ -43,7 +47,12 @@ public:
     // Whether someone sees the wait: the minimum display time exists for a window only.
     enum class Display { Window, None };
 
-    ExchangeWait(Port& port, std::int64_t exchangeTimeoutMs);
+    // lineBaud: the line's speed in bits per second, 0 when it is not known (no bound but the ceiling).
+    ExchangeWait(Port& port, std::int64_t exchangeTimeoutMs, std::uint32_t lineBaud = 0);
+
+    // From its first packet on, a transfer ends after this long at the most: 256 full pages at ten
+    // bits a byte on the line, and one time-out. 0 for an unknown speed.
+    static std::int64_t transferLimitMs(std::uint32_t lineBaud, std::int64_t exchangeTimeoutMs);
 
     // Starts the timers; the window (if any) is now showing. Without a window the wait may end at
     // once: an exchange ends as soon as its result is in.
@@ -83,6 +92,8 @@ private:
     bool endRequested_ = false;
     int requestedCode_ = 0;
     int restarts_ = 0;
+    std::int64_t transferLimitMs_ = 0;
+    std::int64_t transferDue_ = kNever;
     std::int64_t pollDue_ = kNever;
     std::int64_t minimumDue_ = kNever;
     std::int64_t timeoutDue_ = kNever;

@@ -2,6 +2,7 @@
 
 #include "base/FileSystem.h"
 #include "base/RegularFile.h"
+#include "base/SecretWipe.h"
 #include "base/SettingsStore.h"
 #include "base/SettingsEntries.h"
 
@@ -72,6 +73,7 @@ KeyFileResult failure(std::size_t lineNumber, const std::string& what)
 KeyFileResult KeyFile::parse(std::string_view text)
 {
     AuthenticationKeys keys;
+    keys.keys.reserve(AuthenticationKeys::kMaxKeys);  // never moved to a larger buffer, leaving the old one
     bool haveHandshake = false;
     std::size_t lineNumber = 0;
     while (!text.empty()) {
@@ -102,6 +104,7 @@ KeyFileResult KeyFile::parse(std::string_view text)
             AuthenticationKeys::Key key{};
             if (w.size() != 3 || !readNumber(w[1], type) || type > 255)
                 return failure(lineNumber, "a key entry is \"key TYPE HEX\" with a receiver type from 0 to 255");
+            const WipedOnExit keyCleared{std::span(key)};
             if (!readHex(w[2], key))
                 return failure(lineNumber, "a key must be 32 hexadecimal digits");
             if (keys.keyOf(static_cast<std::uint8_t>(type)))
@@ -122,13 +125,16 @@ KeyFileResult KeyFile::parse(std::string_view text)
 
 KeyFileResult KeyFile::load(FileSystem& files, const std::string& path)
 {
-    const auto bytes = files.readPrefix(path, kMaxFileSize + 1);
+    auto bytes = files.readPrefix(path, kMaxFileSize + 1);
     if (!bytes) {
         return {std::nullopt, "key file \"" + path + "\" cannot be read" + nonRegularFileNote(files.nonRegularKind(path))};
     }
-    if (bytes->size() > kMaxFileSize)
+    if (bytes->size() > kMaxFileSize) {
+        wipeSecret(std::span(*bytes));
         return {std::nullopt, "key file \"" + path + "\" is too large"};
+    }
     KeyFileResult result = parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    wipeSecret(std::span(*bytes));  // the file's text holds the keys in hexadecimal
     if (!result.keys)
         result.error = "key file \"" + path + "\": " + result.error;
     result.openToOthers = files.openToOthers(path);

@@ -52,6 +52,9 @@ public:
     // Why the device stopped working, once it has (a network server that closed the connection);
     // empty while it works or when it cannot say.
     virtual std::string lostReason() const { return {}; }
+    // The system error that showed the device has gone away (unplugged, or the other side of a
+    // pseudo-terminal closed); 0 while it is there.
+    virtual int goneError() const { return 0; }
 };
 
 }  // namespace rigwell

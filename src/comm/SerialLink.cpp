@@ -44,6 +44,11 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+std::string couldNotOpen(const std::string& name, const std::string& errorText)
+{
+    return "Could not open " + name + ". " + replaceAll(errorText, "file", "port");
+}
+
 }  // namespace
 
 SerialLink::SerialLink(SerialPortSystem& system, Clock& clock, Dialogs& dialogs, SettingsStore& settings)
@@ -223,14 +228,9 @@ bool SerialLink::currentCarriesBreak() const
     return s.device ? s.device->carriesBreak() : s.kind != PortKind::RawTcp;
 }
 
-std::string SerialLink::takeLostReason()
+bool SerialLink::checkCurrentGone()
 {
-    const PortSlot& s = slotAt(current_);
-    if (!s.device || lostReported_)
-        return {};
-    std::string reason = s.device->lostReason();
-    lostReported_ = !reason.empty();
-    return reason;
+    return checkGone(current().device.get());
 }
 
 void SerialLink::selectPort(int slot)
@@ -259,8 +259,11 @@ bool SerialLink::setPortSettings(int slot, const PortSettings& settings)
         return false;
     PortSlot& s = slotAt(slot);
     const PortSettings recorded = settings.normalized();
-    if (s.device && !s.device->apply(recorded.lineSettings()))
+    if (s.device && !s.device->apply(recorded.lineSettings())) {
+        if (slot == current_)
+            checkGone(s.device.get());
         return false;
+    }
     s.settings = recorded;
     notifyPortChanged();
     return true;
@@ -271,22 +274,39 @@ bool SerialLink::openCurrentPort()
     PortSlot& s = current();
     if (s.device)
         return true;
+    wentAway_ = false;
     int error = 0;
     std::unique_ptr<SerialDevice> device = system_.open(s.path, error);
     if (!device) {
         std::string text = system_.openFailureAdvice(s.path, s.name, error);
         if (text.empty())
-            text = "Could not open " + s.name + ". " + replaceAll(systemErrorText(error), "file", "port");
+            text = couldNotOpen(s.name, systemErrorText(error));
         showCommMessage(text, false);
         return false;
     }
-    lostReported_ = false;
     // Settings the device refuses leave the port closed without a message; the connect then fails
     // at its first port operation and says so.
     if (!device->apply(s.settings.lineSettings()))
         return true;
     device->discardInput();
     s.device = std::move(device);
+    return true;
+}
+
+bool SerialLink::checkGone(SerialDevice* device)
+{
+    if (device == nullptr)
+        return false;
+    // A device that can say why (a server that closed) says so; otherwise the port is one that
+    // cannot be opened any more.
+    std::string text = device->lostReason();
+    if (text.empty() && device->goneError() != 0)
+        text = couldNotOpen(current().name, systemErrorText(device->goneError()));
+    if (text.empty())
+        return false;
+    closeCurrentPort();
+    wentAway_ = true;
+    showCommMessage(text, false);
     return true;
 }
 
@@ -329,12 +349,16 @@ void SerialLink::readAvailable()
             progress_.sentBytes(writtenSinceAnnounce_ - static_cast<std::size_t>(queued));
     }
     const long queued = device->bytesAvailable();
+    if (queued < 0)
+        checkGone(device);
     if (queued <= 0)
         return;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(queued));
     // End of file or an error (a device that went away) reads nothing; the exchange then runs
     // into its time-out as with a silent receiver.
     const long got = device->read(bytes.data(), bytes.size());
+    if (got < 0)
+        checkGone(device);
     if (got <= 0)
         return;
     dataReceived_ = true;
@@ -358,8 +382,8 @@ int SerialLink::writeBytes(const std::uint8_t* bytes, std::size_t n)
             stalled = 0;
             continue;
         }
-        // A full output queue or a line that went away: retry a while, then give up.
-        if (++stalled > kWriteRetries)
+        // A full output queue: retry a while, then give up. A line that went away: at once.
+        if ((written < 0 && checkGone(device)) || ++stalled > kWriteRetries)
             return kWriteFailed;
         clock_.sleepMs(kWriteRetryPauseMs);
     }
@@ -369,16 +393,22 @@ int SerialLink::writeBytes(const std::uint8_t* bytes, std::size_t n)
 bool SerialLink::transmitQueueEmpty()
 {
     SerialDevice* device = current().device.get();
-    return !device || device->outputQueueEmpty();
+    if (!device)
+        return true;
+    const bool empty = device->outputQueueEmpty();
+    return checkGone(device) || empty;
 }
 
 bool SerialLink::sendBreak()
 {
     SerialDevice* device = current().device.get();
-    if (!device || !device->setBreak(true))
+    if (!device || !device->setBreak(true)) {
+        checkGone(device);
         return false;
+    }
     clock_.waitUntilPast(clock_.nowMs() + kBreakMs);
-    device->setBreak(false);
+    if (!device->setBreak(false) && checkGone(device))
+        return false;
     device->discardOutput();
     clock_.waitUntilPast(clock_.nowMs() + kAfterBreakMs);
     return true;

@@ -80,11 +80,15 @@ public:
     // Closes the current port (if open) and resets the receive state.
     void closeCurrentPort();
     bool currentPortOpen() const { return slotAt(current_).isOpen(); }
+    // The current port's device went away since it was opened: that was said once ("Could not
+    // open ..."), and the port is closed. The exchange in progress ends as reported.
+    bool portWentAway() const { return wentAway_; }
     const PortSlot& currentPort() const { return slotAt(current_); }
     // False for a port that carries bytes only (raw TCP): the connect starts with the request.
     bool currentCarriesBreak() const;
-    // Why the open port stopped working, once per loss (a server that closed); empty otherwise.
-    std::string takeLostReason();
+    // Whether the open port's device has gone away: said once, and the port is closed (see
+    // portWentAway). True when it had.
+    bool checkCurrentGone();
 
     // Reads whatever has arrived and feeds it to the receive state machine in chunks of 550 bytes.
     void readAvailable();
@@ -129,6 +133,8 @@ public:
     void saveCurrentPort();
 
 private:
+    // After an operation on the device: when it has gone away, says so and closes the port; true then.
+    bool checkGone(SerialDevice* device);
     PortSlot& current() { return slotAt(current_); }
     // Slots are numbered as the menu counts them; a number is checked before it is used.
     PortSlot& slotAt(int index) { return slots_[static_cast<std::size_t>(index)]; }
@@ -145,11 +151,11 @@ private:
     std::string savedPath_;
     PortEnumeration enumeration_;
     bool enumerated_ = false;
-    bool lostReported_ = false;
     ExchangeOwner* owner_ = nullptr;
     ReceiveStateMachine* receiver_ = nullptr;
     bool bluetoothMode_ = false;
     bool dataReceived_ = false;
+    bool wentAway_ = false;
     TransferProgress progress_;
     std::size_t writtenSinceAnnounce_ = 0;
 };

@@ -86,9 +86,11 @@ void LoggingPage::placeRows()
         {"positionRate", LoggingRates::Position},
         {"secondPositionRate", LoggingRates::Position},
     };
-    for (const auto& [id, rates] : lists)
-        Form::fill(p.get<ChoiceList>(id), ChoiceTable::LoggingRate,
+    for (const auto& list : lists) {
+        const LoggingRates rates = list.second;  // a lambda captures a variable, not a structured binding
+        Form::fill(p.get<ChoiceList>(list.first), ChoiceTable::LoggingRate,
                    [&rules, rates](int code) { return code == 0 || rules.loggingRateOffered(rates, code); });
+    }
 }
 
 void LoggingPage::refresh()

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,7 @@ std::vector<ChildReport> runInChildren(const std::vector<std::function<ChildOutc
     std::cerr.flush();
     std::vector<Child> children(tasks.size());
     std::vector<ChildReport> reports(tasks.size());
+    const pid_t parent = ::getpid();
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         int pipes[kStreams][2];
         bool piped = true;
@@ -92,8 +94,14 @@ std::vector<ChildReport> runInChildren(const std::vector<std::function<ChildOutc
             piped = ::pipe2(p, O_CLOEXEC) == 0 && piped;
         children[i].started = std::chrono::steady_clock::now();
         const pid_t pid = piped ? ::fork() : -1;
-        if (pid == 0)
+        if (pid == 0) {
+            // A child outlives no parent: killed with it, it lets go of its port at once. A parent
+            // that died before this line was reached is seen as a new parent process.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent)
+                std::_Exit(1);
             runChild(tasks[i], pipes);
+        }
         for (std::size_t s = 0; s < kStreams; ++s) {
             ::close(pipes[s][1]);
             if (pid < 0)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <dirent.h>
@@ -224,14 +225,22 @@ bool PosixFileSystem::writeProtected(const std::string& path)
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0;
 }
 
+bool PosixFileSystem::noteWrite(bool ok)
+{
+    lastWriteError_ = ok || errno == 0 ? std::string() : std::string(std::strerror(errno));
+    return ok;
+}
+
 bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    return replaceAtomically(path, bytes, Flush::ToDisk);
+    errno = 0;
+    return noteWrite(replaceAtomically(path, bytes, Flush::ToDisk));
 }
 
 bool PosixFileSystem::replaceDerivedFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    return replaceAtomically(path, bytes, Flush::Kernel);
+    errno = 0;
+    return noteWrite(replaceAtomically(path, bytes, Flush::Kernel));
 }
 
 namespace {
@@ -241,8 +250,10 @@ bool replaceAtomically(const std::string& path, const std::vector<std::uint8_t>&
     const std::string target = resolvedTarget(path);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (existed && !S_ISREG(old.st_mode))
+    if (existed && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
         return false;
+    }
     removeStaleTemporaries(target);
 
     // An unnamed file first: a save killed before the rename leaves nothing behind.

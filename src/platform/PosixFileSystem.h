@@ -17,8 +17,14 @@ public:
     bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
     bool replaceDerivedFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
     bool writeProtected(const std::string& path) override;
+    std::string lastWriteError() const override { return lastWriteError_; }
     bool removeFile(const std::string& path) override;
     bool openToOthers(const std::string& path) override;
+
+private:
+    bool noteWrite(bool ok);
+
+    std::string lastWriteError_;
 };
 
 }  // namespace rigwell

@@ -103,6 +103,13 @@ bool lineFlags(const SerialLineSettings& s, tcflag_t& control, tcflag_t& input)
 
 PosixSerialDevice::PosixSerialDevice(int fd) : fd_(fd) {}
 
+bool PosixSerialDevice::noted(bool ok)
+{
+    if (!ok && gone_ == 0 && (errno == EIO || errno == ENXIO || errno == ENODEV))
+        gone_ = errno;
+    return ok;
+}
+
 PosixSerialDevice::~PosixSerialDevice()
 {
     if (fd_ >= 0)
@@ -117,7 +124,7 @@ bool PosixSerialDevice::apply(const SerialLineSettings& settings)
         return false;
     control = heldControl(fd_, control);
     termios before {};
-    if (tcgetattr(fd_, &before) != 0)
+    if (!noted(tcgetattr(fd_, &before) == 0))
         return false;
     termios t = before;
     // Raw bytes in both directions; reads return what has arrived.
@@ -153,13 +160,13 @@ bool PosixSerialDevice::apply(const SerialLineSettings& settings)
 
 bool PosixSerialDevice::setBreak(bool on)
 {
-    return ioctl(fd_, on ? TIOCSBRK : TIOCCBRK) == 0;
+    return noted(ioctl(fd_, on ? TIOCSBRK : TIOCCBRK) == 0);
 }
 
 long PosixSerialDevice::bytesAvailable()
 {
     int n = 0;
-    if (ioctl(fd_, FIONREAD, &n) != 0)
+    if (!noted(ioctl(fd_, FIONREAD, &n) == 0))
         return -1;
     return n;
 }
@@ -167,7 +174,7 @@ long PosixSerialDevice::bytesAvailable()
 long PosixSerialDevice::read(std::uint8_t* bytes, std::size_t n)
 {
     const ssize_t got = ::read(fd_, bytes, n);
-    if (got < 0)
+    if (!noted(got >= 0))
         return errno == EAGAIN || errno == EINTR ? 0 : -1;
     return static_cast<long>(got);
 }
@@ -175,7 +182,7 @@ long PosixSerialDevice::read(std::uint8_t* bytes, std::size_t n)
 long PosixSerialDevice::write(const std::uint8_t* bytes, std::size_t n)
 {
     const ssize_t put = ::write(fd_, bytes, n);
-    if (put < 0)
+    if (!noted(put >= 0))
         return errno == EAGAIN || errno == EINTR ? 0 : -1;
     return static_cast<long>(put);
 }
@@ -184,13 +191,13 @@ bool PosixSerialDevice::outputQueueEmpty()
 {
     // A device that cannot tell (it has gone away) holds nothing worth waiting for.
     int n = 0;
-    return ioctl(fd_, TIOCOUTQ, &n) != 0 || n == 0;
+    return !noted(ioctl(fd_, TIOCOUTQ, &n) == 0) || n == 0;
 }
 
 long PosixSerialDevice::outputQueued()
 {
     int n = 0;
-    return ioctl(fd_, TIOCOUTQ, &n) != 0 ? -1 : n;
+    return !noted(ioctl(fd_, TIOCOUTQ, &n) == 0) ? -1 : n;
 }
 
 bool PosixSerialDevice::waitForInput(Clock& clock, std::int64_t ms)

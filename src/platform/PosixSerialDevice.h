@@ -26,12 +26,17 @@ public:
     bool waitForInput(Clock& clock, std::int64_t ms) override;
     void discardInput() override;
     void discardOutput() override;
+    int goneError() const override { return gone_; }
 
     // The baud rate the device is set to (0 when it cannot say).
     std::uint32_t baudRate() const;
 
 private:
+    // Notes a failed call whose error means the device is no longer there; returns ok.
+    bool noted(bool ok);
+
     int fd_;
+    int gone_ = 0;
 };
 
 }  // namespace rigwell

@@ -81,6 +81,25 @@ private:
                env_.files.replaceFile(path, block);
     }
 
+    // DC in: a CSIB file that cannot be written says which and why, so that the calling software
+    // learns it (the flow ends after it).
+    bool writeDcCsibFile(RecordType type, const std::string& path)
+    {
+        CoordinateSystemHeader header{};
+        std::vector<std::uint8_t> block;
+        if (!file_.isPresent(type) || !file_.readCoordinateSystem(type, header, block)) {
+            inform("Unable to write the CSIB file \"" + path + "\": the coordinate system has no such block.",
+                   MessageIcon::Error);
+            return false;
+        }
+        if (env_.files.replaceFile(path, block))
+            return true;
+        const std::string why = env_.files.lastWriteError();
+        inform("Unable to write the CSIB file \"" + path + "\"" + (why.empty() ? "." : ": " + why + "."),
+               MessageIcon::Error);
+        return false;
+    }
+
     bool cfgIn()
     {
         const RecordType type = file_.isPresent(rt::kOriginalCoordinateSystem) ? rt::kOriginalCoordinateSystem
@@ -122,12 +141,12 @@ private:
             const CsibCheckFlags& flags = page->loaded().flags();
             if (!flags.needsAdjustment || options_.newCsib) {
                 const RecordType type = flags.hasGridGeoid ? rt::kOriginalCoordinateSystem : rt::kCoordinateSystem;
-                if (!writeCsibFile(type, options_.blob1File))
+                if (!writeDcCsibFile(type, options_.blob1File))
                     return false;
             } else {
-                if (!writeCsibFile(rt::kOriginalCoordinateSystem, options_.blob1File))
+                if (!writeDcCsibFile(rt::kOriginalCoordinateSystem, options_.blob1File))
                     return false;
-                if (!writeCsibFile(rt::kCoordinateSystem, options_.blob2File)) {
+                if (!writeDcCsibFile(rt::kCoordinateSystem, options_.blob2File)) {
                     env_.files.removeFile(options_.blob1File);
                     return false;
                 }

@@ -6,6 +6,7 @@
 #include "comm/ReceiverStack.h"
 #include "comm/ResetReceiverDialog.h"
 #include "base/SettingsEntries.h"
+#include "platform/NonDumpableProcess.h"
 
 #include <utility>
 
@@ -43,11 +44,14 @@ void ReceiverOperations::refreshKeys()
         services_.dialogs.inform(openKeyFileWarning(path), MessageIcon::Warning);
     }
     if (result.keys) {
+        if (!holdsKeys_)
+            holdsKeys_ = std::make_unique<NonDumpableProcess>();
         driver.setKeys(std::move(*result.keys));
         warnedError_.clear();
         return;
     }
     driver.setKeys({});
+    holdsKeys_.reset();  // the old keys were cleared as they were replaced
     // Told once per fault, not before every operation.
     if (!result.error.empty() && result.error != warnedError_) {
         warnedError_ = result.error;

@@ -16,6 +16,7 @@ class Container;
 class Dialogs;
 class DirectoryPageTaker;
 class FileSystem;
+class NonDumpableProcess;
 class PostQueue;
 class ReceiverStack;
 class ResetReceiverDialog;
@@ -65,6 +66,8 @@ private:
     TransmitOperation transmit_;
     std::string warnedError_;
     std::string warnedOpenPath_;
+    // While the driver holds a key file's keys, the process cannot be dumped.
+    std::unique_ptr<NonDumpableProcess> holdsKeys_;
 };
 
 }  // namespace rigwell

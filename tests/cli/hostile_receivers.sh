@@ -33,6 +33,16 @@ for how in ack result; do
     [ -e "$work/got-$how.cfg" ] && fail "get $how: a file was written"
 done
 
+# --- A receiver that goes away between the directory and the action: said once, as the port it is ---
+for action in "get Survey $work/gone.cfg" "activate Survey" "delete Survey --yes"; do
+    startsim vanish --product=H10 --stored=Survey --vanish-after-directory
+    set -- $action
+    run "$1 after vanishing" 1 "$1" --port "$pty" "${@:2}"
+    [ "$(grep -c 'Communications Error' "$work/err")" -eq 1 ] || fail "$1 after vanishing: $(cat "$work/err")"
+    grep -qF "Could not open ${pty#/dev/}." "$work/err" || fail "$1 after vanishing: $(cat "$work/err")"
+done
+[ -e "$work/gone.cfg" ] && fail "get after vanishing: a file was written"
+
 # --- A cut-off file is not a file: on disk, from a receiver, for the report alike ---
 # cfg_of FILE HEX...: writes an application file of one page with these payload bytes.
 cfg_of() {

@@ -62,5 +62,29 @@ expect details "$pb" ok 'H10'
 "$cli" get --port "$pa" --port "$pb" Survey "$work/x.cfg" >"$work/out" 2>"$work/err"
 [ $? -eq 1 ] && grep -q 'Usage: rigwell-cli get' "$work/err" || fail "get on two ports: $(cat "$work/err")"
 
+# The per-port children end with their parent: killed, it leaves no run holding a port.
+startsim e --silent; pe="$pty"
+startsim f --silent; pf="$pty"
+"$cli" dir --port "$pe" --port "$pf" </dev/null >/dev/null 2>&1 &
+parent=$!
+for _ in $(seq 100); do
+    grep -q '<- break' "$work/e.log" && grep -q '<- break' "$work/f.log" && break
+    sleep 0.05
+done
+children="$(pgrep -P "$parent")"
+[ "$(printf '%s\n' "$children" | grep -c .)" -eq 2 ] || fail "orphans: the children of $parent: $children"
+kill -9 "$parent"
+wait "$parent" 2>/dev/null
+for _ in $(seq 40); do
+    alive=""
+    for child in $children; do kill -0 "$child" 2>/dev/null && alive+=" $child"; done
+    [ -z "$alive" ] && break
+    sleep 0.05
+done
+[ -z "$alive" ] || fail "orphans: children still running after their parent was killed:$alive"
+# The ports are free again at once.
+"$cli" dir --port "$pe" </dev/null >/dev/null 2>"$work/err"
+grep -q 'Device or resource busy\|in use' "$work/err" && fail "orphans: the port is still held: $(cat "$work/err")"
+
 [ "$failures" -eq 0 ] && echo "several_receivers: all passed"
 exit $((failures > 0))

@@ -1,5 +1,6 @@
 #include "ReceiverOperationsFixture.h"
 
+#include "comm/ExchangeWait.h"
 #include "comm/RemoteFileDialog.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,45 @@ TEST_F(RemoteFileDialogTest, EndlessFirstPageIsEndedByTheTransferCeiling)
     // The connect, then 256 pages at 100 ms: well under a minute of simulated time.
     EXPECT_LT(clock.nowMs() - start, 40000);
     EXPECT_GT(clock.nowMs() - start, 25000);
+}
+
+// A peer that re-sends the first page just within the time-out is not waited on 256 times: the
+// whole transfer ends once the largest possible file would have come at the line's 9600 baud.
+TEST_F(RemoteFileDialogTest, SlowlyRepeatedFirstPageIsEndedByTheLineTimeOfTheLargestFile)
+{
+    for (const bool get : {true, false}) {
+        SCOPED_TRACE(get ? "get" : "directory");
+        const std::uint8_t request = get ? packet::kGetFile : packet::kDirectoryRequest;
+        rx.answers[request] = {};
+        const auto onWrite = line.onWrite;
+        std::int64_t firstPage = 0;
+        line.onWrite = [&](const std::vector<std::uint8_t>& w) {
+            onWrite(w);
+            if (w.size() < 3 || w[2] != request)
+                return;
+            const auto page0 = get ? ScriptedStorageReceiver::frame(packet::kApplicationFilePage, {3, 0, 1, 3, 0, 1, 0})
+                                   : ScriptedStorageReceiver::frame(packet::kDirectoryPage, {3, 0, 1, 1, 0, 5, 'S'});
+            firstPage = clock.nowMs() + 20;
+            for (int i = 0; i < 400; ++i)
+                line.deliver(page0, 20 + 2000 * i);  // every 2 s, within the 2.5 s time-out
+        };
+        dialogs.shown.clear();
+        auto dialog = openDialog(Mode::Get);
+        if (get) {
+            act(*dialog, 2);
+            EXPECT_EQ(texts(), (std::vector<std::string>{kEmptyError}));
+        } else {
+            EXPECT_TRUE(dialog->closed());
+            EXPECT_EQ(texts(), (std::vector<std::string>{"Communications Error:\n\nCouldn't get receiver directory."}));
+        }
+        const std::int64_t limit = ExchangeWait::transferLimitMs(9600, 2500);
+        EXPECT_EQ(limit, 70234);  // 256 pages of 254 bytes at ten bits a byte, and one time-out
+        EXPECT_LE(clock.nowMs() - firstPage, limit + 500);
+        EXPECT_GE(clock.nowMs() - firstPage, limit - 2000);
+        line.onWrite = onWrite;
+        line.pending.clear();  // the pages still to come
+        rx.answers.clear();
+    }
 }
 
 TEST_F(RemoteFileDialogTest, AuthenticatesBeforeTheDirectoryAndAgainBeforeTheRequest)

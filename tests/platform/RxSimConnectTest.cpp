@@ -181,11 +181,14 @@ TEST_F(RxSimConnectTest, ReportedParityIsNoRefusalOnAPseudoTerminal)
 TEST_F(RxSimConnectTest, ReceiverThatVanishesMidExchange)
 {
     start({"--vanish-on-break"});
-    const auto began = std::chrono::steady_clock::now();
+    const std::int64_t began = clock.nowMs();
     EXPECT_EQ(connect(), 10);
-    // The break went unanswered; the next attempt finds the line gone.
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Communications Error:\n\nCouldn't set port parameters."}));
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
+    // The line went away during the break: said once, as the port it is, within the break's own
+    // waits rather than after the 5 s output drain and a second attempt.
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"Communications Error:\n\nCould not open " + comm->link.currentPortName() +
+                                        ". Input/output error"}));
+    EXPECT_LT(clock.nowMs() - began, 3000);
 }
 
 }  // namespace

@@ -115,6 +115,16 @@ TEST_F(BatchModesTest, DcInFailuresRemoveTheCsibFiles)
     EXPECT_FALSE(fs::exists(path("Lyon_Original.blb")));
     EXPECT_FALSE(fs::exists(path("Lyon_Adjusted.blb")));
 
+    // A CSIB file that cannot be written says which and why; the files before it are removed.
+    options = dcIn(exampleDc("lambert_ground_scale.dc"), "Lyon");
+    options.blob2File = path("no-such-folder/Lyon_Adjusted.blb");
+    EXPECT_EQ(run(options), 1);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Unable to write the CSIB file \"" + options.blob2File +
+                                                        "\": No such file or directory."});
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
+    EXPECT_FALSE(fs::exists(path("Lyon_Original.blb")));
+    EXPECT_FALSE(fs::exists(path("Lyon.cfg")));
+
     // A DC file without a coordinate system ends silently, a refused one with its message.
     EXPECT_EQ(run(dcIn(path("missing.dc"), "Missing")), 1);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();

@@ -142,6 +142,7 @@ public:
     void discardOutput() override { ++line_.outputDiscards; }
     bool carriesBreak() const override { return !line_.bytesOnly; }
     std::string lostReason() const override { return line_.gone ? line_.lostReason : std::string(); }
+    int goneError() const override { return line_.gone ? 5 : 0; }  // EIO
 
 private:
     FakeLine& line_;
@@ -180,7 +181,10 @@ public:
 
     std::string errorText(int error) override
     {
-        return error == 2 ? "No such file or directory" : error == 16 ? "Device or resource busy" : "Error";
+        return error == 2    ? "No such file or directory"
+               : error == 16 ? "Device or resource busy"
+               : error == 5  ? "Input/output error"
+                             : "Error";
     }
 };
 

@@ -76,6 +76,8 @@ public:
                 {"invalid-pages", "", "send fetched files as pages out of sequence"},
                 {"bad-directory", "", "send the directory with an entry count of 0"},
                 {"empty-directory", "ack|result", "answer the directory request with a bare ACK or a result 1, no pages"},
+                {"vanish-after-directory", "",
+                 "exit once the directory is sent (the device goes away before the action)"},
                 {"cut-off-files", "", "send fetched files with a last record that claims more than they hold"},
                 {"empty-get", "ack|result", "answer every get request with a bare ACK or a result 1, no pages"}};
     }
@@ -120,6 +122,8 @@ public:
             switchPort_ = true;
         } else if (option == "invalid-pages") {
             invalidPages_ = true;
+        } else if (option == "vanish-after-directory") {
+            vanishAfterDirectory_ = true;
         } else if (option == "cut-off-files") {
             cutOff_ = true;
         } else if (option == "bad-directory") {
@@ -435,6 +439,8 @@ private:
             payload.insert(payload.end(), bytes.begin() + static_cast<long>(p * kPerPage), bytes.begin() + static_cast<long>(end));
             rx.after(rx.behaviour().replyDelayMs, [&rx, payload] { rx.sendFrame(packet::kDirectoryPage, payload); });
         }
+        if (vanishAfterDirectory_)
+            rx.after(rx.behaviour().replyDelayMs + 50, [&rx] { rx.vanish(); });
     }
 
     void send(SimReceiver& rx, const StoredFile& file)
@@ -500,6 +506,7 @@ private:
     bool invalidPages_ = false;
     bool badDirectory_ = false;
     bool cutOff_ = false;
+    bool vanishAfterDirectory_ = false;
     Empty emptyDirectory_ = Empty::No;
     Empty emptyGet_ = Empty::No;
     bool switched_ = false;

@@ -80,6 +80,8 @@ CsResult<std::string> CsdRegistry::currentDatabasePath()
     if (path.empty())
         path = userDataFolder() + "/" + kDatabaseFileName;
     std::error_code error;
+    // A seeding that was interrupted (the program killed on first use) leaves its half-made file.
+    DatabaseSeeder::removeLeftovers(path);
     // First use takes the shipped seeded database, when there is one (a missing or empty file has no
     // sites to keep), and its seeding log.
     const bool missing = !fs::exists(path, error);

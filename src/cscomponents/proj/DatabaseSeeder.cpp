@@ -16,6 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <fstream>
 #include <memory>
 #include <numbers>
@@ -1034,6 +1037,35 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
     return outcome;
 }
 
+namespace {
+
+// A lock on a seeding's file, held while it runs: what another process finds locked is not a leftover.
+class SeedingLock {
+public:
+    explicit SeedingLock(const std::string& file)
+        : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~SeedingLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SeedingLock(const SeedingLock&) = delete;
+    SeedingLock& operator=(const SeedingLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
 DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, const Options& options)
 {
     namespace fs = std::filesystem;
@@ -1043,8 +1075,14 @@ DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, co
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), error);
     // A name of its own, so that two programs seeding at once never share a half-written file.
-    std::string temporary = path + ".seeding-" + std::to_string(std::random_device{}());
+    std::string temporary = path + kSeedingMark + std::to_string(std::random_device{}());
     fs::remove(temporary, error);
+    // Held until the file is renamed into place or removed: until then it is no leftover.
+    const SeedingLock lock(temporary);
+    if (!lock.held()) {
+        outcome.error = "cannot create " + temporary;
+        return outcome;
+    }
     {
         SqliteConnection db;
         if (!db.open(temporary, true, true)) {
@@ -1073,6 +1111,8 @@ DatabaseSeeder::Outcome DatabaseSeeder::createSeeded(const std::string& path, co
     }
     if (!outcome.ok) {
         fs::remove(temporary, error);
+        for (const char* companion : kSqliteCompanions)
+            fs::remove(temporary + companion, error);
         return outcome;
     }
     const fs::path logPath = options.logPath.empty() ? fs::path(logPathFor(path)) : fs::path(options.logPath);

@@ -49,6 +49,15 @@ public:
     // without our tables, or a database of an older layout.
     static bool needsSeeding(const std::string& path);
 
+    // Removes what seedings of the database at the path left behind when they were interrupted:
+    // their files PATH.seeding-N and SQLite's journals of them. A seeding that still runs holds a
+    // lock on its file, and its files are left alone. Returns the number of files removed.
+    // A seeding's own file beside the database is PATH + kSeedingMark + a number; SQLite puts its
+    // journals beside that file under these endings.
+    static constexpr const char* kSeedingMark = ".seeding-";
+    static constexpr const char* kSqliteCompanions[] = {"-journal", "-wal", "-shm"};
+    static int removeLeftovers(const std::string& path);
+
     // The log of a user's database is state, not data: $XDG_STATE_HOME/Rigwell (by default
     // ~/.local/state/Rigwell)/NAME.seeding.log, NAME the database's file name; empty without a
     // home folder.

@@ -1,16 +1,70 @@
 // The parts of seeding that need no PROJ: whether a database must be seeded, the outcome's
-// summary and where a log goes. The component library uses them without loading PROJ.
+// summary, where a log goes and the removal of what interrupted seedings left behind. The component library uses them without loading PROJ.
 #include "cscomponents/proj/DatabaseSchema.h"
 #include "cscomponents/proj/DatabaseSeeder.h"
 #include "cscomponents/proj/SqliteConnection.h"
 #include "cscomponents/proj/SqliteStatement.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace rigwell::cs {
+
+namespace {
+
+// Whether a seeding still holds the lock on this file (a file that cannot be opened is not ours to take).
+bool seedingRuns(const std::string& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno != ENOENT;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+
+}  // namespace
+
+int DatabaseSeeder::removeLeftovers(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + kSeedingMark;
+    std::error_code error;
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(error) && !entry.is_symlink(error))
+            found.push_back(entry.path());
+    }
+    int removed = 0;
+    for (const auto& file : found) {
+        // The seeding's own file decides for its journals too.
+        std::string own = file.string();
+        for (const char* companion : kSqliteCompanions) {
+            const std::string suffix = companion;
+            if (own.size() > suffix.size() && own.compare(own.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                own.resize(own.size() - suffix.size());
+                break;
+            }
+        }
+        if (seedingRuns(own))
+            continue;
+        if (fs::remove(file, error))
+            ++removed;
+    }
+    return removed;
+}
+
 
 std::string DatabaseSeeder::Outcome::summary() const
 {

@@ -17,6 +17,7 @@
 #include "comm/ResetReceiverWaitLoop.h"
 #include "comm/TransmitOperation.h"
 #include "platform/LoadedDigest.h"
+#include "platform/NonDumpableProcess.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/SerialPortDiscovery.h"
@@ -75,6 +76,8 @@ AuthenticationKeys loadKeys(const ReceiverArguments& a, CliStreams& io)
         io.err << "rigwell-cli: " << r.error << "; only receivers that need no authentication can be served\n";
         return {};
     }
+    // The keys stay loaded until the command ends: no core file may hold them.
+    static const NonDumpableProcess holdsKeys;
     return std::move(*r.keys);
 }
 

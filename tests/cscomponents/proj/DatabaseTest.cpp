@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <numbers>
 
 namespace rigwell::cs {
@@ -261,6 +264,36 @@ TEST(CsdRegistry, AnEmptyOrOlderDatabaseIsSeededAgain)
     SqliteStatement kept(c.get(), "SELECT name FROM sites");
     ASSERT_TRUE(kept.step());
     EXPECT_EQ(kept.text(0), "Kept");
+}
+
+// A seeding killed on the way leaves its file and SQLite's journal of it; the registry removes them
+// before it hands out the path, but not those of a seeding that still runs (it holds their lock).
+TEST(CsdRegistry, LeftoversOfAnInterruptedSeedingAreRemoved)
+{
+    const std::string path = copyOfSeededDatabase("leftovers.db");
+    const std::string killed = path + ".seeding-1234";
+    const std::string running = path + ".seeding-5678";
+    for (const std::string& file : {killed, killed + "-journal", running, running + "-journal", path + ".seeding.log"})
+        std::ofstream(file) << "half";
+    const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    InMemorySettingsStore settings;
+    setting::kCoordinateSystemDatabase.setValue(settings, path);
+    CsdRegistry registry(settings);
+    EXPECT_EQ(registry.currentDatabasePath().code, kOk);
+    namespace fs = std::filesystem;
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_FALSE(fs::exists(killed + "-journal"));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(running + "-journal"));
+    EXPECT_TRUE(fs::exists(path + ".seeding.log"));  // the log of the last seeding is no leftover
+
+    ::close(held);
+    EXPECT_EQ(DatabaseSeeder::removeLeftovers(path), 2);
+    EXPECT_FALSE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(path));
 }
 
 // First use copies the shipped database and its log; a database in use is never replaced.

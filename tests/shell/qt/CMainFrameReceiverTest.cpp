@@ -3,6 +3,7 @@
 #include "controls/qt/PanelView.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/qt/CConfigurationFileWindow.h"
+#include "platform/NonDumpableProcess.h"
 #include "shell/ReceiverOperations.h"
 
 #include "ReceiverDesktop.h"
@@ -122,8 +123,10 @@ private slots:
         ReceiverDesktop d({"--product=Z60", "--version=3.30,01/02/20,1.10,03/04/19", "--auth-keys=" + keys,
                            "--stored=Survey"});
         QVERIFY(d.ready());
+        QVERIFY(NonDumpableProcess::processDumpable());
         d.settings.writeString("Authentication", "Key File", keys);
         auto model = d.model->remoteFileDialog(RemoteFileDialog::Mode::Activate);
+        QVERIFY(!NonDumpableProcess::processDumpable());  // no core file may hold the keys
         CRemoteFileDialog dialog(*model, nullptr);
         QVERIFY2(dialog.openHidden(), d.dialogs.lastText().c_str());
         dialog.show();
@@ -136,6 +139,10 @@ private slots:
         QCOMPARE(d.sim.count("\"Survey\" is now the active file"), 1);
         QVERIFY(!dialog.isVisible());
         std::remove(keys.c_str());
+        // Without a key file the keys are gone, and so is the protection.
+        d.settings.writeString("Authentication", "Key File", "");
+        d.model->remoteFileDialog(RemoteFileDialog::Mode::Get);
+        QVERIFY(NonDumpableProcess::processDumpable());
     }
 
     void aKeyFileOthersCanReadIsWarnedAboutOnce()
