@@ -6,6 +6,7 @@
 #include "base/SettingsEntries.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +36,9 @@ bool copyInPlace(const fs::path& from, const fs::path& to)
 {
     std::error_code error;
     fs::create_directories(to.parent_path(), error);
-    const fs::path part = to.string() + ".part";
+    // A name of this process's own, so that two programs copying at once never rename each
+    // other's half-written copy into place.
+    const fs::path part = to.string() + ".part-" + std::to_string(getpid());
     bool ok = fs::copy_file(from, part, fs::copy_options::overwrite_existing, error);
     if (ok)
         fs::rename(part, to, error);
