@@ -1,5 +1,6 @@
 #include "appfile/ApplicationFileText.h"
 
+#include "base/TextHelpers.h"
 #include "receivers/DeviceTypes.h"
 #include "receivers/MessageType.h"
 
@@ -1344,15 +1345,7 @@ std::string ApplicationFileText::hex(std::span<const std::uint8_t> bytes)
 
 std::optional<std::vector<std::uint8_t>> ApplicationFileText::parseHex(std::string_view text)
 {
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
+    const auto digit = hexDigit;
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == ' ') {

@@ -21,6 +21,9 @@ bool isValidUtf8(std::string_view text);
 // none (or is empty).
 std::size_t utf8SequenceLength(std::string_view text);
 
+// The value of a hexadecimal digit in either case, -1 for any other character.
+int hexDigit(char c);
+
 // A message on one line: every run of blanks and line breaks becomes one blank, none at either end.
 std::string oneLine(std::string_view text);
 

@@ -5,6 +5,7 @@
 #include "base/SecretWipe.h"
 #include "base/SettingsStore.h"
 #include "base/SettingsEntries.h"
+#include "base/TextHelpers.h"
 
 #include <charconv>
 #include <vector>
@@ -27,17 +28,6 @@ std::vector<std::string_view> words(std::string_view line)
             out.push_back(line.substr(start, i - start));
     }
     return out;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 template <std::size_t N>

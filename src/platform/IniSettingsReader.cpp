@@ -1,6 +1,7 @@
 #include "platform/IniSettingsReader.h"
 
 #include "base/RegularFile.h"
+#include "base/TextHelpers.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,17 +21,6 @@ std::string_view trimmed(std::string_view text)
         return {};
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void appendUtf8(std::string& out, unsigned long code)
