@@ -75,23 +75,23 @@ ParseOutcome parseOptions(std::span<const OptionSpec> table, std::span<const std
             return {std::nullopt, "unknown option " + arg};
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const auto spec = std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == table.end())
+        const auto row = std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) { return s.name == name; });
+        if (row == table.end())
             return {std::nullopt, "unknown option --" + name};
         GivenOption given{name, {}};
-        if (spec->optionalValue) {
+        if (row->optionalValue) {
             if (equals != std::string::npos)
                 given.values.push_back(arg.substr(equals + 1));
-        } else if (spec->valueName.empty()) {
+        } else if (row->valueName.empty()) {
             if (equals != std::string::npos)
                 return {std::nullopt, "option --" + name + " takes no value"};
         } else {
             if (equals != std::string::npos)
                 given.values.push_back(arg.substr(equals + 1));
-            const auto wanted = static_cast<std::size_t>(std::max(spec->values, 1));
+            const auto wanted = static_cast<std::size_t>(std::max(row->values, 1));
             while (given.values.size() < wanted) {
                 if (i + 1 >= args.size())
-                    return {std::nullopt, "option --" + name + " needs " + spec->valueName};
+                    return {std::nullopt, "option --" + name + " needs " + row->valueName};
                 given.values.push_back(args[++i]);
             }
         }
