@@ -117,7 +117,8 @@ void CoordinateSystemPage::reloadShared()
         return;
     const bool wasModified = isModified();
     openDatabase();
-    initialise();
+    refresh();
+    afterFirstRefresh();
     setModified(wasModified);
 }
 
