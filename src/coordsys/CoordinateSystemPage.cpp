@@ -117,6 +117,7 @@ void CoordinateSystemPage::reloadShared()
         return;
     const bool wasModified = isModified();
     openDatabase();
+    // The page was made before the database was open: show the system again as a new page would.
     refresh();
     afterFirstRefresh();
     setModified(wasModified);

@@ -118,6 +118,23 @@ Label& Form::unitsBeside(Control& field, const std::string& id, const std::strin
     return panel_.add<Label>(id, text, ControlRect{place.x + place.width + 4, place.y + 2, width, 8});
 }
 
+ChoiceList& Form::filledChoice(const std::string& id, const std::string& label, ChoiceTable table)
+{
+    ChoiceList& list = choice(id, label);
+    fill(list, table);
+    return list;
+}
+
+Form::YesNo Form::yesNoGroup(const std::string& caption)
+{
+    constexpr int kYesNoGroup = 1;
+    beginGroup("enabledGroup", caption);
+    RadioButton& yes = radio("yes", "Yes", kYesNoGroup);
+    RadioButton& no = radio("no", "No", kYesNoGroup);
+    endGroup();
+    return {yes, no};
+}
+
 GroupFrame& Form::beginGroup(const std::string& id, const std::string& caption)
 {
     group_ = &panel_.add<GroupFrame>(id, caption, spanRect(0));

@@ -36,6 +36,8 @@ public:
 
     // Labelled rows.
     ChoiceList& choice(const std::string& id, const std::string& label);
+    // A labelled list with every item of a catalog table.
+    ChoiceList& filledChoice(const std::string& id, const std::string& label, ChoiceTable table);
     TextField& field(const std::string& id, const std::string& label);
     // A caption and a value shown as text ("Modified:" and the date).
     Label& value(const std::string& id, const std::string& caption);
@@ -57,6 +59,12 @@ public:
 
     // A framed group around the rows made until endGroup; its rows are indented.
     GroupFrame& beginGroup(const std::string& id, const std::string& caption);
+    // A framed "Yes"/"No" pair over one flag (ids enabledGroup, yes and no).
+    struct YesNo {
+        RadioButton& yes;
+        RadioButton& no;
+    };
+    YesNo yesNoGroup(const std::string& caption);
     void endGroup();
     // Moves the rows that follow to the right (a positive step) or back.
     void indent(int units) { indent_ += units; }

@@ -1,7 +1,6 @@
 #include "editor/PositionModePage.h"
 
 #include "editor/Form.h"
-#include "editor/SharedReceiverMode.h"
 
 namespace rigwell {
 
@@ -26,27 +25,6 @@ PositionModePage::PositionModePage(PageHost& host, const PageKind& kind) : Recor
     bindPosition(longSolution, F::PositionLongSolution);
     bindText(cutoff, F::PositionCutoffLength, FieldRule::CutoffLength);
     bindCheck(forceDual, F::PositionForceDual);
-}
-
-DisplayModePage::DisplayModePage(PageHost& host, const PageKind& kind) : RecordPageOf(host, kind)
-{
-    Form form(panel());
-    auto& mode = form.choice("displayMode", "Display Mode:");
-    Form::fill(mode, ChoiceTable::DisplayMode);
-    bindValue(mode, F::ReceiverDisplayMode, 0);
-}
-
-void DisplayModePage::refresh()
-{
-    // A choice not yet stored stays; otherwise the record set holds the latest autobase byte.
-    if (!isModified())
-        record_ = sharedReceiverMode(file());
-    RecordPage::refresh();
-}
-
-void DisplayModePage::reloadShared()
-{
-    refresh();
 }
 
 }  // namespace rigwell

@@ -101,17 +101,4 @@ void StationInputPage<Image>::toStoredForm(Image& stored) const
 template class StationInputPage<RtcmInputImage>;
 template class StationInputPage<CmrInputImage>;
 
-RtcmInputPage::RtcmInputPage(PageHost& host, const PageKind& kind)
-    : StationInputPage(host, kind,
-                       {FieldId::RtcmStationId, -1, "ID (0-1023):", FieldRule::RtcmStationId,
-                        FieldId::RtcmSeparationRange, false})
-{
-}
-
-CmrInputPage::CmrInputPage(PageHost& host, const PageKind& kind)
-    : StationInputPage(host, kind,
-                       {FieldId::CmrStationId, 255, "ID (0-31):", FieldRule::CmrStationId, std::nullopt, true})
-{
-}
-
 }  // namespace rigwell

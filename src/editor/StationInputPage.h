@@ -50,15 +50,4 @@ private:
     TextField* distance_ = nullptr;
 };
 
-// The RTCM Input page; the distance row only for device types 0 to 6.
-class RtcmInputPage final : public StationInputPage<RtcmInputImage> {
-public:
-    RtcmInputPage(PageHost& host, const PageKind& kind);
-};
-
-class CmrInputPage final : public StationInputPage<CmrInputImage> {
-public:
-    CmrInputPage(PageHost& host, const PageKind& kind);
-};
-
 }  // namespace rigwell

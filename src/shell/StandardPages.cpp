@@ -8,18 +8,23 @@
 #include "coordsys/CoordinateSystemPage.h"
 #include "editor/FilePage.h"
 #include "editor/GeneralPage.h"
+#include "editor/AlarmPage.h"
 #include "editor/DevicePage.h"
+#include "editor/DisplayModePage.h"
+#include "editor/CmrInputPage.h"
 #include "editor/OutputPage.h"
 #include "editor/LoggingPage.h"
 #include "editor/ReferencePage.h"
 #include "editor/SerialPage.h"
+#include "editor/StaticPage.h"
 #include "editor/EditorOptions.h"
 #include "editor/PositionModePage.h"
+#include "editor/RtcmInputPage.h"
 #include "editor/RtkNetworkPage.h"
-#include "editor/SmallOptionPages.h"
-#include "editor/StationInputPage.h"
 #include "editor/SvEnablePage.h"
 #include "editor/TimeActivationPage.h"
+#include "editor/WaasPage.h"
+#include "editor/YesNoPage.h"
 #include "receivers/MessageType.h"
 
 namespace rigwell {
@@ -60,6 +65,13 @@ P::Factory withAntennas(AntennaLibrary& antennas)
     return [&antennas](PageHost& host, const PageKind& kind) { return std::make_unique<Page>(host, kind, antennas); };
 }
 
+P::Factory yesNoPage(const char* caption, FieldId flag)
+{
+    return [caption, flag](PageHost& host, const PageKind& kind) {
+        return std::make_unique<YesNoPage>(host, kind, caption, flag);
+    };
+}
+
 std::vector<P::Row> rows(AntennaLibrary& antennas, CoordinateSystemServices* coordinateSystems)
 {
     // The coordinate system pages need the components; a table without them has no such pages.
@@ -92,7 +104,8 @@ std::vector<P::Row> rows(AntennaLibrary& antennas, CoordinateSystemServices* coo
         {{.recordType = rt::kTimedActivation, .title = "Time Activation", .templateNumber = 110},
          P::of<TimeActivationPage>()},
         {{.recordType = rt::kWaas, .title = "WAAS", .templateNumber = 109}, P::of<WaasPage>()},
-        {{.recordType = rt::kShutdown, .title = "Shutdown", .templateNumber = 2017}, P::of<ShutdownPage>()},
+        {{.recordType = rt::kShutdown, .title = "Shutdown", .templateNumber = 2017},
+         yesNoPage("Shutdown Enabled", FieldId::ShutdownEnabled)},
         {{.recordType = rt::kRtkNetwork, .title = "RTK Network Control", .templateNumber = 2018},
          P::of<RtkNetworkPage>()},
         {{.recordType = rt::kCustomAntennaModel, .title = "Antenna Model", .templateNumber = 98, .limit = 10},
@@ -102,7 +115,8 @@ std::vector<P::Row> rows(AntennaLibrary& antennas, CoordinateSystemServices* coo
         {{.recordType = rt::kOriginalCoordinateSystem, .title = "Orig. Coordinate System", .templateNumber = 39,
           .builtWhen = originalCoordinateSystemBuilt},
          coordinateSystemPage},
-        {{.recordType = rt::kTestMode, .title = "Test Mode", .templateNumber = 1001}, P::of<TestModePage>()},
+        {{.recordType = rt::kTestMode, .title = "Test Mode", .templateNumber = 1001},
+         yesNoPage("Test mode enabled", FieldId::TestModeEnabled)},
         {{.recordType = rt::kPositionMode, .title = "Position Mode", .templateNumber = 2021},
          P::of<PositionModePage>()},
     };

@@ -1,7 +1,8 @@
 #include "RecordPageTestSupport.h"
 
 #include "editor/RtkNetworkPage.h"
-#include "editor/StationInputPage.h"
+#include "editor/CmrInputPage.h"
+#include "editor/RtcmInputPage.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,12 @@
 #include "RecordPageTestSupport.h"
 
 #include "controls/DateTimePicker.h"
+#include "editor/DisplayModePage.h"
 #include "editor/PositionModePage.h"
-#include "editor/SmallOptionPages.h"
+#include "editor/AlarmPage.h"
+#include "editor/StaticPage.h"
+#include "editor/WaasPage.h"
+#include "editor/YesNoPage.h"
 #include "editor/TimeActivationPage.h"
 
 #include <gmock/gmock.h>
@@ -104,7 +108,7 @@ TEST_F(OptionPagesTest, YesNoPairsShowTheStoredFlag)
     }
     {
         // Shutdown enabled is 1 only.
-        auto& p = openPage<ShutdownPage>(0, rt::kShutdown, bytes({24, 2, 3, 0}));
+        auto& p = openPage<YesNoPage>(0, rt::kShutdown, bytes({24, 2, 3, 0}));
         EXPECT_FALSE(p.control<RadioButton>("yes").isChecked());
         EXPECT_TRUE(p.control<RadioButton>("no").isChecked());
         p.control<RadioButton>("yes").click();

@@ -1,9 +1,11 @@
+#include "base/SettingsEntries.h"
 #include "base/SettingsStore.h"
 #include "comm/ExchangeWaitLoop.h"
 #include "comm/SimulatedClock.h"
 #include "comm/qt/CReceiverDetailsDialog.h"
 #include "comm/qt/CWaitWindow.h"
 #include "controls/qt/PanelView.h"
+#include "coordsys/CoordinateSystemPage.h"
 #include "editor/ConfigurationFileWindow.h"
 #include "editor/RecordPage.h"
 #include "editor/qt/CConfigurationFileWindow.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -204,6 +207,43 @@ private slots:
         QVERIFY(page != nullptr && page->isVisible());
         QVERIFY(page->widgetOf("applied") != nullptr);
         QVERIFY(!d.button("remove")->isEnabled());
+    }
+
+    void pagesAreBuiltWhenFirstShown()
+    {
+        Desktop d;
+        // A new user: the coordinate system database does not exist yet.
+        const QString database = d.folder.path() + QStringLiteral("/data/coordsys.db");
+        setting::kCoordinateSystemDatabase.setValue(d.settings, database.toStdString());
+        d.frame->newAction(0)->trigger();
+        ConfigurationFileWindow& window = d.window();
+        auto pageTitled = [&](const char* title) -> RecordPage* {
+            for (RecordPage* page : window.pagesOf(window.availableList()))
+                if (page->title() == title)
+                    return page;
+            return nullptr;
+        };
+        auto* coordinates = dynamic_cast<CoordinateSystemPage*>(pageTitled("Coordinate System"));
+        RecordPage* general = pageTitled("General");
+        QVERIFY(coordinates != nullptr && general != nullptr);
+        QVERIFY(window.pagesOf(window.availableList()).size() > 10);
+        for (RecordPage* page : window.pagesOf(window.availableList()))
+            QVERIFY2(d.view()->pageView(*page) == nullptr, page->title().c_str());
+        QVERIFY(d.view()->currentPageView() != nullptr);
+        QVERIFY(!coordinates->databaseTried());
+
+        d.click("available", QStringLiteral("General"));
+        QVERIFY(d.view()->pageView(*general) != nullptr && d.view()->pageView(*general)->isVisible());
+        QVERIFY(d.view()->pageView(*coordinates) == nullptr);
+        QVERIFY(!coordinates->databaseTried());
+        QVERIFY(!QFileInfo::exists(database));
+
+        d.click("available", QStringLiteral("Coordinate System"));
+        PanelView* shown = d.view()->pageView(*coordinates);
+        QVERIFY(shown != nullptr && shown->isVisible());
+        QVERIFY(coordinates->hasDatabase());
+        QVERIFY(QFileInfo::exists(database));
+        QCOMPARE(d.dialogs.shown.size(), std::size_t{0});
     }
 
     void everyControlIsLabelledOnTheAccessibilityBus()
