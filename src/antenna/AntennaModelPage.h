@@ -30,6 +30,8 @@ public:
     // The page's state besides the record.
     int chosenAntenna() const { return chosenAntenna_; }
     int chosenSet() const { return chosenSet_; }
+    // Which slots of L1 and L2 the library's model measured (all, for values of unknown origin).
+    const std::array<MeasuredSlots, 2>& measuredSlots() const { return measured_; }
 
 protected:
     void placeRows() override;

@@ -372,6 +372,7 @@ void saveAntennaPages(QtModalDialogs& modal)
             if (deviceType == 0) {
                 CustomAntennaModelImage copy = model35->record();
                 ModelCalibrationDialog calibration(&program.dialogs, copy, 0);
+                calibration.setMeasuredSlots(model35->measuredSlots());
                 modal.onShown = [](QWidget& shown, PageDialog& running) {
                     shown.show();
                     save(shown, QStringLiteral("dialog-l1-model-calibration"));
