@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -53,6 +54,19 @@ TextNode& member(TextNode& object, const std::string& key)
         if (object.keys[i] == key)
             return object.items[i];
     return object.add(key, {});
+}
+
+// Appends an unknown record as export writes one: type, name, the instance where given, length, data.
+void pushUnknownRecord(TextNode& doc, int type, std::optional<int> instance, int length, const std::string& data)
+{
+    TextNode r = TextNode::object();
+    r.add("type", TextNode::ofInteger(type));
+    r.add("record", TextNode::ofString("unknown record"));
+    if (instance)
+        r.add("instance", TextNode::ofInteger(*instance));
+    r.add("length", TextNode::ofInteger(length));
+    r.add("data", TextNode::ofString(data));
+    member(doc, "records").push(r);
 }
 
 TextNode& fieldOf(TextNode& doc, int type, const std::string& name, int instance = 0, const std::string& part = "")
@@ -189,14 +203,7 @@ const Refusal kRefusals[] = {
          member(d, "records").push(r);
      },
      "Channel Control record: is never kept by the program"},
-    {"an unknown record whose length is not its data's", [](TextNode& d) {
-         TextNode r = TextNode::object();
-         r.add("type", TextNode::ofInteger(77));
-         r.add("record", TextNode::ofString("unknown record"));
-         r.add("length", TextNode::ofInteger(3));
-         r.add("data", TextNode::ofString("01 02"));
-         member(d, "records").push(r);
-     },
+    {"an unknown record whose length is not its data's", [](TextNode& d) { pushUnknownRecord(d, 77, std::nullopt, 3, "01 02"); },
      "unknown record, instance 0 (type 77): \"length\" must be the number of data bytes"},
     {"a mistyped key", [](TextNode& d) { recordOf(d, 1)->add("reserverd", TextNode::ofString("00 00 01")); },
      "General Controls record: has no key \"reserverd\"; did you mean \"reserved\"?"},
@@ -227,15 +234,7 @@ const Refusal kRefusals[] = {
      [](TextNode& d) { member(*recordOf(d, 7, 5), "instance") = TextNode::ofInteger(9); },
      "Output Message record, instance 9: \"instance\" 9 leaves a gap: the reader counts the instances of a type from 0 and "
      "would read this record as instance 5"},
-    {"an unknown record out of its place", [](TextNode& d) {
-         TextNode r = TextNode::object();
-         r.add("type", TextNode::ofInteger(77));
-         r.add("record", TextNode::ofString("unknown record"));
-         r.add("instance", TextNode::ofInteger(3));
-         r.add("length", TextNode::ofInteger(0));
-         r.add("data", TextNode::ofString(""));
-         member(d, "records").push(r);
-     },
+    {"an unknown record out of its place", [](TextNode& d) { pushUnknownRecord(d, 77, 3, 0, ""); },
      "unknown record, instance 0 (type 77): \"instance\" 3 contradicts the record's place"},
     {"no File Control record first", [](TextNode& d) {
          auto& records = member(d, "records").items;
@@ -316,15 +315,7 @@ const Refusal kWarnings[] = {
          member(*recordOf(d, 35), "length") = TextNode::ofInteger(63);
      },
      "Custom Antenna Model record, instance 0: \"length\" 63 is not that of a model of one, two or three blocks"},
-    {"an unknown record of the File Control record's type", [](TextNode& d) {
-         TextNode r = TextNode::object();
-         r.add("type", TextNode::ofInteger(58));
-         r.add("record", TextNode::ofString("unknown record"));
-         r.add("instance", TextNode::ofInteger(0));
-         r.add("length", TextNode::ofInteger(2));
-         r.add("data", TextNode::ofString("01 02"));
-         member(d, "records").push(r);
-     },
+    {"an unknown record of the File Control record's type", [](TextNode& d) { pushUnknownRecord(d, 58, 0, 2, "01 02"); },
      ""},
 };
 
