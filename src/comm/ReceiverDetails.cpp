@@ -12,7 +12,7 @@ ReceiverDetails::ReceiverDetails(SerialLink& link, Connector& connector, const R
     : link_(link), connector_(connector), identity_(identity), panel_(nullptr, ControlRect{0, 0, 232, 141})
 {
     constexpr int kRowHeight = 12;
-    panel_.add<GroupFrame>("frame", "", ControlRect{7, 4, 218, 112});
+    frame_ = &panel_.add<GroupFrame>("frame", "", ControlRect{7, 4, 218, 112});
     int y = 14;
     for (const Row& row : kRows) {
         if (row.value == nullptr) {
@@ -38,6 +38,7 @@ ReceiverDetails::~ReceiverDetails()
 void ReceiverDetails::open()
 {
     state_ = State::Connecting;
+    requestFirst_ = false;
     link_.setOwner(this);
     if (!link_.openCurrentPort()) {
         close();
@@ -53,6 +54,7 @@ void ReceiverDetails::exchangeEnded(int code)
     if (code != 0) {
         close();
     } else {
+        requestFirst_ = !link_.currentCarriesBreak();
         link_.closeCurrentPort();
         link_.setOwner(nullptr);
         state_ = State::Shown;
@@ -76,6 +78,7 @@ void ReceiverDetails::fill()
     for (const Row& row : kRows)
         if (row.value != nullptr)
             panel_.find(row.id)->setText(v.*row.value);
+    frame_->setText(connectNote());
 }
 
 ReceiverDetails::Values ReceiverDetails::values() const
