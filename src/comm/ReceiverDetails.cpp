@@ -12,7 +12,7 @@ ReceiverDetails::ReceiverDetails(SerialLink& link, Connector& connector, const R
     : link_(link), connector_(connector), identity_(identity), panel_(nullptr, ControlRect{0, 0, 232, 141})
 {
     constexpr int kRowHeight = 12;
-    frame_ = &panel_.add<GroupFrame>("frame", "", ControlRect{7, 4, 218, 112});
+    panel_.add<GroupFrame>("frame", "", ControlRect{7, 4, 218, 112});
     int y = 14;
     for (const Row& row : kRows) {
         if (row.value == nullptr) {
@@ -25,6 +25,8 @@ ReceiverDetails::ReceiverDetails(SerialLink& link, Connector& connector, const R
         }
         y += kRowHeight;
     }
+    // Beside the button, in the room the window has there: empty unless the connect was asked.
+    note_ = &panel_.add<Label>("connect", "", ControlRect{7, 124, 163, 8});
     ok_ = &panel_.add<Button>("ok", "OK", ControlRect{175, 121, 50, 14}, true);
     ok_->onClicked = [this] { close(); };
 }
@@ -78,7 +80,7 @@ void ReceiverDetails::fill()
     for (const Row& row : kRows)
         if (row.value != nullptr)
             panel_.find(row.id)->setText(v.*row.value);
-    frame_->setText(connectNote());
+    note_->setText(connectNote());
 }
 
 ReceiverDetails::Values ReceiverDetails::values() const

@@ -60,10 +60,10 @@ public:
     State state() const { return state_; }
     // Empty texts unless the receiver is identified.
     Values values() const;
-    // Said in the frame's caption (empty otherwise) when the port carries bytes only, so that the
+    // Said beside the OK button (nothing otherwise) when the port carries bytes only, so that the
     // connect started with the identification request.
     static constexpr const char* kRequestFirst = "Connect: identification request first (raw TCP)";
-    // The frame's caption for the connect that was made: kRequestFirst or empty.
+    // The note for the connect that was made: kRequestFirst or empty.
     std::string connectNote() const { return requestFirst_ ? kRequestFirst : ""; }
 
     const char* caption() const { return kCaption; }
@@ -83,7 +83,7 @@ private:
     bool requestFirst_ = false;
     ControlPanel panel_;
     Button* ok_ = nullptr;
-    Control* frame_ = nullptr;
+    Control* note_ = nullptr;
 };
 
 }  // namespace rigwell

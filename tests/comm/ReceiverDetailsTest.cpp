@@ -37,7 +37,7 @@ TEST_F(ReceiverDetailsTest, ShowsTheSixValuesOnceIdentified)
     EXPECT_EQ(comm->link.owner(), nullptr);
 }
 
-// A port that carries bytes only is asked first, and the frame's caption says so; the rows stay.
+// A port that carries bytes only is asked first, and a line beside the button says so; the rows stay.
 TEST_F(ReceiverDetailsTest, FrameSaysWhenTheConnectStartedWithTheRequest)
 {
     FakeReceiver rx(line);
@@ -57,7 +57,7 @@ TEST_F(ReceiverDetailsTest, FrameSaysWhenTheConnectStartedWithTheRequest)
         ASSERT_EQ(details.state(), ReceiverDetails::State::Shown);
         EXPECT_EQ(rx.order, line.bytesOnly ? "R" : "B");
         EXPECT_EQ(details.connectNote(), note);
-        EXPECT_EQ(details.panel().find("frame")->text(), note);
+        EXPECT_EQ(details.panel().find("connect")->text(), note);
         EXPECT_EQ(details.panel().find("type")->text(), "Z60");
     }
 }
