@@ -277,12 +277,22 @@ int csib(const ParsedArguments& args, CliStreams& io)
         if (!db)
             return 1;
         auto code = number(*epsg);
-        std::optional<ZoneEntry> entry;
+        std::vector<ZoneEntry> entries;
         if (code && *code > 0 && *code == std::floor(*code))
-            for (const auto& z : db->searchZones(*epsg, 1))
+            for (const auto& z : db->searchZones(*epsg, 200))
                 if (z.code == static_cast<std::int32_t>(*code))
-                    entry = z;
-        auto zone = entry ? db->findZone(entry->group, entry->name) : CsResult<RecordPtr>{kNoSuchRecord, nullptr};
+                    entries.push_back(z);
+        // The zone of the system is the one of its whole region; the variants for areas with an
+        // operation of their own carry the area after the name.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return a.name.size() < b.name.size(); });
+        if (entries.size() > 1) {
+            io.err << "rigwell-cli cs: EPSG:" << *epsg << " has zones of its own for areas with their own datum shift:\n";
+            for (std::size_t i = 1; i < entries.size(); ++i)
+                io.err << "  --zone \"" << entries[i].group << "\" \"" << entries[i].name << "\"\n";
+        }
+        auto zone = entries.empty() ? CsResult<RecordPtr>{kNoSuchRecord, nullptr}
+                                    : db->findZone(entries[0].group, entries[0].name);
         if (!zone.ok()) {
             io.err << "rigwell-cli cs: no zone of code EPSG:" << *epsg << " in the database\n";
             return 1;

@@ -41,6 +41,23 @@ std::optional<Expected> projFromWgs84(int code, double latitude, double longitud
     return Expected{out.xy.x, out.xy.y, proj_coordoperation_get_accuracy(context.get(), used.get())};
 }
 
+// How far (m) the zone puts the point (on WGS 84) from where PROJ's best operation puts it on the
+// zone's EPSG system, through the zone's CSIB as a receiver gets it.
+std::optional<double> metresFromProj(const IRecord& zone, double latitude, double longitude,
+                                     std::optional<Expected>& expected)
+{
+    auto csib = CsibCodec::write(zone, 10.5);
+    RecordPtr read;
+    if (!csib.written || CsibCodec::read(csib.bytes, read) != kOk)
+        return std::nullopt;
+    auto point = test::gridPoint(*read, kWgs84GeodeticCoordinates, latitude, longitude);
+    expected = projFromWgs84(read->asZone()->code(), latitude, longitude);
+    if (!point || !expected)
+        return std::nullopt;
+    const double perUnit = read->asZone()->gridUnitFactor();
+    return std::hypot((*point)[1] - expected->easting * perUnit, (*point)[0] - expected->northing * perUnit);
+}
+
 struct SeededShift {
     std::string transformation;
     double accuracy = -1.0;
@@ -48,16 +65,17 @@ struct SeededShift {
     bool covers = false;  // its area of use holds the point
 };
 
-// The zone's shift as seeded, and whether PROJ's area of use of that operation holds the point.
-SeededShift seededShift(int code, double latitude, double longitude)
+// The zone's shift as seeded (the zone of the code's whole region, or the one of that name), and
+// whether PROJ's area of use of that operation holds the point.
+SeededShift seededShift(int code, double latitude, double longitude, const std::string& zone = "")
 {
     SeededShift shift;
     SqliteConnection db;
     if (!db.open(test::seededDatabase(), false, false))
         return shift;
     SqliteStatement s(db.get(), "SELECT d.transformation, d.accuracy FROM zones z JOIN datums d ON d.id = z.datum_id"
-                                " WHERE z.code = ?");
-    s.bind(1, code);
+                                " WHERE z.code = ?1 AND (?2 = '' OR z.name = ?2) ORDER BY z.id");
+    s.bind(1, code).bind(2, zone);
     if (!s.step())
         return shift;
     shift.transformation = s.text(0);
@@ -102,9 +120,6 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         {6991, "Israeli Grid 05/12", 31.77, 35.21},
         {20935, "Arc 1950 / UTM zone 35S", -17.83, 31.05},
         {2277, "NAD83 / Texas Central (US survey feet)", 30.27, -97.74},
-        // One shift serves both countries of the zone: near Prague it is 9.9 m off the national
-        // operation PROJ takes there (1 m), beyond the 6 m it states; at Brno it is 3.3 m off.
-        {5514, "S-JTSK / Krovak East North", 49.2, 16.6},
         {27572, "NTF (Paris) / Lambert zone II", 48.85, 2.35},
         {4548, "CGCS2000 / 3-degree Gauss-Kruger CM 117E", 39.9, 116.4},
         // Chains of Helmert steps, a Molodensky-Badekas operation and one in the geocentric domain,
@@ -120,27 +135,55 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         SCOPED_TRACE(c.what);
         RecordPtr zone = test::seededZoneOfCode(db, c.code);
         ASSERT_TRUE(zone) << "not seeded";
-        // Through its CSIB, as a receiver gets it.
-        auto csib = CsibCodec::write(*zone, 10.5);
-        ASSERT_TRUE(csib.written);
-        RecordPtr read;
-        ASSERT_EQ(CsibCodec::read(csib.bytes, read), kOk);
-        auto grid = test::gridPoint(*read, kWgs84GeodeticCoordinates, c.latitude, c.longitude);
-        ASSERT_TRUE(grid);
-        const auto& point = *grid;
-
-        auto expected = projFromWgs84(c.code, c.latitude, c.longitude);
-        ASSERT_TRUE(expected);
-        const double perUnit = read->asZone()->gridUnitFactor();
-        const double off = std::hypot(point[1] - expected->easting * perUnit, point[0] - expected->northing * perUnit);
+        std::optional<Expected> expected;
+        auto off = metresFromProj(*zone, c.latitude, c.longitude, expected);
+        ASSERT_TRUE(off);
         // Within the stated accuracies of the seeded operation and of the one PROJ used there (plus
         // 1 m), and the seeded one must be made for the place.
         auto shift = seededShift(c.code, c.latitude, c.longitude);
-        EXPECT_LE(off, std::max(shift.accuracy, 0.0) + std::max(expected->accuracy, 0.0) + 1.0)
+        EXPECT_LE(*off, std::max(shift.accuracy, 0.0) + std::max(expected->accuracy, 0.0) + 1.0)
             << shift.transformation << "; PROJ's operation there is good to " << expected->accuracy << " m";
         if (shift.named) {
             EXPECT_TRUE(shift.covers) << shift.transformation << " is not made for this place";
         }
+    }
+}
+
+// The zones of S-JTSK span Czechia and Slovakia; the operation for both is good to 6 m and 7 m off
+// each national one (1 m). A site in either country takes the zone of its country, whose shift is
+// the national operation PROJ takes there: as accurate, and as near as the two accuracies and 1 m.
+TEST(DatumShift, ASiteKeepsTheOperationOfItsOwnArea)
+{
+    WorkAreaDatabase db;
+    ASSERT_EQ(db.open(test::seededDatabase()), kOk);
+    struct Case {
+        int code;
+        const char* zone;
+        double latitude;
+        double longitude;
+    };
+    const Case cases[] = {
+        {5514, "S-JTSK / Krovak East North (Czechia)", 49.8, 15.5},
+        {5514, "S-JTSK / Krovak East North (Slovakia)", 48.7, 19.1},
+        {5221, "S-JTSK (Ferro) / Krovak East North (Czechia)", 50.08, 14.42},  // Ferro longitudes
+        {5221, "S-JTSK (Ferro) / Krovak East North (Slovakia)", 48.7, 19.1},
+        {3003, "Monte Mario / Italy zone 1 (Italy - Sardinia onshore)", 40.1, 9.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        RecordPtr record;
+        for (const auto& entry : db.searchZones(std::to_string(c.code), 10))
+            if (entry.name == c.zone)
+                record = db.findZone(entry.group, entry.name).value;
+        ASSERT_TRUE(record) << "not seeded";
+        std::optional<Expected> expected;
+        auto off = metresFromProj(*record, c.latitude, c.longitude, expected);
+        ASSERT_TRUE(off);
+        auto shift = seededShift(c.code, c.latitude, c.longitude, c.zone);
+        ASSERT_TRUE(shift.named) << shift.transformation;
+        EXPECT_TRUE(shift.covers) << shift.transformation << " is not made for this place";
+        EXPECT_LE(shift.accuracy, expected->accuracy) << shift.transformation;
+        EXPECT_LE(*off, shift.accuracy + expected->accuracy + 1.0) << shift.transformation;
     }
 }
 
