@@ -604,6 +604,14 @@ Geodetic describe(PJ_CONTEXT* ctx, PJ* geodeticCrs, PJ* wgs84)
     return g;
 }
 
+// How far apart (m) two positions (longitude, latitude in degrees) near the latitude are.
+double metresApart(const PJ_COORD& a, const PJ_COORD& b, double latitude)
+{
+    const double dLat = (a.xy.y - b.xy.y) * 111320.0;
+    const double dLon = std::remainder(a.xy.x - b.xy.x, 360.0) * 111320.0 * std::cos(latitude * kDegree);
+    return std::hypot(dLat, dLon);
+}
+
 // How far apart (m) the seeded values and PROJ's operation put the zone's centre on WGS 84.
 std::optional<double> disagreement(PJ_CONTEXT* ctx, const Geodetic& g, const Shift& shift,
                                    const std::array<double, 7>& values, double latitude, double longitude)
@@ -615,9 +623,7 @@ std::optional<double> disagreement(PJ_CONTEXT* ctx, const Geodetic& g, const Shi
     PJ_COORD reference = proj_trans(shift.operation.get(), PJ_FWD, in);
     if (!seeded || proj_errno(shift.operation.get()) != 0 || !std::isfinite(reference.xy.x))
         return std::nullopt;
-    double dLat = (seeded->xy.y - reference.xy.y) * 111320.0;
-    double dLon = std::remainder(seeded->xy.x - reference.xy.x, 360.0) * 111320.0 * std::cos(latitude * kDegree);
-    return std::hypot(dLat, dLon);
+    return metresApart(*seeded, reference, latitude);
 }
 
 // The datum row a zone is seeded with.
@@ -741,9 +747,7 @@ std::optional<double> apart(PJ_CONTEXT* ctx, const Geodetic& g, const std::array
     auto q = g.check(ctx, b).apply(longitude, latitude);
     if (!p || !q)
         return std::nullopt;
-    double dLat = (p->xy.y - q->xy.y) * 111320.0;
-    double dLon = std::remainder(p->xy.x - q->xy.x, 360.0) * 111320.0 * std::cos(latitude * kDegree);
-    return std::hypot(dLat, dLon);
+    return metresApart(*p, *q, latitude);
 }
 
 // A zone seeded again for an area within its region whose own operation disagrees with the zone's
@@ -1142,8 +1146,8 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
                 if (!ok || added)
                     break;
             }
-            if (!ok)
-                break;
+            if (!ok || (!added && rows == 0))
+                break;  // the variants of a zone whose name is taken are not seeded either
             if (!added)
                 continue;
             ++rows;
