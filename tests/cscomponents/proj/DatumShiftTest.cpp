@@ -41,23 +41,6 @@ std::optional<Expected> projFromWgs84(int code, double latitude, double longitud
     return Expected{out.xy.x, out.xy.y, proj_coordoperation_get_accuracy(context.get(), used.get())};
 }
 
-// How far (m) the zone puts the point (on WGS 84) from where PROJ's best operation puts it on the
-// zone's EPSG system, through the zone's CSIB as a receiver gets it.
-std::optional<double> metresFromProj(const IRecord& zone, double latitude, double longitude,
-                                     std::optional<Expected>& expected)
-{
-    auto csib = CsibCodec::write(zone, 10.5);
-    RecordPtr read;
-    if (!csib.written || CsibCodec::read(csib.bytes, read) != kOk)
-        return std::nullopt;
-    auto point = test::gridPoint(*read, kWgs84GeodeticCoordinates, latitude, longitude);
-    expected = projFromWgs84(read->asZone()->code(), latitude, longitude);
-    if (!point || !expected)
-        return std::nullopt;
-    const double perUnit = read->asZone()->gridUnitFactor();
-    return std::hypot((*point)[1] - expected->easting * perUnit, (*point)[0] - expected->northing * perUnit);
-}
-
 struct SeededShift {
     std::string transformation;
     double accuracy = -1.0;
@@ -96,6 +79,9 @@ SeededShift seededShift(int code, double latitude, double longitude, const std::
     return shift;
 }
 
+// Each case is the zone of the code's whole region, or, named, the zone of that code for an area
+// whose own operation the whole region's does not stand for: the site there keeps the operation
+// of its area, as accurate as the one PROJ takes there.
 TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
 {
     WorkAreaDatabase db;
@@ -105,6 +91,7 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         const char* what;
         double latitude;
         double longitude;
+        const char* areaVariant = nullptr;
     };
     const Case cases[] = {
         {26792, "NAD27 / Minnesota Central (US survey feet)", 46.35, -94.2},
@@ -120,6 +107,13 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         {6991, "Israeli Grid 05/12", 31.77, 35.21},
         {20935, "Arc 1950 / UTM zone 35S", -17.83, 31.05},
         {2277, "NAD83 / Texas Central (US survey feet)", 30.27, -97.74},
+        // The operation for both countries of S-JTSK is good to 6 m and 7 m off each national one
+        // (1 m); a site in either country takes the zone of its country.
+        {5514, "Czechia", 49.8, 15.5, "S-JTSK / Krovak East North (Czechia)"},
+        {5514, "Slovakia", 48.7, 19.1, "S-JTSK / Krovak East North (Slovakia)"},
+        {5221, "Ferro longitudes", 50.08, 14.42, "S-JTSK (Ferro) / Krovak East North (Czechia)"},
+        {5221, "Ferro longitudes", 48.7, 19.1, "S-JTSK (Ferro) / Krovak East North (Slovakia)"},
+        {3003, "an island of the zone", 40.1, 9.0, "Monte Mario / Italy zone 1 (Italy - Sardinia onshore)"},
         {27572, "NTF (Paris) / Lambert zone II", 48.85, 2.35},
         {4548, "CGCS2000 / 3-degree Gauss-Kruger CM 117E", 39.9, 116.4},
         // Chains of Helmert steps, a Molodensky-Badekas operation and one in the geocentric domain,
@@ -132,58 +126,37 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         {9296, "ONGD17 / UTM zone 40N", 23.6, 58.4},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.areaVariant ? c.areaVariant : c.what);
         RecordPtr zone = test::seededZoneOfCode(db, c.code);
-        ASSERT_TRUE(zone) << "not seeded";
-        std::optional<Expected> expected;
-        auto off = metresFromProj(*zone, c.latitude, c.longitude, expected);
-        ASSERT_TRUE(off);
+        for (const auto& entry : db.searchZones(std::to_string(c.code), 10))
+            if (c.areaVariant && entry.name == c.areaVariant)
+                zone = db.findZone(entry.group, entry.name).value;
+        ASSERT_TRUE(zone && (!c.areaVariant || zone->name() == c.areaVariant)) << "not seeded";
+        // Through its CSIB, as a receiver gets it.
+        auto csib = CsibCodec::write(*zone, 10.5);
+        ASSERT_TRUE(csib.written);
+        RecordPtr read;
+        ASSERT_EQ(CsibCodec::read(csib.bytes, read), kOk);
+        auto grid = test::gridPoint(*read, kWgs84GeodeticCoordinates, c.latitude, c.longitude);
+        ASSERT_TRUE(grid);
+        const auto& point = *grid;
+
+        auto expected = projFromWgs84(c.code, c.latitude, c.longitude);
+        ASSERT_TRUE(expected);
+        const double perUnit = read->asZone()->gridUnitFactor();
+        const double off = std::hypot(point[1] - expected->easting * perUnit, point[0] - expected->northing * perUnit);
         // Within the stated accuracies of the seeded operation and of the one PROJ used there (plus
         // 1 m), and the seeded one must be made for the place.
-        auto shift = seededShift(c.code, c.latitude, c.longitude);
-        EXPECT_LE(*off, std::max(shift.accuracy, 0.0) + std::max(expected->accuracy, 0.0) + 1.0)
+        auto shift = seededShift(c.code, c.latitude, c.longitude, c.areaVariant ? c.areaVariant : "");
+        EXPECT_LE(off, std::max(shift.accuracy, 0.0) + std::max(expected->accuracy, 0.0) + 1.0)
             << shift.transformation << "; PROJ's operation there is good to " << expected->accuracy << " m";
         if (shift.named) {
             EXPECT_TRUE(shift.covers) << shift.transformation << " is not made for this place";
         }
-    }
-}
-
-// The zones of S-JTSK span Czechia and Slovakia; the operation for both is good to 6 m and 7 m off
-// each national one (1 m). A site in either country takes the zone of its country, whose shift is
-// the national operation PROJ takes there: as accurate, and as near as the two accuracies and 1 m.
-TEST(DatumShift, ASiteKeepsTheOperationOfItsOwnArea)
-{
-    WorkAreaDatabase db;
-    ASSERT_EQ(db.open(test::seededDatabase()), kOk);
-    struct Case {
-        int code;
-        const char* zone;
-        double latitude;
-        double longitude;
-    };
-    const Case cases[] = {
-        {5514, "S-JTSK / Krovak East North (Czechia)", 49.8, 15.5},
-        {5514, "S-JTSK / Krovak East North (Slovakia)", 48.7, 19.1},
-        {5221, "S-JTSK (Ferro) / Krovak East North (Czechia)", 50.08, 14.42},  // Ferro longitudes
-        {5221, "S-JTSK (Ferro) / Krovak East North (Slovakia)", 48.7, 19.1},
-        {3003, "Monte Mario / Italy zone 1 (Italy - Sardinia onshore)", 40.1, 9.0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.zone);
-        RecordPtr record;
-        for (const auto& entry : db.searchZones(std::to_string(c.code), 10))
-            if (entry.name == c.zone)
-                record = db.findZone(entry.group, entry.name).value;
-        ASSERT_TRUE(record) << "not seeded";
-        std::optional<Expected> expected;
-        auto off = metresFromProj(*record, c.latitude, c.longitude, expected);
-        ASSERT_TRUE(off);
-        auto shift = seededShift(c.code, c.latitude, c.longitude, c.zone);
-        ASSERT_TRUE(shift.named) << shift.transformation;
-        EXPECT_TRUE(shift.covers) << shift.transformation << " is not made for this place";
-        EXPECT_LE(shift.accuracy, expected->accuracy) << shift.transformation;
-        EXPECT_LE(*off, shift.accuracy + expected->accuracy + 1.0) << shift.transformation;
+        if (c.areaVariant) {
+            EXPECT_TRUE(shift.named) << shift.transformation;
+            EXPECT_LE(shift.accuracy, expected->accuracy) << shift.transformation;
+        }
     }
 }
 
