@@ -204,8 +204,16 @@ std::uint32_t SimLine::baudRate() const
 
 bool SimLine::write(const std::vector<std::uint8_t>& bytes, bool pace)
 {
-    // Ten bits a byte: start, eight data bits, stop.
+    // Ten bits a byte: start, eight data bits, stop. Paced against the time the write began, so
+    // that the sleeps' overshoot does not add up: the bytes take their line time, no more.
     const std::size_t chunk = pace ? 8 : bytes.size();
+    const auto began = std::chrono::steady_clock::now();
+    const long long microsPerTenBytes = 100'000'000LL / baudRate();
+    auto paced = [&](std::size_t sent) {
+        if (pace)
+            std::this_thread::sleep_until(began + std::chrono::microseconds(static_cast<long long>(sent) *
+                                                                            microsPerTenBytes / 10));
+    };
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t n = std::min(chunk, bytes.size() - at);
         if (listenFd_ >= 0) {
@@ -213,8 +221,7 @@ bool SimLine::write(const std::vector<std::uint8_t>& bytes, bool pace)
             if (fd_ >= 0 && !writeAll(bytes.data() + at, n))
                 return false;
             at += n;
-            if (pace)
-                std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(n) * 10'000'000 / baudRate()));
+            paced(at);
             continue;
         }
         const ssize_t put = ::write(fd_, bytes.data() + at, n);
@@ -226,8 +233,7 @@ bool SimLine::write(const std::vector<std::uint8_t>& bytes, bool pace)
             return false;
         }
         at += static_cast<std::size_t>(put);
-        if (pace)
-            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(put) * 10'000'000 / baudRate()));
+        paced(at);
     }
     return true;
 }
