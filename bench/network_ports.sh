@@ -11,10 +11,12 @@
 #
 #   bash bench/network_ports.sh BUILD_DIR [ROUNDS] [PORT_RANGE]
 #
+# Each figure is the best of ROUNDS runs (default 5): at 115200 baud an operation over raw TCP takes
+# 20-40 ms, of which the program's start varies by a few from run to run.
 # PORT_RANGE (FIRST-LAST, default 40000-40999) is where the loopback servers may listen.
 set -u
 build="$(cd "$1" && pwd)"
-rounds="${2:-3}"
+rounds="${2:-5}"
 range="${3:-40000-40999}"
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$(mktemp -d)"
