@@ -2,8 +2,8 @@
 
 #include "appfile/PresenceState.h"
 #include "appfile/RecordImages.h"
-#include "appfile/RecordType.h"
 #include "base/LocalDateTime.h"
+#include "receivers/RecordType.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "base/LocalDateTime.h"
 #include "appfile/RecordImages.h"
-#include "appfile/RecordType.h"
+#include "receivers/RecordType.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -114,6 +114,25 @@ std::vector<double> PictureLayout::yTicks() const
 
 double PictureLayout::legendSwatch() const { return lineHeight * 1.5; }
 
+PictureLayout::LabelPlace PictureLayout::labelPlace(const PictureShape& label) const
+{
+    LabelPlace place;
+    if (label.points.empty())
+        return place;
+    // A line's text: its ascent above the baseline, its descent below, with a little room inside
+    // the plot's frame.
+    const double inset = lineHeight * 0.2;
+    const double fullWidth = textWidth(label.text);
+    const double room = width - 2 * inset;
+    place.scale = fullWidth > room && fullWidth > 0.0 ? std::max(0.0, room) / fullWidth : 1.0;
+    place.width = fullWidth * place.scale;
+    const double ascent = lineHeight * 0.8 * place.scale;
+    const double descent = lineHeight * 0.2 * place.scale;
+    place.x = std::max(left + inset, std::min(px(label.points[0].x) + lineHeight * 0.55, left + width - inset - place.width));
+    place.y = std::min(top + height - inset - descent, std::max(py(label.points[0].y) - lineHeight * 0.4, top + inset + ascent));
+    return place;
+}
+
 PictureLayout layoutPicture(const Picture& picture, double canvasWidth, double canvasHeight, double lineHeight,
                             std::function<double(const std::string&)> textWidth)
 {

@@ -132,6 +132,15 @@ struct PictureLayout {
     double legendSwatch() const;
     // Where the rotated title of the y axis goes: the middle of its line, left of the tick texts.
     double yTitleX = 0.0;
+    // Where a label's text goes: the start of its baseline, and its size against the picture's text
+    // (below 1 for a text wider than the plot). A label starts right of and above its point, and is
+    // moved left or down, or shrunk, as far as it takes to stay within the plot.
+    struct LabelPlace {
+        double x = 0.0, y = 0.0;
+        double scale = 1.0;
+        double width = 0.0;  // the text's width at that size
+    };
+    LabelPlace labelPlace(const PictureShape& label) const;
     // The height the picture uses, from the top to below the legend: a map narrower than the canvas
     // leaves room below that a file need not keep.
     double usedHeight() const { return (legend.empty() ? legendTop : legend.back().y) + lineHeight * 1.4; }

@@ -140,9 +140,13 @@ std::string shapeSvg(const PictureLayout& layout, const Picture& picture, const 
     case PictureShape::Kind::Label:
         if (shape.points.empty())
             return {};
-        return head + "><text x=\"" + number(layout.px(shape.points[0].x) + 8) + "\" y=\"" +
-               number(layout.py(shape.points[0].y) - 6) + "\" fill=\"#222222\" stroke=\"#ffffff\" stroke-width=\"3\" "
-               "paint-order=\"stroke\">" + escaped(shape.text) + "</text></g>\n";
+    {
+        const auto place = layout.labelPlace(shape);
+        const std::string size = place.scale < 1.0 ? " font-size=\"" + number(12.0 * place.scale) + "\"" : "";
+        return head + "><text x=\"" + number(place.x) + "\" y=\"" + number(place.y) + "\"" + size +
+               " fill=\"#222222\" stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\">" + escaped(shape.text) +
+               "</text></g>\n";
+    }
     }
     return {};
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "appfile/RecordType.h"
 #include "coordsys/CoordSys.h"
 #include "coordsys/CoordinateSettings.h"
 #include "coordsys/CsibVersionField.h"
 #include "receivers/DeviceType.h"
+#include "receivers/RecordType.h"
 
 #include <cstdint>
 #include <memory>

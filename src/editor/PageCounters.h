@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appfile/RecordType.h"
+#include "receivers/RecordType.h"
 
 #include <array>
 

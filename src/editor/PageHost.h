@@ -1,9 +1,9 @@
 #pragma once
 
 #include "appfile/ApplicationFile.h"
-#include "appfile/RecordType.h"
 #include "editor/OpenMode.h"
 #include "editor/PageCounters.h"
+#include "receivers/RecordType.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "appfile/RecordCatalog.h"
-#include "appfile/RecordType.h"
 #include "controls/ControlPanel.h"
 #include "editor/FieldRules.h"
 #include "editor/PageHost.h"
 #include "editor/PageKind.h"
+#include "receivers/RecordType.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,8 +3,10 @@
 #include "base/RegularFile.h"
 #include "base/TextHelpers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -184,10 +186,16 @@ std::optional<std::vector<std::uint8_t>> PosixFileSystem::readPrefix(const std::
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    std::vector<std::uint8_t> bytes(maxBytes);
+    // Room for what the file holds and one byte more, which shows the end without a second read
+    // into new room; a file that grows meanwhile, or whose size the system does not record (under
+    // /proc), gets more room as it is read, never beyond maxBytes.
+    const auto recorded = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(maxBytes, recorded + 1)));
     std::size_t got = 0;
     while (got < maxBytes) {
-        ssize_t n = ::read(fd.get(), bytes.data() + got, maxBytes - got);
+        if (got == bytes.size())
+            bytes.resize(std::min(maxBytes, std::max<std::size_t>(bytes.size() * 2, 4096)));
+        ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -40,6 +40,12 @@ expect 1 'no zone matches' "$cli" cs search "no such zone anywhere"
 expect 0 '^Zone 60S	EPSG:32760$' "$cli" cs zones "utm south (wgs 84)"
 expect 0 '^Zone: OSGB36 / British National Grid$' bash -c "'$cli' cs csib --epsg 27700 '$work/bng.blb' && '$cli' cs show '$work/bng.blb'"
 expect 1 'no zone of code EPSG:99999' "$cli" cs csib --epsg 99999 "$work/x.blb"
+# A system seeded for areas with their own datum shift too: search finds them by the area's name,
+# --epsg takes the zone of the whole region and names the others.
+expect 0 '^Czechia; Slovakia	S-JTSK / Krovak East North \(Slovakia\)	EPSG:5514$' "$cli" cs search "krovak east north slovakia"
+expect 0 '^Zone: S-JTSK / Krovak East North$' bash -c "'$cli' cs csib --epsg 5514 '$work/cz.blb' --version 10.5 && '$cli' cs show '$work/cz.blb'"
+expect 0 '^  --zone "Czechia; Slovakia" "S-JTSK / Krovak East North \(Czechia\)"$' "$cli" cs csib --epsg 5514 "$work/cz.blb" --version 10.5
+expect 0 '^Zone: S-JTSK / Krovak East North \(Slovakia\)$' bash -c "'$cli' cs csib --zone 'Czechia; Slovakia' 'S-JTSK / Krovak East North (Slovakia)' '$work/sk.blb' --version 10.5 && '$cli' cs show '$work/sk.blb'"
 
 # A zone in US survey feet: its unit is in the CSIB (10.5 only) and in what show and transform print.
 expect 1 '\(8115001e\)' "$cli" cs csib --epsg 2277 "$work/feet.blb" --version 1.4

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# rigwell-cli rewrite, import and export over the user's protections: bash protected_saves.sh BUILD_DIR SRC_DIR
+# rigwell-cli's commands that write a file the user names, over the user's protections:
+# bash protected_saves.sh BUILD_DIR SRC_DIR
 set -u
 build="$1"
 src="$2"
-cli="$build/rigwell-cli"
-work="$(mktemp -d)"
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/lib/rxsim.sh"
+trap 'chmod -R u+w "$work"; cleanup' EXIT
 fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
 any="$src/examples/any-receiver.cfg"
 "$cli" export "$any" "$work/any.json" || fail "export to a new file"
 
@@ -56,6 +56,57 @@ cmp -s "$work/real/made-rewrite" "$work/plain-rewrite" || fail "rewrite through 
 # A link to a write-protected file is protected as the file is.
 chmod 444 "$work/real/made-rewrite"
 "$cli" rewrite "$any" "$work/link-rewrite" </dev/null >/dev/null 2>&1 && fail "rewrite through a link to a read-only file"
+
+# --- Every other command that writes a file refuses a write-protected one before it starts ---
+startsim h10 --product=H10 --stored=Survey
+"$cli" cs csib --epsg 32633 "$work/zone.blb" >/dev/null 2>"$work/err" || fail "cs csib: $(cat "$work/err")"
+others() {  # KIND OUT [--force]
+    case "$1" in
+    get) "$cli" get ${3:+"$3"} --port "$pty" Survey "$2" ;;
+    "antenna plot") "$cli" antenna plot ${3:+"$3"} 'AERAT2775_159   SPKE' "$2" ;;
+    "cs csib") "$cli" cs csib ${3:+"$3"} --epsg 32633 "$2" ;;
+    "cs show") "$cli" cs show ${3:+"$3"} --picture "$2" "$work/zone.blb" ;;
+    "cs subgrid") "$cli" cs subgrid ${3:+"$3"} --geoid egm96_15.gtx --area 52 53 13 14 "$2" ;;
+    "cs subgrid picture") "$cli" cs subgrid ${3:+"$3"} --geoid egm96_15.gtx --area 52 53 13 14 --picture "$2" "$work/b.sgd" ;;
+    "cs seed") "$cli" cs seed ${3:+"$3"} "$2" ;;
+    esac
+}
+for kind in get "antenna plot" "cs csib" "cs show" "cs subgrid" "cs subgrid picture" "cs seed"; do
+    out="$work/guarded-${kind// /-}"
+    echo "keep me" >"$out"
+    chmod 444 "$out"
+    others "$kind" "$out" </dev/null >"$work/out" 2>"$work/err" && fail "$kind: replaced a read-only file"
+    [ "$(cat "$work/err")" = "rigwell-cli: \"$out\" is read-only; it is not replaced (--force replaces it)" ] ||
+        fail "$kind: message: $(cat "$work/err")"
+    [ -s "$work/out" ] && fail "$kind: worked before it refused: $(cat "$work/out")"
+    [ "$(cat "$out")" = "keep me" ] || fail "$kind: the read-only file changed"
+    [ "$kind" = "cs seed" ] && continue  # seeding is long; its --force is the same code
+    others "$kind" "$out" --force </dev/null >/dev/null 2>"$work/err" || fail "$kind --force: $(cat "$work/err")"
+    grep -qx "keep me" "$out" && fail "$kind --force: not replaced"
+done
+
+# --- Another user: a file that user may not write is protected although its mode lets its owner ---
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+    chmod 755 "$work"
+    chmod -R a+rX "$work/config" 2>/dev/null
+    chmod o+rw "$pty"
+    mkdir -m 777 "$work/shared"
+    for kind in rewrite get; do
+        out="$work/shared/root-$kind"
+        echo "keep me" >"$out"
+        chmod 644 "$out"
+        case "$kind" in
+        rewrite) as_nobody "$cli" rewrite "$any" "$out" ;;
+        get) as_nobody "$cli" get --port "$pty" Survey "$out" ;;
+        esac </dev/null >/dev/null 2>"$work/err" && fail "another user's $kind replaced a file of root's"
+        grep -qF "is read-only; it is not replaced" "$work/err" || fail "another user's $kind: $(cat "$work/err")"
+        [ "$(cat "$out")" = "keep me" ] || fail "another user's $kind changed the file"
+    done
+    as_nobody "$cli" get --force --port "$pty" Survey "$work/shared/root-get" </dev/null >/dev/null 2>"$work/err" ||
+        fail "another user's get --force: $(cat "$work/err")"
+    grep -qx "keep me" "$work/shared/root-get" && fail "another user's get --force: not replaced"
+fi
 
 [ "$failures" -eq 0 ] && echo "protected_saves: all passed"
 exit $((failures > 0))

@@ -67,5 +67,44 @@ TEST(PictureTest, MapsKeepOneScaleForBothAxes)
     EXPECT_LT(layout.usedHeight(), 600.0);
 }
 
+// A label starts right of and above its point; near an edge it moves inward, and a text wider than
+// the plot is drawn smaller, so that it is never cut by the plot's frame.
+TEST(PictureTest, LabelsStayWithinThePlot)
+{
+    Picture picture;
+    picture.compact = true;
+    picture.x = {"", 0.0, 100.0, {}, "", false};
+    picture.y = {"", 0.0, 100.0, {}, "", false};
+    const double line = 15.0;
+    const PictureLayout layout =
+        layoutPicture(picture, 140, 120, line, [](const std::string& t) { return 7.0 * static_cast<double>(t.size()); });
+    const double inset = line * 0.2;
+    struct Case {
+        PicturePoint at;
+        const char* text;
+        bool moved;   // not where the point alone puts it
+        bool shrunk;  // wider than the plot
+    } cases[] = {
+        {{40, 50}, "ab", false, false},
+        {{95, 50}, "abcdef", true, false},
+        {{0, 50}, "a text wider than the whole plot", true, true},
+        {{40, 100}, "ab", true, false},
+        {{40, 0}, "ab", false, false},
+    };
+    for (const Case& c : cases) {
+        auto label = PictureShape::of(PictureShape::Kind::Label, Ink::Site, "label", {c.at});
+        label.text = c.text;
+        const auto place = layout.labelPlace(label);
+        EXPECT_GE(place.x, layout.left + inset - 1e-9) << c.text;
+        EXPECT_LE(place.x + place.width, layout.left + layout.width - inset + 1e-9) << c.text;
+        EXPECT_GE(place.y - line * 0.8 * place.scale, layout.top + inset - 1e-9) << c.text;
+        EXPECT_LE(place.y + line * 0.2 * place.scale, layout.top + layout.height - inset + 1e-9) << c.text;
+        EXPECT_NEAR(place.width, 7.0 * static_cast<double>(std::string(c.text).size()) * place.scale, 1e-9) << c.text;
+        EXPECT_EQ(place.scale < 1.0, c.shrunk) << c.text;
+        const bool atPoint = place.x == layout.px(c.at.x) + line * 0.55 && place.y == layout.py(c.at.y) - line * 0.4;
+        EXPECT_EQ(!atPoint, c.moved) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace rigwell::test

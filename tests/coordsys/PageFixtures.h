@@ -31,7 +31,8 @@ inline const std::filesystem::path& pageTestFolder()
     return folder.path;
 }
 
-// A database of a few zones (UTM 32N and 33N, Lambert-93): the database the build seeded, cut down
+// A database of a few zones (UTM 32N and 33N, Lambert-93, S-JTSK / Krovak East North and its
+// variants for Czechia and Slovakia): the database the build seeded, cut down
 // to them once per test program; each test takes a copy.
 inline std::string smallDatabase(const std::string& name)
 {
@@ -42,7 +43,7 @@ inline std::string smallDatabase(const std::string& name)
         std::filesystem::copy_file(shipped, path, std::filesystem::copy_options::overwrite_existing);
         cs::SqliteConnection db;
         EXPECT_TRUE(db.open(path, true, false));
-        EXPECT_TRUE(db.exec("DELETE FROM zones WHERE code NOT IN (32632, 32633, 2154);"
+        EXPECT_TRUE(db.exec("DELETE FROM zones WHERE code NOT IN (32632, 32633, 2154, 5514);"
                             "DELETE FROM zone_parameters WHERE zone_id NOT IN (SELECT id FROM zones);"
                             "DELETE FROM zone_groups WHERE id NOT IN (SELECT group_id FROM zones);"
                             "DELETE FROM datums WHERE id NOT IN (SELECT datum_id FROM zones WHERE datum_id IS NOT NULL);"

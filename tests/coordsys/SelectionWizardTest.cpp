@@ -76,6 +76,39 @@ TEST_F(SelectionWizardTest, GroupThenZoneOrASearchChoosesTheZone)
     EXPECT_NE(page->control<Label>("projection").text().find("Lambert"), std::string::npos);
 }
 
+// A zone seeded again for the areas of other datum shifts: its group lists it first, then one
+// entry per area named with it; a search by the area's name finds it, and choosing it shows the
+// area's region.
+TEST_F(SelectionWizardTest, AreaVariantsOfAZoneAreListedAndFoundByTheirArea)
+{
+    services.selectionView = script;
+    auto page = makePage();
+    script->steps = [](SelectionWizard& w) {
+        w.chooseGroup(indexOf(w.groups(), "Czechia; Slovakia"));
+        std::vector<std::string> texts;
+        for (const auto& entry : w.entries())
+            texts.push_back(entry.text);
+        EXPECT_EQ(texts, (std::vector<std::string>{"S-JTSK / Krovak East North (EPSG:5514)",
+                                                   "S-JTSK / Krovak East North (Czechia) (EPSG:5514)",
+                                                   "S-JTSK / Krovak East North (Slovakia) (EPSG:5514)"}));
+        w.search("krovak slovakia");
+        texts.clear();
+        for (const auto& entry : w.entries())
+            texts.push_back(entry.text);
+        const int slovakia = indexOf(texts, "Czechia; Slovakia - S-JTSK / Krovak East North (Slovakia) (EPSG:5514)");
+        ASSERT_NE(slovakia, -1);
+        w.chooseEntry(slovakia);
+        const PictureShape* area = w.areaPicture().find("area");
+        ASSERT_NE(area, nullptr);
+        const auto [west, east] = std::minmax_element(area->points.begin(), area->points.end(),
+                                                      [](const auto& a, const auto& b) { return a.x < b.x; });
+        EXPECT_NEAR(west->x, 16.84, 0.01);  // Slovakia's, not Czechoslovakia's 12.09
+        EXPECT_NEAR(east->x, 22.56, 0.01);
+    };
+    page->select();
+    EXPECT_EQ(script->finished, kOk);
+}
+
 TEST_F(SelectionWizardTest, SavedSitesAreOfferedAfterTheGroups)
 {
     auto importing = makePage();

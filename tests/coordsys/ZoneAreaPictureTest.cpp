@@ -1,6 +1,11 @@
 #include "coordsys/ZoneAreaPicture.h"
+#include "controls/PictureSvg.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <utility>
 
 namespace rigwell::test {
 namespace {
@@ -79,6 +84,28 @@ TEST(ZoneAreaPictureTest, ProjectionLinesAndTheSite)
     EXPECT_EQ(unknown.find("area"), nullptr);
     ASSERT_NE(unknown.find("not known"), nullptr);
     EXPECT_EQ(unknown.description, "The area of use of Local is not known.");
+}
+
+// The small map of the Coordinate System page (no titles, no legend) has room for its note: the
+// SVG's text ends within the plot's frame, and the layout both renderers share keeps it there.
+TEST(ZoneAreaPictureTest, TheNoteOfAnUnknownAreaFitsTheSmallMap)
+{
+    Picture picture = zoneAreaPicture({});
+    picture.compact = true;
+    picture.legend.clear();
+    const PictureShape* note = picture.find("not known");
+    ASSERT_NE(note, nullptr);
+    for (const auto& [width, height] : {std::pair{100, 110}, {80, 90}, {300, 200}}) {
+        const std::string svg = pictureSvg(picture, width, height);
+        std::smatch frame, text;
+        ASSERT_TRUE(std::regex_search(svg, frame, std::regex("<rect x=\"([0-9.]+)\" y=\"[0-9.]+\" width=\"([0-9.]+)\"")));
+        ASSERT_TRUE(std::regex_search(svg, text, std::regex("<g id=\"not known\"[^>]*><text x=\"([0-9.]+)\" y=\"[0-9.]+\"( font-size=\"([0-9.]+)\")?")));
+        const double right = std::stod(frame[1]) + std::stod(frame[2]);
+        const double size = text[3].matched ? std::stod(text[3]) : 12.0;
+        // The SVG's texts are laid out at 7 pixels a character of its 12-pixel font.
+        EXPECT_LE(std::stod(text[1]) + 7.0 * size / 12.0 * 9, right + 0.01) << width << " x " << height << ": " << text[0];
+        EXPECT_GE(std::stod(text[1]), std::stod(frame[1])) << width;
+    }
 }
 
 }  // namespace

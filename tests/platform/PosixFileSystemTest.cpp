@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -115,6 +116,37 @@ TEST_F(PosixFileSystemTest, ReadsAPrefixAndRefusesWhatCannotBeRead)
     EXPECT_EQ(disk.readPrefix(file, 100), (Bytes{1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(disk.readPrefix(dir / "missing.cfg", 4));
     EXPECT_FALSE(disk.readPrefix(dir, 4));
+}
+
+// A small file under a large limit costs its own size, not the limit's; a file beyond the limit gives
+// exactly the limit's bytes, by which the callers refuse it; a file whose size the system does not
+// record (/proc) is read whole all the same.
+TEST_F(PosixFileSystemTest, ReadsWhatTheFileHoldsUpToTheLimit)
+{
+    constexpr std::size_t kLimit = 16u << 20;
+    struct Case {
+        std::size_t size;
+        std::size_t limit;
+    } cases[] = {{0, kLimit}, {6, kLimit}, {70000, kLimit}, {kLimit, kLimit}, {3 * 4096 + 5, 4096}, {4096, 4095}};
+    for (const Case& c : cases) {
+        Bytes bytes(c.size);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+        const fs::path file = dir / ("f" + std::to_string(c.size));
+        ASSERT_TRUE(disk.replaceFile(file, bytes));
+        const auto got = disk.readPrefix(file, c.limit);
+        ASSERT_TRUE(got) << c.size;
+        const std::size_t want = std::min(c.size, c.limit);
+        EXPECT_TRUE(std::equal(got->begin(), got->end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(want)))
+            << c.size;
+        EXPECT_EQ(got->size(), want) << c.size;
+        EXPECT_LE(got->capacity(), want + 4096) << c.size << " bytes under a limit of " << c.limit;
+    }
+    const auto status = disk.readPrefix("/proc/self/status", kLimit);
+    ASSERT_TRUE(status);
+    ASSERT_GE(status->size(), 5u);
+    EXPECT_EQ(std::string(status->begin(), status->begin() + 5), "Name:");
+    EXPECT_NE(std::string(status->begin(), status->end()).find("\nPid:"), std::string::npos);
 }
 
 TEST_F(PosixFileSystemTest, CreationStampIsTheBirthTimeOrElseTheModificationTime)

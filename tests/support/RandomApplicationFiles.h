@@ -3,8 +3,8 @@
 #include "AppFileBytes.h"
 
 #include "appfile/RecordCatalog.h"
-#include "appfile/RecordType.h"
 #include "receivers/DeviceTypes.h"
+#include "receivers/RecordType.h"
 
 #include <algorithm>
 #include <cstdint>

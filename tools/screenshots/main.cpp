@@ -2,7 +2,7 @@
 // (default: the folder "screenshots" beside the program). Runs offscreen when there is no display.
 #include "antenna/AntennaModelPage.h"
 #include "antenna/ModelCalibrationDialog.h"
-#include "appfile/RecordType.h"
+#include "receivers/RecordType.h"
 #include "base/SettingsEntries.h"
 #include "comm/ExchangeWait.h"
 #include "comm/ExchangeWaitLoop.h"

@@ -141,15 +141,29 @@ void paintPicture(QPainter& p, const Picture& picture, const QRect& area, const 
             break;
         case PictureShape::Kind::Label:
             if (!polygon.isEmpty()) {
+                // Within the plot, in a smaller font when the text is wider than the plot.
+                const auto place = layout.labelPlace(shape);
                 const QString label = QString::fromStdString(shape.text);
-                const QPointF origin = polygon[0] + QPointF(markSize * 0.6, -markSize * 0.4);
+                p.save();
+                QFont font = p.font();
+                if (place.scale < 1.0 && font.pointSizeF() > 0.0) {
+                    // Glyphs do not scale exactly with the size: a step smaller until it fits.
+                    for (double size = font.pointSizeF() * place.scale; size > 1.0; size -= 0.25) {
+                        font.setPointSizeF(size);
+                        if (QFontMetricsF(font).horizontalAdvance(label) <= place.width + 0.5)
+                            break;
+                    }
+                }
+                p.setFont(font);
+                const QFontMetricsF small(font);
                 QColor behind = background;
                 behind.setAlphaF(0.85f);
-                p.fillRect(QRectF(origin.x() - 2, origin.y() - metrics.ascent() - 1, metrics.horizontalAdvance(label) + 4,
-                                  metrics.height() + 2),
+                p.fillRect(QRectF(place.x - 2, place.y - small.ascent() - 1, small.horizontalAdvance(label) + 4,
+                                  small.height() + 2),
                            behind);
                 p.setPen(text);
-                p.drawText(origin, label);
+                p.drawText(QPointF(place.x, place.y), label);
+                p.restore();
             }
             break;
         }

@@ -254,6 +254,26 @@ bool flag(Reader& r, const char* what, Problem& problem)
     return v != 0;
 }
 
+// Older versions of this program stored some regions with both longitudes shifted by the same whole
+// turns (269.99 to 449.99 for -90.01 to 89.99). Such a region is taken back with its minimum
+// longitude within -180 to 180. A pair that no one shift brings within -360 to 360 and at most a
+// turn apart, or one beyond ten turns, is not of that form and is left as it is, to be refused.
+void unshiftLongitudes(double& west, double& east)
+{
+    constexpr double kTurn = 360.0;
+    constexpr double kFarthest = 10 * kTurn;
+    const auto within = [](double v, double limit) { return std::isfinite(v) && std::abs(v) <= limit; };
+    if ((within(west, kTurn) && within(east, kTurn)) || !within(west, kFarthest) || !within(east, kFarthest))
+        return;
+    const double turns = std::floor((west + kTurn / 2) / kTurn);
+    const double shiftedWest = west - turns * kTurn;
+    const double shiftedEast = east - turns * kTurn;
+    if (std::abs(shiftedEast) > kTurn || std::abs(shiftedEast - shiftedWest) > kTurn)
+        return;
+    west = shiftedWest;
+    east = shiftedEast;
+}
+
 // Latitudes within -90 to 90 and the minimum not above the maximum; longitudes within -360 to 360
 // (a region across the antimeridian has its minimum longitude east of its maximum).
 ValidRegion readRegion(Reader& r, const char* owner, Problem& problem)
@@ -264,6 +284,7 @@ ValidRegion readRegion(Reader& r, const char* owner, Problem& problem)
         e = r.f64();
     if (!r.ok())
         return region;
+    unshiftLongitudes(region.extents[2], region.extents[3]);
     static const char* const names[] = {"minimum latitude", "maximum latitude", "minimum longitude",
                                         "maximum longitude"};
     for (std::size_t i = 0; i < 4; ++i) {

@@ -82,6 +82,7 @@ struct Shift {
     double accuracy = -1.0;          // m, -1 when not stated
     std::array<double, 4> area{};    // west, south, east, north (degrees; east above west)
     bool areaKnown = false;
+    std::string areaName;            // EPSG's name of the area of use
     SharedPj operation;              // PROJ's own form, longitude first, for the check
 };
 
@@ -491,10 +492,13 @@ void appendFittedShifts(PJ_CONTEXT* ctx, PJ* geodetic, PJ* wgs84, double a, doub
         for (const auto& s : shifts)
             known = known || s.name == shift.name;
         double west = 0, south = 0, east = 0, north = 0;
-        if (known || !proj_get_area_of_use(ctx, operation.get(), &west, &south, &east, &north, nullptr) || west <= -1000)
+        const char* areaName = nullptr;
+        if (known || !proj_get_area_of_use(ctx, operation.get(), &west, &south, &east, &north, &areaName) ||
+            west <= -1000)
             continue;
         shift.area = {west, south, east < west ? east + 360.0 : east, north};
         shift.areaKnown = true;
+        shift.areaName = text(areaName);
         shift.operation = share(proj_normalize_for_visualization(ctx, operation.get()));
         if (!shift.operation)
             continue;
@@ -545,9 +549,11 @@ std::vector<Shift> shiftsOf(PJ_CONTEXT* ctx, PJ* geodetic, PJ* wgs84, bool prime
         shift.code = auth && code ? std::string(auth) + ":" + code : std::string();
         shift.accuracy = proj_coordoperation_get_accuracy(ctx, operation.get());
         double west = 0, south = 0, east = 0, north = 0;
-        if (proj_get_area_of_use(ctx, operation.get(), &west, &south, &east, &north, nullptr) && west > -1000) {
+        const char* areaName = nullptr;
+        if (proj_get_area_of_use(ctx, operation.get(), &west, &south, &east, &north, &areaName) && west > -1000) {
             shift.area = {west, south, east < west ? east + 360.0 : east, north};
             shift.areaKnown = true;
+            shift.areaName = text(areaName);
         }
         shifts.push_back(std::move(shift));
     }
@@ -598,6 +604,14 @@ Geodetic describe(PJ_CONTEXT* ctx, PJ* geodeticCrs, PJ* wgs84)
     return g;
 }
 
+// How far apart (m) two positions (longitude, latitude in degrees) near the latitude are.
+double metresApart(const PJ_COORD& a, const PJ_COORD& b, double latitude)
+{
+    const double dLat = (a.xy.y - b.xy.y) * 111320.0;
+    const double dLon = std::remainder(a.xy.x - b.xy.x, 360.0) * 111320.0 * std::cos(latitude * kDegree);
+    return std::hypot(dLat, dLon);
+}
+
 // How far apart (m) the seeded values and PROJ's operation put the zone's centre on WGS 84.
 std::optional<double> disagreement(PJ_CONTEXT* ctx, const Geodetic& g, const Shift& shift,
                                    const std::array<double, 7>& values, double latitude, double longitude)
@@ -609,9 +623,7 @@ std::optional<double> disagreement(PJ_CONTEXT* ctx, const Geodetic& g, const Shi
     PJ_COORD reference = proj_trans(shift.operation.get(), PJ_FWD, in);
     if (!seeded || proj_errno(shift.operation.get()) != 0 || !std::isfinite(reference.xy.x))
         return std::nullopt;
-    double dLat = (seeded->xy.y - reference.xy.y) * 111320.0;
-    double dLon = std::remainder(seeded->xy.x - reference.xy.x, 360.0) * 111320.0 * std::cos(latitude * kDegree);
-    return std::hypot(dLat, dLon);
+    return metresApart(*seeded, reference, latitude);
 }
 
 // The datum row a zone is seeded with.
@@ -639,7 +651,8 @@ std::string describeShift(const Shift& s, bool reversed)
 // accurate, then the one of smallest area), or the widest when none covers it. Each is checked at
 // the zone's centre against PROJ; one that disagrees is tried reversed, then the next is taken.
 std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const Candidate& zone,
-                                       const DatabaseSeeder::Options& options, DatabaseSeeder::Outcome& outcome)
+                                       const DatabaseSeeder::Options& options, DatabaseSeeder::Outcome& outcome,
+                                       const std::string* onlyArea = nullptr)
 {
     DatumChoice choice;
     if (g.wgs84)
@@ -652,7 +665,8 @@ std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const
     // Covers in millionths, so that equal covers compare equal.
     std::vector<std::pair<long, const Shift*>> ranked;
     for (const auto& s : g.shifts)
-        ranked.emplace_back(std::lround(coverage(zone, s) * 1e6), &s);
+        if (!onlyArea || (s.areaKnown && s.areaName == *onlyArea))
+            ranked.emplace_back(std::lround(coverage(zone, s) * 1e6), &s);
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) {
         if (x.first != y.first)
             return x.first > y.first;
@@ -700,6 +714,113 @@ std::optional<DatumChoice> chooseShift(PJ_CONTEXT* ctx, const Geodetic& g, const
         outcome.log.push_back(line);
     }
     return std::nullopt;
+}
+
+// The part of the zone's region within the operation's area (south, north, west, east; east above
+// west), nothing when they do not meet.
+std::optional<std::array<double, 4>> regionWithin(const Candidate& zone, const Shift& s)
+{
+    if (!zone.regionKnown || !s.areaKnown)
+        return std::nullopt;
+    const double south = std::max(zone.region[0], s.area[1]);
+    const double north = std::min(zone.region[1], s.area[3]);
+    std::optional<std::array<double, 4>> best;
+    double widest = 0.0;
+    for (double offset : {-360.0, 0.0, 360.0}) {
+        const double west = std::max(zone.region[2], s.area[0] + offset);
+        const double east = std::min(zone.region[3], s.area[2] + offset);
+        if (north > south && east > west && east - west > widest) {
+            widest = east - west;
+            best = std::array<double, 4>{south, north, west, east};
+        }
+    }
+    return best;
+}
+
+double regionSize(const std::array<double, 4>& r) { return (r[1] - r[0]) * (r[3] - r[2]); }
+
+// How far apart (m) two shifts of the datum put a point on WGS 84.
+std::optional<double> apart(PJ_CONTEXT* ctx, const Geodetic& g, const std::array<double, 7>& a,
+                            const std::array<double, 7>& b, double latitude, double longitude)
+{
+    auto p = g.check(ctx, a).apply(longitude, latitude);
+    auto q = g.check(ctx, b).apply(longitude, latitude);
+    if (!p || !q)
+        return std::nullopt;
+    return metresApart(*p, *q, latitude);
+}
+
+// A zone seeded again for an area within its region whose own operation disagrees with the zone's
+// shift: the part of its region in that area, with that area's operation.
+struct AreaVariant {
+    std::string areaName;           // EPSG's, without its closing full stop; empty for the zone itself
+    std::array<double, 4> region{};  // south, north, west, east (east above west)
+    DatumChoice shift;
+};
+
+// An area lies within a zone's region when this share of it does: a neighbour's area that only
+// overlaps the region's edge (the regions are bounding boxes) is not the zone's.
+constexpr double kWithinRegion = 0.9;
+
+std::string withoutFullStop(std::string s)
+{
+    while (!s.empty() && (s.back() == '.' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+// Whether the zone's area of use names the country of the operation's area: EPSG names an area
+// "Country - part" or "Country", and a zone's area lists its countries. A country the zone's area
+// does not name lies in its bounding box only.
+bool namesCountryOf(const std::string& zoneArea, const std::string& area)
+{
+    const std::string country = withoutFullStop(area.substr(0, area.find(" - ")));
+    return !country.empty() && zoneArea.find(country) != std::string::npos;
+}
+
+// The variants of a zone for the areas within its region whose operations it cannot stand for:
+// the area's own operation (chosen and checked as a zone's shift is) is at least as accurate as
+// the zone's shift, and farther from it at the centre of the part than its stated accuracy plus
+// 1 m. The zone itself keeps its shift for the rest of its region.
+std::vector<AreaVariant> areaVariants(PJ_CONTEXT* ctx, const Geodetic& g, const Candidate& zone,
+                                      const DatumChoice& shift, const DatabaseSeeder::Options& options,
+                                      DatabaseSeeder::Outcome& outcome)
+{
+    std::vector<AreaVariant> parts;
+    if (g.wgs84 || g.equivalence || !zone.regionKnown)
+        return parts;
+    std::set<std::string> areas;
+    std::string why;                 // for the log
+    DatabaseSeeder::Outcome checks;  // the parts' own checks, logged only for the parts seeded
+    for (const auto& s : g.shifts) {
+        if (!s.areaKnown || !areas.insert(s.areaName).second)
+            continue;
+        auto part = regionWithin(zone, s);
+        if (!part || regionSize(*part) >= 0.999 * regionSize(zone.region) ||
+            regionSize(*part) < kWithinRegion * areaSize(s) || !namesCountryOf(zone.area, s.areaName))
+            continue;
+        Candidate sub = zone;
+        sub.region = *part;
+        checks.log.clear();
+        auto own = chooseShift(ctx, g, sub, options, checks, &s.areaName);
+        if (!own || accuracyRank(own->accuracy) > accuracyRank(shift.accuracy))
+            continue;
+        const double latitude = ((*part)[0] + (*part)[1]) / 2;
+        const double longitude = std::remainder(((*part)[2] + (*part)[3]) / 2, 360.0);
+        auto off = apart(ctx, g, shift.values, own->values, latitude, longitude);
+        if (!off || *off <= std::max(own->accuracy, 0.0) + kCheckMargin)
+            continue;
+        outcome.log.insert(outcome.log.end(), checks.log.begin(), checks.log.end());
+        char line[96];
+        std::snprintf(line, sizeof line, "%.1f m at %.2f %.2f", *off, latitude, longitude);
+        why += (parts.empty() ? "" : "; ") + withoutFullStop(s.areaName) + " (" + own->transformation + ", " + line + ")";
+        parts.push_back({withoutFullStop(s.areaName), *part, *own});
+    }
+    if (!parts.empty())
+        outcome.log.push_back("EPSG:" + std::to_string(zone.code) + " " + zone.name + ": " + shift.transformation +
+                              " is off the operation of " + why + ": seeded for each of these areas too");
+    std::sort(parts.begin(), parts.end(), [](const auto& x, const auto& y) { return x.areaName < y.areaName; });
+    return parts;
 }
 
 // The classic Krovak (EPSG method 9819) is the north-oriented one with both axes reversed: its grid
@@ -983,45 +1104,67 @@ DatabaseSeeder::Outcome DatabaseSeeder::seed(sqlite3* db, const Options& options
             leaveOut(outcome, c, kShiftDisagrees);
             continue;
         }
-
-        ok = ok && insert.ellipsoid.bind(1, g.ellipsoid).bind(2, g.a).bind(3, g.b).run();
-        insert.datum.bind(1, g.name).bind(2, g.datumName).bind(3, shift->kind);
-        for (int i = 0; i < 7; ++i)
-            insert.datum.bind(4 + i, shift->values[static_cast<std::size_t>(i)]);
-        insert.datum.bind(11, shift->transformation).bind(12, shift->accuracy);
-        ok = ok && insert.datum.bind(13, g.ellipsoid).run();
+        std::vector<AreaVariant> variants{{std::string(), c.region, *shift}};
+        for (auto& part : areaVariants(ctx, g, c, *shift, options, outcome))
+            variants.push_back(std::move(part));
 
         std::string group;
         std::string name;
         groupAndName(c, group, name);
         ok = ok && insert.group.bind(1, group).run();
-        // EPSG has a few names twice: the later CRS gets its code after its name.
-        for (const std::string& zoneName : {name, name + " (EPSG:" + code + ")"}) {
-            SqliteStatement& z = insert.zone;
-            z.bind(1, zoneName).bind(2, "EPSG:" + code).bind(3, c.area).bind(4, c.code).bind(5, c.projection->kind);
-            z.bind(6, c.regionKnown ? 1 : 0);
-            // Stored longitudes are within -180 to 180: a region across the antimeridian has its
-            // minimum longitude east of its maximum.
-            auto region = c.region;
-            while (region[3] > 180.0)
-                region[3] -= 360.0;
-            for (int i = 0; i < 4; ++i)
-                z.bind(7 + i, c.regionKnown ? region[static_cast<std::size_t>(i)] : -1.0);
-            z.bind(11, c.name).bind(12, unitName).bind(13, unitFactor);
-            z.bind(14, c.reversedAxes ? "1 1 0 0 0 0 0" : "0 0 0 0 0 0 0");
-            ok = ok && z.bind(15, group).bind(16, g.name).bind(17, shift->transformation).run();
-            if (!ok || sqlite3_changes(db) > 0)
-                break;
+        int rows = 0;
+        for (const auto& variant : variants) {
+            ok = ok && insert.ellipsoid.bind(1, g.ellipsoid).bind(2, g.a).bind(3, g.b).run();
+            const DatumChoice& datum = variant.shift;
+            insert.datum.bind(1, g.name).bind(2, g.datumName).bind(3, datum.kind);
+            for (int i = 0; i < 7; ++i)
+                insert.datum.bind(4 + i, datum.values[static_cast<std::size_t>(i)]);
+            insert.datum.bind(11, datum.transformation).bind(12, datum.accuracy);
+            ok = ok && insert.datum.bind(13, g.ellipsoid).run();
+
+            const std::string own = variant.areaName.empty() ? name : name + " (" + variant.areaName + ")";
+            // EPSG has a few names twice: the later CRS gets its code after its name.
+            bool added = false;
+            for (const std::string& zoneName : {own, own + " (EPSG:" + code + ")"}) {
+                SqliteStatement& z = insert.zone;
+                z.bind(1, zoneName).bind(2, "EPSG:" + code);
+                z.bind(3, variant.areaName.empty() ? c.area : variant.areaName).bind(4, c.code);
+                z.bind(5, c.projection->kind).bind(6, c.regionKnown ? 1 : 0);
+                // Stored longitudes are within -180 to 180: a region across the antimeridian has its
+                // minimum longitude east of its maximum.
+                auto region = variant.region;
+                while (region[3] > 180.0)
+                    region[3] -= 360.0;
+                while (region[2] > 180.0)
+                    region[2] -= 360.0;
+                for (int i = 0; i < 4; ++i)
+                    z.bind(7 + i, c.regionKnown ? region[static_cast<std::size_t>(i)] : -1.0);
+                z.bind(11, c.name).bind(12, unitName).bind(13, unitFactor);
+                z.bind(14, c.reversedAxes ? "1 1 0 0 0 0 0" : "0 0 0 0 0 0 0");
+                ok = ok && z.bind(15, group).bind(16, g.name).bind(17, datum.transformation).run();
+                added = ok && sqlite3_changes(db) > 0;
+                if (!ok || added)
+                    break;
+            }
+            if (!ok || (!added && rows == 0))
+                break;  // the variants of a zone whose name is taken are not seeded either
+            if (!added)
+                continue;
+            ++rows;
+            std::int64_t zoneId = sqlite3_last_insert_rowid(db);
+            for (const auto& [parameter, value] : values)
+                ok = ok && insert.parameter.bind(1, zoneId).bind(2, parameter).bind(3, value).run();
         }
         if (!ok)
             break;
-        if (sqlite3_changes(db) == 0) {
+        if (rows == 0) {
             leaveOut(outcome, c, kNameTaken);
             continue;
         }
-        std::int64_t zoneId = sqlite3_last_insert_rowid(db);
-        for (const auto& [parameter, value] : values)
-            ok = ok && insert.parameter.bind(1, zoneId).bind(2, parameter).bind(3, value).run();
+        if (rows > 1) {
+            ++outcome.zonesWithVariants;
+            outcome.areaVariants += rows - 1;
+        }
         ++outcome.zonesAdded;
     }
     if (!ok) {

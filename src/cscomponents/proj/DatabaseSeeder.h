@@ -13,8 +13,9 @@ namespace rigwell::cs {
 
 // Fills a coordinate system database from PROJ's EPSG data: every projected CRS whose method is
 // one of our projection kinds, with the three- or seven-parameter shift to WGS 84 that best covers
-// the zone's area, checked against PROJ at the zone's centre. Seeding again adds nothing that is
-// there already.
+// the zone's area, checked against PROJ at the zone's centre; a zone is seeded again, with the
+// area's own operation, for each area within its region whose operation it cannot stand for.
+// Seeding again adds nothing that is there already.
 class DatabaseSeeder {
 public:
     struct Options {
@@ -29,6 +30,8 @@ public:
         bool ok = false;
         int zonesAdded = 0;
         int zonesKept = 0;                       // seeded before
+        int zonesWithVariants = 0;               // of those added, the zones seeded for areas too
+        int areaVariants = 0;                    // the zones added for those areas
         std::map<std::string, int> leftOut;      // by reason
         std::vector<std::string> log;            // corrected shifts and zones left out, one line each
         std::string logPath;                     // where createSeeded wrote the log; empty if nowhere

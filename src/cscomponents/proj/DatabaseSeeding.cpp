@@ -73,6 +73,8 @@ std::string DatabaseSeeder::Outcome::summary() const
     if (zonesKept)
         s << " (" << zonesKept << " kept from before)";
     s << '\n';
+    if (zonesWithVariants)
+        s << "  " << zonesWithVariants << " zones also seeded as " << areaVariants << " area variants\n";
     int total = 0;
     for (const auto& [reason, count] : leftOut)
         total += count;

@@ -8,6 +8,7 @@
 #include "shell/ProgramAntennas.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
+#include "shell/cli/ProtectedFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -125,6 +126,9 @@ int plot(AntennaLibrary& library, const ParsedArguments& args, CliStreams& io)
 {
     std::string set = args.value("set").value_or("");
     const std::vector<std::string>& rest = args.operands;
+    PosixFileSystem files;
+    if (!mayReplace(files, rest[1], args.has("force"), io))
+        return 1;
     AntennaRecord antenna;
     if (!find(library, rest[0], antenna)) {
         io.err << "rigwell-cli antenna: no antenna \"" << terminalSafe(rest[0]) << "\"\n";
@@ -156,7 +160,6 @@ int plot(AntennaLibrary& library, const ParsedArguments& args, CliStreams& io)
         measured[1] = writeCalibrationBlock(record, FieldId::ModelL2Block, model.l2);
     const Picture picture = phaseCentrePicture(antenna.name + " (" + set + ")", recordCurves(record, measured));
     const std::string svg = pictureSvg(picture);
-    PosixFileSystem files;
     if (!files.replaceFile(rest[1], std::vector<std::uint8_t>(svg.begin(), svg.end()))) {
         io.err << "rigwell-cli antenna: cannot write " << rest[1] << '\n';
         return 1;
@@ -193,7 +196,8 @@ const CliRegistration showRegistration(
 const CliRegistration plotRegistration(
     {"antenna plot", "[--set SET] NAME OUT.svg",
      "Draw one antenna's phase-centre variation against elevation for L1 and L2 as an SVG picture.",
-     {{"set", "SET", "the calibration set: NGS, Veradyn or IFE (default: the first that holds the antenna, in that order)"}},
+     {{"set", "SET", "the calibration set: NGS, Veradyn or IFE (default: the first that holds the antenna, in that order)"},
+      kForce},
      2, 2, [](const ParsedArguments& args, CliStreams& io) {
          return withLibrary(io, [&](AntennaLibrary& library) { return plot(library, args, io); });
      }});

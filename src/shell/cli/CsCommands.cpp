@@ -27,6 +27,7 @@
 #include "shell/app/DesktopEntry.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
+#include "shell/cli/ProtectedFiles.h"
 #include "shell/cli/TerminalDialogs.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <numbers>
 #include <optional>
@@ -190,9 +192,21 @@ int search(const ParsedArguments& args, CliStreams& io)
     return 0;
 }
 
+// Before a command computes anything: none of the files it would write (an empty name: none) is one
+// the user has write-protected, unless --force.
+bool mayReplaceAll(const ParsedArguments& args, std::initializer_list<std::string> outputs, CliStreams& io)
+{
+    PosixFileSystem files;
+    return std::ranges::all_of(outputs, [&](const std::string& path) {
+        return path.empty() || mayReplace(files, path, args.has("force"), io);
+    });
+}
+
 int seed(const ParsedArguments& args, CliStreams& io)
 {
     const std::string& out = args.operands[0];
+    if (!mayReplaceAll(args, {out}, io))
+        return 1;
     Components c(io.err);
     cs::IComponentLibrary* library = c.factory.library();
     if (library == nullptr) {
@@ -238,6 +252,8 @@ RecordPtr withSubgrid(Components& c, std::shared_ptr<IWorkAreaDatabase> database
 
 int csib(const ParsedArguments& args, CliStreams& io)
 {
+    if (!mayReplaceAll(args, {args.operands[0]}, io))
+        return 1;
     Components c(io.err);
     double version = 1.0;
     if (const auto text = args.value("version")) {
@@ -277,12 +293,22 @@ int csib(const ParsedArguments& args, CliStreams& io)
         if (!db)
             return 1;
         auto code = number(*epsg);
-        std::optional<ZoneEntry> entry;
+        std::vector<ZoneEntry> entries;
         if (code && *code > 0 && *code == std::floor(*code))
-            for (const auto& z : db->searchZones(*epsg, 1))
+            for (const auto& z : db->searchZones(*epsg, 200))
                 if (z.code == static_cast<std::int32_t>(*code))
-                    entry = z;
-        auto zone = entry ? db->findZone(entry->group, entry->name) : CsResult<RecordPtr>{kNoSuchRecord, nullptr};
+                    entries.push_back(z);
+        // The zone of the system is the one of its whole region; the variants for areas with an
+        // operation of their own carry the area after the name.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return a.name.size() < b.name.size(); });
+        if (entries.size() > 1) {
+            io.err << "rigwell-cli cs: EPSG:" << *epsg << " has zones of its own for areas with their own datum shift:\n";
+            for (std::size_t i = 1; i < entries.size(); ++i)
+                io.err << "  --zone \"" << entries[i].group << "\" \"" << entries[i].name << "\"\n";
+        }
+        auto zone = entries.empty() ? CsResult<RecordPtr>{kNoSuchRecord, nullptr}
+                                    : db->findZone(entries[0].group, entries[0].name);
         if (!zone.ok()) {
             io.err << "rigwell-cli cs: no zone of code EPSG:" << *epsg << " in the database\n";
             return 1;
@@ -356,9 +382,11 @@ bool writeSvg(const std::string& path, const Picture& picture, CliStreams& io, c
 
 int show(const ParsedArguments& args, CliStreams& io)
 {
-    Components c(io.err);
     // --picture OUT.svg: the zone's area of use on a graticule, besides the report.
     const std::string picture = args.value("picture").value_or("");
+    if (!mayReplaceAll(args, {picture}, io))
+        return 1;
+    Components c(io.err);
     const std::string& path = args.operands[0];
     RecordPtr record = readCsib(c, path, io);
     if (!record)
@@ -620,6 +648,8 @@ int subgrid(const ParsedArguments& args, CliStreams& io)
     if (!args.has("geoid") || !args.has("area"))
         return usageError("cs subgrid", "--geoid MODEL and --area SOUTH NORTH WEST EAST are required", io);
     const std::string picture = args.value("picture").value_or("");
+    if (!mayReplaceAll(args, {args.operands[0], picture}, io))
+        return 1;
     SubgridArea area;
     double* limits[] = {&area.south, &area.north, &area.west, &area.east};
     const auto given = args.valuesOfLast("area");
@@ -687,10 +717,11 @@ const CliRegistration kCsib(
       {"epsg", "CODE", "the zone of this EPSG code"},
       {"dc", "FILE.dc", "the coordinate system of a DC file"},
       {"version", "V", "the CSIB version: 1.0 (the default), 1.1, 1.4 or 10.5"},
-      {"subgrid", "FILE.sgd", "embed this geoid subgrid in the geoid (version 10.5 only)"}},
+      {"subgrid", "FILE.sgd", "embed this geoid subgrid in the geoid (version 10.5 only)"},
+      kForce},
      1, 1, csib});
 const CliRegistration kShow({"cs show", "[--picture OUT.svg] FILE.blb", "Show the coordinate system of a CSIB file.",
-                             {{"picture", "OUT.svg", "draw the zone's area of use on a graticule as well"}}, 1, 1, show});
+                             {{"picture", "OUT.svg", "draw the zone's area of use on a graticule as well"}, kForce}, 1, 1, show});
 const CliRegistration kTransform(
     {"cs transform", "[OPTION]... FILE.blb (LAT LON HEIGHT | POINTS | -)",
      "Transform a position (degrees and metres) to the grid coordinates of the CSIB's zone, in the zone's unit, on "
@@ -705,12 +736,13 @@ const CliRegistration kSubgrid(
      "the format; print the spacing and the largest interpolation error against the model.",
      {{"geoid", "MODEL", "the geoid model file"},
       {"area", "SOUTH NORTH WEST EAST", "the area's limits in degrees", 4},
-      {"picture", "OUT.png|OUT.svg", "draw the subgrid's heights and errors over the area as well (PNG or SVG)"}},
+      {"picture", "OUT.png|OUT.svg", "draw the subgrid's heights and errors over the area as well (PNG or SVG)"},
+      kForce},
      1, 1, subgrid});
 const CliRegistration kSeed({"cs seed", "OUT.db",
                              "Seed a new coordinate system database from PROJ's EPSG data, printing the zones seeded "
                              "and those left out by reason.",
-                             {}, 1, 1, seed});
+                             {kForce}, 1, 1, seed});
 
 }  // namespace
 

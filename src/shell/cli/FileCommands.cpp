@@ -11,6 +11,7 @@
 #include "shell/ProgramAntennas.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/CliCommand.h"
+#include "shell/cli/ProtectedFiles.h"
 #include "shell/cli/StandardInput.h"
 #include "shell/cli/TerminalDialogs.h"
 
@@ -46,15 +47,6 @@ struct Session {
     ReceiverIdentity identity;  // no receiver is attached
     FileFlows flows;
 };
-
-// A file the user has write-protected is not replaced unless --force says so.
-bool mayReplace(FileSystem& disk, const std::string& path, bool force, CliStreams& io)
-{
-    if (force || !disk.writeProtected(path))
-        return true;
-    io.err << "rigwell-cli: \"" << path << "\" is read-only; it is not replaced (--force replaces it)\n";
-    return false;
-}
 
 std::string formatReal(double value, bool single)
 {
@@ -361,7 +353,6 @@ int diffFiles(const ParsedArguments& args, CliStreams& io)
 
 const CliRegistration kDump({"dump", "FILE", "Print every record of an application file with its decoded fields (FILE - is standard input).",
                              {}, 1, 1, dump});
-const OptionSpec kForce{"force", "", "replace OUT even when it is write-protected"};
 
 const CliRegistration kRewrite({"rewrite", "[--yes] [--force] IN OUT", "Open IN as the editor does and write it to OUT.",
                                 {{"yes", "", "answer Yes to the questions of the open flow (an older file version is updated)"},

@@ -3,6 +3,7 @@
 #include "shell/cli/CliCommand.h"
 #include "shell/TerminalText.h"
 #include "shell/cli/ProgressLine.h"
+#include "shell/cli/ProtectedFiles.h"
 #include "shell/cli/SeveralPorts.h"
 #include "shell/cli/TerminalDialogs.h"
 
@@ -203,11 +204,14 @@ int getCommand(const ParsedArguments& args, CliStreams& io)
     const auto a = portsChecked(args, "get", io, true);
     if (!a)
         return 1;
+    // Refused before the receiver is asked for anything, as a save refuses before it writes.
+    PosixFileSystem files;
+    if (!mayReplace(files, a->positional[1], args.has("force"), io))
+        return 1;
     ReceiverContext c(*a, a->ports.front(), io);
     bool fetched = false;
     if (fileAction(c, RemoteFileDialog::Mode::Get, a->positional[0], io, fetched) != 0 || !fetched)
         return 1;
-    PosixFileSystem files;
     // The fetched file passes the version check the desktop's window makes before it shows one: an
     // older file is written only when the update to the current version is accepted.
     const OpenFlowOptions noOptions;
@@ -321,7 +325,7 @@ const CliRegistration getRegistration(
     {"get", "--port PATH [OPTION]... NAME OUT",
      "Fetch the receiver's file NAME into OUT; a file of an older application file version is written only when its "
      "update to the current version is confirmed.",
-     receiverOptions({kYes}), 2, 2, getCommand});
+     receiverOptions({kYes, kForce}), 2, 2, getCommand});
 const CliRegistration transmitRegistration(
     {"transmit", "--port PATH [--port PATH]... [OPTION]... FILE",
      "Send FILE to the receiver, or to each receiver named (stored and/or applied as it says).",

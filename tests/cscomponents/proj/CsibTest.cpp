@@ -391,6 +391,67 @@ TEST(Csib, ReadRefusesValuesOutOfRangeOrBeyondItsVersionAndNamesThem)
     }
 }
 
+// Older versions of this program stored some valid regions with both longitudes shifted by whole
+// turns; such a block reads back with the region's minimum longitude within -180 to 180, in the
+// zone's region and in the site's. Longitudes no one shift explains are refused as before.
+TEST(Csib, ReadTakesBackLongitudesShiftedByWholeTurnsAndRefusesOthers)
+{
+    struct Case {
+        double west, east;  // as stored
+        double wantWest, wantEast;
+    };
+    const Case shifted[] = {
+        {269.99, 449.99, -90.01, 89.99},
+        {-449.99, -269.99, -89.99, 90.01},
+        {530.0, 550.0, 170.0, 190.0},      // across the antimeridian, as the reader takes it unshifted
+        {895.0, 722.0, 175.0, 2.0},        // the same, its minimum east of its maximum
+        {3590.0, 3600.0, -10.0, 0.0},      // ten turns
+    };
+    for (const Case& c : shifted) {
+        auto zone = sampleZone();
+        ASSERT_EQ(zone->setValidRegion({{-30.0, 20.0, c.west, c.east}, true}), kOk);
+        auto site = sampleSite(true);
+        ASSERT_EQ(site->setZone(zone), kOk);
+        ASSERT_EQ(site->setValidRegion({{-20.0, 10.0, c.west, c.east}, true}), kOk);
+        for (double version : {1.4, 10.5}) {
+            const auto written = CsibCodec::write(*site, version);
+            ASSERT_TRUE(written.written) << c.west;
+            RecordPtr record;
+            std::string why;
+            ASSERT_EQ(CsibCodec::read(written.bytes, record, &why), kOk) << c.west << " at " << version << ": " << why;
+            const ValidRegion siteRegion = record->asCoordinateSystem()->validRegion();
+            const ValidRegion zoneRegion = record->asSite()->zone().value->asCoordinateSystem()->validRegion();
+            for (const ValidRegion& region : {siteRegion, zoneRegion}) {
+                EXPECT_NEAR(region.extents[2], c.wantWest, 1e-9) << c.west << " at " << version;
+                EXPECT_NEAR(region.extents[3], c.wantEast, 1e-9) << c.east << " at " << version;
+            }
+            EXPECT_EQ(siteRegion.extents[0], -20.0);
+            EXPECT_EQ(zoneRegion.extents[1], 20.0);
+        }
+    }
+
+    struct Refused {
+        double west, east;
+        const char* named;
+    };
+    const Refused refused[] = {
+        {10.0, 900.0, "maximum longitude is 900"},          // not one shift
+        {400.0, 1000.0, "minimum longitude is 400"},        // more than a turn apart
+        {3610.0, 3620.0, "minimum longitude is 3610"},      // beyond ten turns
+        {1e300, 1e300, "minimum longitude is 1e+300"},
+    };
+    for (const Refused& c : refused) {
+        auto zone = sampleZone();
+        ASSERT_EQ(zone->setValidRegion({{40.0, 50.0, c.west, c.east}, true}), kOk) << c.named;
+        const auto written = CsibCodec::write(*zone, 10.5);
+        ASSERT_TRUE(written.written) << c.named;
+        RecordPtr record;
+        std::string why;
+        EXPECT_EQ(CsibCodec::read(written.bytes, record, &why), kCsibInvalidFormat) << c.named;
+        EXPECT_NE(why.find(c.named), std::string::npos) << c.named << ": " << why;
+    }
+}
+
 // The strict reader takes back every CSIB the program makes of a seeded zone, at every version
 // that holds it.
 TEST(Csib, EveryZoneOfTheSeededDatabaseReadsBack)

@@ -15,6 +15,8 @@
 #include "base/SettingsEntries.h"
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <cstdlib>
 #include <fstream>
 #include <fcntl.h>
@@ -54,13 +56,16 @@ TEST(SeededDatabase, IsFresh)
     EXPECT_GT(db.zoneGroups().size(), 100u);
 }
 
-// One zone per EPSG system, whatever its usages, with longitudes within -180 to 180 (a region
-// across the antimeridian, Fiji's, has its minimum east of its maximum); the log states the coverage.
+// One zone per EPSG system, whatever its usages (a system is seeded again only for the area of
+// another datum shift), with longitudes within -180 to 180 (a region across the antimeridian,
+// Fiji's, has its minimum east of its maximum); the log states the coverage.
 TEST(SeededDatabase, HoldsEachSystemOnceWithinTheAntimeridian)
 {
     SqliteConnection db;
     ASSERT_TRUE(db.open(seededDatabase(), false, false));
-    SqliteStatement twice(db.get(), "SELECT code FROM zones WHERE code > 0 GROUP BY code HAVING count(*) > 1");
+    SqliteStatement twice(db.get(), "SELECT z.code FROM zones z JOIN datums d ON d.id = z.datum_id WHERE z.code > 0"
+                                    " GROUP BY z.code HAVING count(DISTINCT d.transformation) < count(*) OR"
+                                    " count(DISTINCT z.area) < count(*)");
     EXPECT_FALSE(twice.step()) << "EPSG:" << twice.integer(0) << " is listed twice";
     SqliteStatement beyond(db.get(), "SELECT code FROM zones WHERE region_set = 1 AND (abs(min_lon) > 180 OR"
                                      " abs(max_lon) > 180)");
@@ -71,6 +76,81 @@ TEST(SeededDatabase, HoldsEachSystemOnceWithinTheAntimeridian)
     std::ifstream log(seededDatabase() + ".seeding.log");
     std::string text((std::istreambuf_iterator<char>(log)), {});
     EXPECT_NE(text.find("coverage: "), std::string::npos);
+}
+
+// A zone is seeded again for each area within its region whose own operation it cannot stand
+// for (the Krovak zones for Czechia and Slovakia, whose national operations are 7 m from the one
+// for both countries), in its group, with the area in its name and as its region; the zone of the
+// whole region stays. Zones that one operation serves, or whose operations' areas only overlap
+// their edges or are no part of their area of use, stay one zone.
+TEST(SeededDatabase, ZonesAreSeededPerOperationAreaOnlyWhereTheAreasDisagree)
+{
+    WorkAreaDatabase db;
+    ASSERT_EQ(db.open(seededDatabase()), kOk);
+    auto zonesOfCode = [&](const std::string& group, int code) {
+        std::vector<std::string> names;
+        for (const auto& entry : db.zones(group))
+            if (entry.code == code)
+                names.push_back(entry.name);
+        return names;
+    };
+    for (const std::string zone : {"S-JTSK / Krovak East North", "S-JTSK / Krovak"}) {
+        const int code = zone == "S-JTSK / Krovak" ? 5513 : 5514;
+        EXPECT_EQ(zonesOfCode("Czechia; Slovakia", code),
+                  (std::vector<std::string>{zone, zone + " (Czechia)", zone + " (Slovakia)"}));
+        auto whole = db.findZone("Czechia; Slovakia", zone);
+        ASSERT_EQ(whole.code, kOk);
+        const auto all = whole.value->asCoordinateSystem()->validRegion().extents;
+        std::set<std::array<double, 7>> values{whole.value->asCoordinateSystem()->datum().value->asDatum()->transformation()};
+        for (const std::string area : {"Czechia", "Slovakia"}) {
+            SCOPED_TRACE(zone + " (" + area + ")");
+            auto variant = db.findZone("Czechia; Slovakia", zone + " (" + area + ")");
+            ASSERT_EQ(variant.code, kOk);
+            EXPECT_EQ(variant.value->asZone()->areaOfUse(), area);
+            EXPECT_EQ(variant.value->asZone()->code(), code);
+            const auto region = variant.value->asCoordinateSystem()->validRegion();
+            ASSERT_TRUE(region.set);
+            EXPECT_TRUE(region.extents[0] >= all[0] && region.extents[1] <= all[1] && region.extents[2] >= all[2] &&
+                        region.extents[3] <= all[3]);
+            EXPECT_LT((region.extents[1] - region.extents[0]) * (region.extents[3] - region.extents[2]),
+                      0.6 * (all[1] - all[0]) * (all[3] - all[2]));
+            values.insert(variant.value->asCoordinateSystem()->datum().value->asDatum()->transformation());
+        }
+        EXPECT_EQ(values.size(), 3u) << "each area has its own shift";
+    }
+    struct Single {
+        const char* group;
+        int code;
+        const char* why;
+    };
+    const Single singles[] = {
+        {"United States (USA)", 32039, "NAD27 / Texas Central: a state plane zone has its operation"},
+        {"United States (USA)", 26792, "NAD27 / Minnesota Central"},
+        {"UTM North (NAD27)", 26716, "NAD27 / UTM zone 16N: the countries' areas overlap the strip"},
+        {"United Kingdom (UK)", 27700, "OSGB36 / British National Grid: one operation"},
+        {"Brazil", 29101, "SAD69 / Brazil Polyconic: Chile's area lies in the box, not in Brazil"},
+        {"UTM North (WGS 84)", 32633, "WGS 84 / UTM zone 33N: no shift"},
+    };
+    for (const auto& s : singles)
+        EXPECT_EQ(zonesOfCode(s.group, s.code).size(), 1u) << s.why;
+
+    // Few, and as many as the log says.
+    SqliteConnection sql;
+    ASSERT_TRUE(sql.open(seededDatabase(), false, false));
+    SqliteStatement count(sql.get(), "SELECT count(*), total(n) - count(*) FROM (SELECT count(*) AS n FROM zones"
+                                     " WHERE code > 0 GROUP BY code HAVING n > 1)");
+    ASSERT_TRUE(count.step());
+    const auto zones = count.integer(0);
+    const auto variants = count.integer(1);
+    EXPECT_GE(zones, 4);
+    EXPECT_LE(zones, 100);
+    EXPECT_LE(variants, 3 * zones);
+    std::ifstream log(seededDatabase() + ".seeding.log");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("  " + std::to_string(zones) + " zones also seeded as " + std::to_string(variants) +
+                        " area variants\n"),
+              std::string::npos)
+        << text.substr(text.rfind("seeded: "));
 }
 
 TEST(WorkAreaDatabase, SeedingMakesEveryUtmZoneSelectable)
@@ -149,6 +229,8 @@ TEST(WorkAreaDatabase, SearchFindsZonesAsUsersTypeThem)
         {"british national", "United Kingdom (UK)", "OSGB36 / British National Grid"},
         {"27700", "United Kingdom (UK)", "OSGB36 / British National Grid"},
         {"EPSG:27700", "United Kingdom (UK)", "OSGB36 / British National Grid"},
+        {"krovak east north czechia", "Czechia; Slovakia", "S-JTSK / Krovak East North (Czechia)"},  // an area variant
+        {"5514", "Czechia; Slovakia", "S-JTSK / Krovak East North (Slovakia)"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(has(db.searchZones(c.text, 200), c.group, c.zone)) << c.text;

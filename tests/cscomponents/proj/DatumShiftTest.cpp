@@ -48,16 +48,17 @@ struct SeededShift {
     bool covers = false;  // its area of use holds the point
 };
 
-// The zone's shift as seeded, and whether PROJ's area of use of that operation holds the point.
-SeededShift seededShift(int code, double latitude, double longitude)
+// The zone's shift as seeded (the zone of the code's whole region, or the one of that name), and
+// whether PROJ's area of use of that operation holds the point.
+SeededShift seededShift(int code, double latitude, double longitude, const std::string& zone = "")
 {
     SeededShift shift;
     SqliteConnection db;
     if (!db.open(test::seededDatabase(), false, false))
         return shift;
     SqliteStatement s(db.get(), "SELECT d.transformation, d.accuracy FROM zones z JOIN datums d ON d.id = z.datum_id"
-                                " WHERE z.code = ?");
-    s.bind(1, code);
+                                " WHERE z.code = ?1 AND (?2 = '' OR z.name = ?2) ORDER BY z.id");
+    s.bind(1, code).bind(2, zone);
     if (!s.step())
         return shift;
     shift.transformation = s.text(0);
@@ -78,6 +79,9 @@ SeededShift seededShift(int code, double latitude, double longitude)
     return shift;
 }
 
+// Each case is the zone of the code's whole region, or, named, the zone of that code for an area
+// whose own operation the whole region's does not stand for: the site there keeps the operation
+// of its area, as accurate as the one PROJ takes there.
 TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
 {
     WorkAreaDatabase db;
@@ -87,6 +91,7 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         const char* what;
         double latitude;
         double longitude;
+        const char* areaVariant = nullptr;
     };
     const Case cases[] = {
         {26792, "NAD27 / Minnesota Central (US survey feet)", 46.35, -94.2},
@@ -102,9 +107,13 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         {6991, "Israeli Grid 05/12", 31.77, 35.21},
         {20935, "Arc 1950 / UTM zone 35S", -17.83, 31.05},
         {2277, "NAD83 / Texas Central (US survey feet)", 30.27, -97.74},
-        // One shift serves both countries of the zone: near Prague it is 9.9 m off the national
-        // operation PROJ takes there (1 m), beyond the 6 m it states; at Brno it is 3.3 m off.
-        {5514, "S-JTSK / Krovak East North", 49.2, 16.6},
+        // The operation for both countries of S-JTSK is good to 6 m and 7 m off each national one
+        // (1 m); a site in either country takes the zone of its country.
+        {5514, "Czechia", 49.8, 15.5, "S-JTSK / Krovak East North (Czechia)"},
+        {5514, "Slovakia", 48.7, 19.1, "S-JTSK / Krovak East North (Slovakia)"},
+        {5221, "Ferro longitudes", 50.08, 14.42, "S-JTSK (Ferro) / Krovak East North (Czechia)"},
+        {5221, "Ferro longitudes", 48.7, 19.1, "S-JTSK (Ferro) / Krovak East North (Slovakia)"},
+        {3003, "an island of the zone", 40.1, 9.0, "Monte Mario / Italy zone 1 (Italy - Sardinia onshore)"},
         {27572, "NTF (Paris) / Lambert zone II", 48.85, 2.35},
         {4548, "CGCS2000 / 3-degree Gauss-Kruger CM 117E", 39.9, 116.4},
         // Chains of Helmert steps, a Molodensky-Badekas operation and one in the geocentric domain,
@@ -117,9 +126,12 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         {9296, "ONGD17 / UTM zone 40N", 23.6, 58.4},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.areaVariant ? c.areaVariant : c.what);
         RecordPtr zone = test::seededZoneOfCode(db, c.code);
-        ASSERT_TRUE(zone) << "not seeded";
+        for (const auto& entry : db.searchZones(std::to_string(c.code), 10))
+            if (c.areaVariant && entry.name == c.areaVariant)
+                zone = db.findZone(entry.group, entry.name).value;
+        ASSERT_TRUE(zone && (!c.areaVariant || zone->name() == c.areaVariant)) << "not seeded";
         // Through its CSIB, as a receiver gets it.
         auto csib = CsibCodec::write(*zone, 10.5);
         ASSERT_TRUE(csib.written);
@@ -135,11 +147,15 @@ TEST(DatumShift, ZonesOnOtherDatumsAgreeWithProjWithinItsAccuracy)
         const double off = std::hypot(point[1] - expected->easting * perUnit, point[0] - expected->northing * perUnit);
         // Within the stated accuracies of the seeded operation and of the one PROJ used there (plus
         // 1 m), and the seeded one must be made for the place.
-        auto shift = seededShift(c.code, c.latitude, c.longitude);
+        auto shift = seededShift(c.code, c.latitude, c.longitude, c.areaVariant ? c.areaVariant : "");
         EXPECT_LE(off, std::max(shift.accuracy, 0.0) + std::max(expected->accuracy, 0.0) + 1.0)
             << shift.transformation << "; PROJ's operation there is good to " << expected->accuracy << " m";
         if (shift.named) {
             EXPECT_TRUE(shift.covers) << shift.transformation << " is not made for this place";
+        }
+        if (c.areaVariant) {
+            EXPECT_TRUE(shift.named) << shift.transformation;
+            EXPECT_LE(shift.accuracy, expected->accuracy) << shift.transformation;
         }
     }
 }
