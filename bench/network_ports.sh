@@ -3,7 +3,7 @@
 # simulator's pseudo-terminal, each against the paced receiver simulator:
 #  - RFC 2217 (the simulator's own server on loopback, where the break is held and timed as on a
 #    line) against the pseudo-terminal: the ratio of the two measured times;
-#  - raw TCP (ser2net in front of the pseudo-terminal, the receiver answering requests only) against
+#  - raw TCP (ser2net in front of the pseudo-terminal) against
 #    the request-first ladder's described waits: the line time of what the receiver sends, with no
 #    break, plus the program's own time as the pseudo-terminal run shows it (measured less expected).
 #    ser2net runs without its character delay, which otherwise holds back every answer by up to
@@ -53,8 +53,7 @@ start_sim() {
 
 # expected_ms LOG FROM_LINE BAUD [raw]: line time of what the simulator sent after line FROM_LINE,
 # plus 1350 ms per break (the answer to a break travels during the 1000 ms of quiet after it). Raw:
-# no break counts (the receiver sees ser2net's flush when it opens the device as one, and ignores
-# it) and everything travels at the server's rate, the identification too.
+# no break counts and everything travels at the server's rate, the identification too.
 expected_ms() {
     tail -n +"$(($2 + 1))" "$1" | awk -v baud="$3" -v raw="${4:-}" '
         /<- break$/ { if (raw == "") { fixed += 1350; afterBreak = 1 }; next }
@@ -97,7 +96,7 @@ printf '%-9s %-7s | %9s %9s | %9s %7s | %9s %9s %7s\n' command baud pty expected
 for baud in 9600 115200; do
     start_sim pty "$baud"; pty="$path"
     start_sim rfc "$baud" "--listen-rfc2217=$(free_port)"; rfc="$path"
-    start_sim raw "$baud" --requests-only; raw_pty="$path"
+    start_sim raw "$baud"; raw_pty="$path"
     raw_port="$(free_port)"
     cat >"$work/ser2net-$baud.yaml" <<YAML
 %YAML 1.1

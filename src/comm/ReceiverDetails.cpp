@@ -25,6 +25,8 @@ ReceiverDetails::ReceiverDetails(SerialLink& link, Connector& connector, const R
         }
         y += kRowHeight;
     }
+    // Beside the button, in the room the window has there: empty unless the connect was asked.
+    note_ = &panel_.add<Label>("connect", "", ControlRect{7, 124, 163, 8});
     ok_ = &panel_.add<Button>("ok", "OK", ControlRect{175, 121, 50, 14}, true);
     ok_->onClicked = [this] { close(); };
 }
@@ -38,6 +40,7 @@ ReceiverDetails::~ReceiverDetails()
 void ReceiverDetails::open()
 {
     state_ = State::Connecting;
+    requestFirst_ = false;
     link_.setOwner(this);
     if (!link_.openCurrentPort()) {
         close();
@@ -53,6 +56,7 @@ void ReceiverDetails::exchangeEnded(int code)
     if (code != 0) {
         close();
     } else {
+        requestFirst_ = !link_.currentCarriesBreak();
         link_.closeCurrentPort();
         link_.setOwner(nullptr);
         state_ = State::Shown;
@@ -76,6 +80,7 @@ void ReceiverDetails::fill()
     for (const Row& row : kRows)
         if (row.value != nullptr)
             panel_.find(row.id)->setText(v.*row.value);
+    note_->setText(connectNote());
 }
 
 ReceiverDetails::Values ReceiverDetails::values() const

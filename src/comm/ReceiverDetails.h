@@ -60,6 +60,11 @@ public:
     State state() const { return state_; }
     // Empty texts unless the receiver is identified.
     Values values() const;
+    // Said beside the OK button (nothing otherwise) when the port carries bytes only, so that the
+    // connect started with the identification request.
+    static constexpr const char* kRequestFirst = "Connect: identification request first (raw TCP)";
+    // The note for the connect that was made: kRequestFirst or empty.
+    std::string connectNote() const { return requestFirst_ ? kRequestFirst : ""; }
 
     const char* caption() const { return kCaption; }
     ControlPanel& panel() { return panel_; }
@@ -75,8 +80,10 @@ private:
     Connector& connector_;
     const ReceiverIdentity& identity_;
     State state_ = State::Closed;
+    bool requestFirst_ = false;
     ControlPanel panel_;
     Button* ok_ = nullptr;
+    Control* note_ = nullptr;
 };
 
 }  // namespace rigwell

@@ -1,5 +1,6 @@
 #include "comm/ReceiverOperation.h"
 
+#include "comm/Communications.h"
 #include "comm/ExchangeEngine.h"
 
 #include <utility>
@@ -74,6 +75,12 @@ void ReceiverOperation::rest()
 {
     session_.finish(*this);
     step_ = Step::Idle;
+}
+
+void ReceiverOperation::holdConnection()
+{
+    if (!hold_)
+        hold_.emplace(session_.comm().link);
 }
 
 void ReceiverOperation::stateChanged()

@@ -2,8 +2,10 @@
 
 #include "comm/AuthenticationSession.h"
 #include "comm/ExchangeOwner.h"
+#include "comm/SerialLink.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace rigwell {
@@ -44,6 +46,10 @@ protected:
     bool reauthenticated(int code, const std::string& interactionError);
     // Closes the port, clears the owner and ends the sequence.
     void rest();
+    // From the start of an operation that may connect more than once to its end: a network port
+    // keeps one connection meanwhile (SerialLink::ConnectionHold).
+    void holdConnection();
+    void releaseConnection() { hold_.reset(); }
     // Shows the new state (showState), then tells onStateChanged.
     void stateChanged();
     // An operation with controls brings them up to date with its state.
@@ -58,6 +64,7 @@ private:
     AuthenticationSession& session_;
     std::string startError_;
     Step step_ = Step::Idle;
+    std::optional<SerialLink::ConnectionHold> hold_;
 };
 
 }  // namespace rigwell

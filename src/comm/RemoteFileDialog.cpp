@@ -183,6 +183,8 @@ void RemoteFileDialog::open()
     state_ = State::Fetching;
     directoryPending_ = true;
     requestPending_ = false;
+    // The directory and the action the user picks from it are one operation on one connection.
+    holdConnection();
     if (!connect())
         close();
     stateChanged();
@@ -356,6 +358,7 @@ void RemoteFileDialog::backToShown()
 void RemoteFileDialog::close()
 {
     rest();
+    releaseConnection();
     state_ = State::Closed;
     directoryPending_ = false;
     requestPending_ = false;

@@ -68,6 +68,7 @@ SerialLink::~SerialLink()
     saveCurrentPort();
     for (auto& s : slots_)
         s.device.reset();
+    kept_.reset();
 }
 
 void SerialLink::saveCurrentPort()
@@ -276,7 +277,9 @@ bool SerialLink::openCurrentPort()
         return true;
     wentAway_ = false;
     int error = 0;
-    std::unique_ptr<SerialDevice> device = system_.open(s.path, error);
+    std::unique_ptr<SerialDevice> device = takeKept(s.path);
+    if (!device)
+        device = system_.open(s.path, error);
     if (!device) {
         std::string text = system_.openFailureAdvice(s.path, s.name, error);
         if (text.empty())
@@ -310,9 +313,32 @@ bool SerialLink::checkGone(SerialDevice* device)
     return true;
 }
 
+std::unique_ptr<SerialDevice> SerialLink::takeKept(const std::string& path)
+{
+    std::unique_ptr<SerialDevice> device = std::move(kept_);
+    // A server that closed the connection meanwhile (an idle time-out, another client) is
+    // connected to again.
+    if (device && (keptPath_ != path || device->bytesAvailable() < 0 || !device->lostReason().empty()))
+        device.reset();
+    return device;
+}
+
+void SerialLink::releaseHold()
+{
+    if (--holds_ == 0)
+        kept_.reset();
+}
+
 void SerialLink::closeCurrentPort()
 {
-    current().device.reset();
+    PortSlot& s = current();
+    // What closing would achieve, the next open does on the kept connection: the input discarded,
+    // the settings applied (sent to an RFC 2217 server), the receive state reset here.
+    if (s.device && holds_ > 0 && NetworkAddress::isNetwork(s.path) && s.device->lostReason().empty()) {
+        kept_ = std::move(s.device);
+        keptPath_ = s.path;
+    }
+    s.device.reset();
     if (receiver_)
         receiver_->resetReceiver();
 }

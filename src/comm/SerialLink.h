@@ -76,9 +76,29 @@ public:
     // Applies the settings to the slot's open port and records them; a closed port only records.
     bool setPortSettings(int slot, const PortSettings& settings);
 
+    // Opens the current port: its recorded settings applied, its input discarded. A network
+    // connection kept by a hold for the same port is taken again instead of connecting anew.
     bool openCurrentPort();
-    // Closes the current port (if open) and resets the receive state.
+    // Closes the current port (if open) and resets the receive state. While a hold is taken, a
+    // network port's connection is kept for the next open of the same port.
     void closeCurrentPort();
+
+    // Taken for an operation that closes and opens the same port between its exchanges (the
+    // directory, then the file): a network port keeps one connection for all of them, where
+    // connecting anew would cost a connection and the server's device open each time. A serial
+    // device closes as always. Releasing the last hold closes the connection kept.
+    class ConnectionHold {
+    public:
+        explicit ConnectionHold(SerialLink& link) : link_(link) { ++link_.holds_; }
+        ~ConnectionHold() { link_.releaseHold(); }
+        ConnectionHold(const ConnectionHold&) = delete;
+        ConnectionHold& operator=(const ConnectionHold&) = delete;
+
+    private:
+        SerialLink& link_;
+    };
+    // A connection kept by a hold while its port is closed.
+    bool keepsConnection() const { return kept_ != nullptr; }
     bool currentPortOpen() const { return slotAt(current_).isOpen(); }
     // The current port's device went away since it was opened: that was said once ("Could not
     // open ..."), and the port is closed. The exchange in progress ends as reported.
@@ -133,6 +153,9 @@ public:
     void saveCurrentPort();
 
 private:
+    void releaseHold();
+    // The connection kept for path, when it still works; any other kept connection is closed.
+    std::unique_ptr<SerialDevice> takeKept(const std::string& path);
     // After an operation on the device: when it has gone away, says so and closes the port; true then.
     bool checkGone(SerialDevice* device);
     PortSlot& current() { return slotAt(current_); }
@@ -158,6 +181,9 @@ private:
     bool wentAway_ = false;
     TransferProgress progress_;
     std::size_t writtenSinceAnnounce_ = 0;
+    int holds_ = 0;
+    std::string keptPath_;
+    std::unique_ptr<SerialDevice> kept_;
 };
 
 }  // namespace rigwell

@@ -78,10 +78,13 @@ bool TransmitOperation::startTransmission(std::function<void()> finished)
     probed_ = false;
     succeeded_ = false;
     finished_ = std::move(finished);
+    // The directory and, after a replace question, the file are one operation on one connection.
+    holdConnection();
     if (connect()) {
         stateChanged();
         return true;
     }
+    releaseConnection();
     finished_ = nullptr;
     return false;
 }
@@ -217,6 +220,7 @@ void TransmitOperation::fileResult(int code)
 
 void TransmitOperation::end()
 {
+    releaseConnection();
     if (auto finished = std::move(finished_)) {
         finished_ = nullptr;
         finished();

@@ -51,6 +51,14 @@ struct Resolution {
 
 int resolve(const NetworkAddress& address, SteadyClock::time_point deadline, addrinfo*& found)
 {
+    // An address written as numbers asks no name server: it is read at once, without a thread.
+    addrinfo numeric {};
+    numeric.ai_family = AF_UNSPEC;
+    numeric.ai_socktype = SOCK_STREAM;
+    numeric.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    if (getaddrinfo(address.host.c_str(), address.port.c_str(), &numeric, &found) == 0)
+        return 0;
+    found = nullptr;
     auto r = std::make_shared<Resolution>();
     std::thread([r, host = address.host, port = address.port] {
         addrinfo hints {};

@@ -21,14 +21,13 @@ has() { grep -qF -- "$2" "$work/$1" || fail "$3: no \"$2\" in: $(cat "$work/$1")
 breaks() { grep -c '^rxsim: <- break$' "$work/$1.log"; }
 : >"$work/in"
 
-# ser2net flushes the line whenever it opens the device, which a pseudo-terminal shows the receiver
-# as a break: the receiver behind the raw port answers requests only, as a receiver behind a raw
-# server would have to.
+# ser2net flushes both ways when it closes the device, which the receiver tells from the program's
+# output discard after a break: the receiver behind the raw port answers breaks too, and never sees one.
 startsim h10 --product=H10 --stored=Survey --port=0,38400,38400,8,1,N,
 take_port rfc
 take_port raw
 start_ser2net "$pty" "$rfc" "$raw"
-startsim raw --product=H10 --stored=Survey --requests-only --port=0,38400,38400,8,1,N,
+startsim raw --product=H10 --stored=Survey --port=0,38400,38400,8,1,N,
 take_port raw
 start_ser2net "$pty" "$(freeport)" "$raw"
 
@@ -53,6 +52,10 @@ for url in "rfc2217://127.0.0.1:$rfc" "tcp://localhost:$raw"; do
         grep -q 'Connect: identification request first' "$work/out" && fail "$url: request-first note" ;;
     tcp*)
         grep -q '^rxsim: <- 6F' "$work/raw.log" || fail "$url: no identification request"
+        # Nothing but the requests made it identify: no break, no stray identification.
+        [ "$(breaks raw)" -eq 0 ] || fail "$url: the receiver saw a break: $(cat "$work/raw.log")"
+        [ "$(grep -c '^rxsim: <- 6F' "$work/raw.log")" -eq "$(grep -c '^rxsim: -> 6E' "$work/raw.log")" ] ||
+            fail "$url: an identification nobody asked for: $(cat "$work/raw.log")"
         run "$url details note" 0 details --port "$url"
         has out 'Connect: identification request first (raw TCP carries no break' "$url details" ;;
     esac

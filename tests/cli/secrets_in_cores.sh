@@ -82,5 +82,27 @@ holds "$work/keyed" "$handshake_text" && fail "a core file holds the handshake v
 holds "$work/keyed" "6b33794d3474657231616c215a392371" && fail "a core file holds the key file's text"
 ls "$work/keyed"/core* >/dev/null 2>&1 && fail "a process holding keys wrote a core file"
 
+# --- The simulator holding the same keys writes no core file either ---
+mkdir -p "$work/simkeyed"
+rxsim="$(cd "$(dirname "$rxsim")" && pwd)/rigwell-rxsim"
+(
+    cd "$work/simkeyed" || exit 1
+    ulimit -c unlimited
+    exec env --default-signal=QUIT "$rxsim" --lifetime=60 --product=Z60 --auth-keys="$work/test.keys" \
+        >/dev/null 2>"$work/simkeyed.log"
+) &
+simpid=$!
+for _ in $(seq 200); do
+    grep -q 'authentication on' "$work/simkeyed.log" && break
+    sleep 0.05
+done
+grep -q 'authentication on' "$work/simkeyed.log" || fail "the simulator took no keys: $(cat "$work/simkeyed.log")"
+kill -QUIT "$simpid"
+wait "$simpid"
+status=$?
+[ "$status" -eq 131 ] || fail "the simulator was not ended by SIGQUIT (status $status)"
+holds "$work/simkeyed" "$key_text" && fail "a core file of the simulator holds the key"
+ls "$work/simkeyed"/core* >/dev/null 2>&1 && fail "the simulator holding keys wrote a core file"
+
 [ "$failures" -eq 0 ] && echo "secrets_in_cores: all passed"
 exit $((failures > 0))

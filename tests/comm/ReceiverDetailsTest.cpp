@@ -37,6 +37,31 @@ TEST_F(ReceiverDetailsTest, ShowsTheSixValuesOnceIdentified)
     EXPECT_EQ(comm->link.owner(), nullptr);
 }
 
+// A port that carries bytes only is asked first, and a line beside the button says so; the rows stay.
+TEST_F(ReceiverDetailsTest, FrameSaysWhenTheConnectStartedWithTheRequest)
+{
+    FakeReceiver rx(line);
+    for (const auto& [path, note] : {std::pair<std::string, std::string>{kPath, ""},
+                                     {"rfc2217://server:2000", ""},
+                                     {"tcp://server:4001", "Connect: identification request first (raw TCP)"}}) {
+        SCOPED_TRACE(path);
+        ports.lines[path] = &line;
+        ports.candidates = {path};
+        comm->link.enumeratePorts();
+        comm->link.selectPort(0);  // the port used before stays listed after it, unplugged
+        line.bytesOnly = path.starts_with("tcp:");
+        rx.order.clear();
+        ReceiverDetails details(comm->link, comm->connector, identity);
+        details.open();
+        posts.runPending();
+        ASSERT_EQ(details.state(), ReceiverDetails::State::Shown);
+        EXPECT_EQ(rx.order, line.bytesOnly ? "R" : "B");
+        EXPECT_EQ(details.connectNote(), note);
+        EXPECT_EQ(details.panel().find("connect")->text(), note);
+        EXPECT_EQ(details.panel().find("type")->text(), "Z60");
+    }
+}
+
 TEST_F(ReceiverDetailsTest, AnyFailureClosesItAfterItsOneMessage)
 {
     FakeReceiver rx(line);

@@ -101,6 +101,57 @@ TEST_F(RemoteFileDialogTest, GetListsTheDirectoryAndFetchesTheSelectedFile)
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
 }
 
+// The directory and the file picked from it are one operation: a network port keeps one connection
+// for both, and the second open does what closing and opening achieves on a line (input discarded,
+// settings applied anew); a serial device is closed and opened again. The connection ends with the
+// dialog.
+TEST_F(RemoteFileDialogTest, NetworkPortKeepsOneConnectionForTheDirectoryAndTheFile)
+{
+    struct Case {
+        const char* path;
+        bool bytesOnly;
+        int opens;
+    };
+    rx.answers[packet::kIdentificationRequest] =
+        ScriptedStorageReceiver::frame(packet::kIdentificationReply, {kH10Reply.begin(), kH10Reply.end()});
+    for (const Case& c : {Case{kPath, false, 2}, Case{"rfc2217://server:2000", false, 1},
+                          Case{"tcp://server:4001", true, 1}}) {
+        SCOPED_TRACE(c.path);
+        ports.lines[c.path] = &line;
+        ports.candidates = {c.path};
+        comm->link.enumeratePorts();
+        comm->link.selectPort(0);  // the port used before stays listed after it, unplugged
+        line.bytesOnly = c.bytesOnly;
+        line.opens = line.inputDiscards = fetched = 0;
+        auto dialog = openDialog(Mode::Get);
+        ASSERT_TRUE(dialog->visible()) << dialogs.lastText();
+        EXPECT_FALSE(comm->link.currentPortOpen());
+        const std::size_t applied = line.applied.size();
+        act(*dialog, 2);
+        EXPECT_EQ(fetched, 1);
+        EXPECT_EQ(line.opens, c.opens);
+        EXPECT_EQ(line.inputDiscards, 2);
+        EXPECT_GT(line.applied.size(), applied);
+        EXPECT_FALSE(comm->link.keepsConnection());
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+    }
+
+    // A server that closed the kept connection meanwhile (an idle time-out) is connected to anew.
+    auto dialog = openDialog(Mode::Get);
+    ASSERT_TRUE(comm->link.keepsConnection());
+    line.closedUpTo = line.opens;
+    act(*dialog, 2);
+    EXPECT_EQ(fetched, 2);
+    EXPECT_EQ(line.opens, 3);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+
+    // Cancelled after the directory: the kept connection closes with the dialog.
+    dialog = openDialog(Mode::Get);
+    ASSERT_TRUE(comm->link.keepsConnection());
+    dialog->cancel();
+    EXPECT_FALSE(comm->link.keepsConnection());
+}
+
 // The panel the generic view renders follows the dialog: the list in columns under the frame that
 // names it, the action only for a selection made in the list, the Delete result's focus on Close.
 TEST_F(RemoteFileDialogTest, ThePanelShowsTheDirectoryAndDrivesTheDialog)

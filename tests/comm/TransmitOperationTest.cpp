@@ -141,6 +141,25 @@ TEST_F(TransmitTest, DuplicateNameIgnoringCaseAsksAndYesConnectsAgain)
     EXPECT_EQ(dialogs.shown[1].text, kTransmitted);
 }
 
+TEST_F(TransmitTest, OnANetworkPortTheReplaceQuestionKeepsTheConnection)
+{
+    const std::string path = "tcp://server:4001";
+    ports.lines[path] = &line;
+    ports.candidates = {path};
+    comm->link.enumeratePorts();
+    comm->link.selectPort(0);  // the port used before stays listed after it, unplugged
+    line.bytesOnly = true;
+    rx.answers[packet::kIdentificationRequest] =
+        ScriptedStorageReceiver::frame(packet::kIdentificationReply, {kH10Reply.begin(), kH10Reply.end()});
+    storeAs("Survey");
+    dialogs.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(send());
+    EXPECT_EQ(rx.types(), "6F 66 6F 64");  // each connect asks again, on the one connection
+    EXPECT_EQ(line.opens, 1);
+    EXPECT_FALSE(comm->link.keepsConnection());
+    EXPECT_EQ(dialogs.lastText(), kTransmitted);
+}
+
 TEST_F(TransmitTest, DuplicateDeclinedSendsNothing)
 {
     storeAs("survey");

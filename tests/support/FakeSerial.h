@@ -23,7 +23,9 @@ struct FakeLine {
     std::vector<SerialLineSettings> applied;
     int breaks = 0;
     int outputDiscards = 0;
+    int inputDiscards = 0;
     int opens = 0;
+    int closedUpTo = 0;           // the devices opened as numbers 1 to this lost their connection
     bool breakOn = false;
     bool gone = false;            // the device went away: reads and writes fail
     bool refuseBreak = false;
@@ -67,7 +69,7 @@ struct FakeLine {
 
 class FakeDevice : public SerialDevice {
 public:
-    explicit FakeDevice(FakeLine& line) : line_(line) {}
+    explicit FakeDevice(FakeLine& line) : line_(line), number_(line.opens) {}
 
     bool apply(const SerialLineSettings& s) override
     {
@@ -92,7 +94,7 @@ public:
 
     long bytesAvailable() override
     {
-        if (line_.gone)
+        if (line_.gone || (line_.closedUpTo > 0 && number_ <= line_.closedUpTo))
             return -1;
         line_.arrive();
         return static_cast<long>(line_.input.size());
@@ -138,7 +140,11 @@ public:
     }
 
     bool outputQueueEmpty() override { return line_.queueEmpty; }
-    void discardInput() override { line_.input.clear(); }
+    void discardInput() override
+    {
+        ++line_.inputDiscards;
+        line_.input.clear();
+    }
     void discardOutput() override { ++line_.outputDiscards; }
     bool carriesBreak() const override { return !line_.bytesOnly; }
     std::string lostReason() const override { return line_.gone ? line_.lostReason : std::string(); }
@@ -146,6 +152,7 @@ public:
 
 private:
     FakeLine& line_;
+    int number_;
 };
 
 // Ports by path; a path without a line does not exist, a busy one refuses to open.

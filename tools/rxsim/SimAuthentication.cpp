@@ -5,15 +5,16 @@
 #include "SimFeature.h"
 #include "SimReceiver.h"
 
+#include "base/SecretWipe.h"
 #include "comm/AuthenticationResponse.h"
 #include "comm/Frame.h"
 #include "comm/KeyFile.h"
+#include "platform/NonDumpableProcess.h"
 #include "platform/OpenSslDigest.h"
+#include "platform/PosixFileSystem.h"
 
-#include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 
 namespace rigwell::rxsim {
 
@@ -84,14 +85,15 @@ public:
     {
         if (path_.empty())
             return;
-        std::ifstream in(path_);
-        std::stringstream text;
-        text << in.rdbuf();
-        KeyFileResult r = KeyFile::parse(text.str());
-        if (!in || !r.keys || r.keys->keys.empty()) {
-            rx.log("authentication off: key file " + path_ + ": " + (r.error.empty() ? "no keys" : r.error));
+        // Read as the program reads it: the file's text is cleared once parsed.
+        PosixFileSystem files;
+        KeyFileResult r = KeyFile::load(files, path_);
+        if (!r.keys || r.keys->keys.empty()) {
+            rx.log("authentication off: " + (r.error.empty() ? "key file " + path_ + ": no keys" : r.error));
             return;
         }
+        // Like the program, the simulator holding keys writes no core file and cannot be attached to.
+        holdsKeys_.emplace();
         keys_ = std::move(r.keys);
         if (!type_)
             type_ = keys_->keys.front().first;
@@ -186,6 +188,7 @@ private:
             return;
         }
         AuthenticationKeys::Key used = *key;
+        const WipedOnExit wipeUsed{std::span(used)};
         if (mode_ == Mode::WrongKey)
             used[0] ^= 0xFF;
         OpenSslDigest digest;
@@ -208,6 +211,7 @@ private:
     std::string path_;
     std::optional<std::uint8_t> type_;
     Mode mode_ = Mode::Normal;
+    std::optional<NonDumpableProcess> holdsKeys_;  // made before the keys, and ended after them
     std::optional<AuthenticationKeys> keys_;
     std::vector<std::uint8_t> challenge_;
     std::uint8_t challengeType_ = 0;

@@ -30,6 +30,12 @@ void makeRaw(int fd)
     tcsetattr(fd, TCSANOW, &t);
 }
 
+long long steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::uint32_t rateOf(speed_t s)
 {
     switch (s) {
@@ -80,6 +86,10 @@ bool SimLine::openPseudoTerminal(std::string& error)
         return false;
     }
     makeRaw(slaveFd_);
+    // Until the program sets the line, it stands at a rate the connect's break never uses.
+    termios t {};
+    if (tcgetattr(slaveFd_, &t) == 0 && cfsetspeed(&t, B38400) == 0)
+        tcsetattr(slaveFd_, TCSANOW, &t);
     int on = 1;
     if (ioctl(fd_, TIOCPKT, &on) != 0) {
         error = std::string("cannot set packet mode: ") + std::strerror(errno);
@@ -125,7 +135,7 @@ SimInput SimLine::read()
         if (buffer[0] == TIOCPKT_DATA)
             in.bytes.assign(buffer + 1, buffer + n);
         else
-            in.breakSeen = (buffer[0] & TIOCPKT_FLUSHWRITE) != 0;
+            in.breakSeen = takeFlush(buffer[0]);
         return in;
     }
     // PARMRK: FF FF is a data FF, FF 00 00 a break, FF 00 x a byte with a parity error.
@@ -153,6 +163,33 @@ SimInput SimLine::read()
         }
     }
     return in;
+}
+
+bool SimLine::takeFlush(std::uint8_t status)
+{
+    // The program discards only its output right after a break (its input 350 ms before, when it
+    // opened the port). A serial server flushes both queues at once, the two flags in one packet
+    // or the second straight after the first: when it closes the device (ser2net, then handing the
+    // line back with the settings it found), and for an RFC 2217 output purge, which follows a
+    // break. The connect breaks at 9600 baud, and the line never stands there once handed back.
+    const bool input = (status & TIOCPKT_FLUSHREAD) != 0;
+    const bool output = (status & TIOCPKT_FLUSHWRITE) != 0;
+    const long long now = steadyMs();
+    const bool paired = input || (inputFlushAtMs_ >= 0 && now - inputFlushAtMs_ <= kFlushPairMs);
+    if (input)
+        inputFlushAtMs_ = now;
+    if (!output || !paired)
+        return output;
+    // A server closing the device sets the line back just after its flush; the next client may
+    // have it set to 9600 again soon after, so any other rate meanwhile tells.
+    for (long long waited = 0; waited < kFlushPairMs; ++waited) {
+        if (baudRate() != 9600) {
+            notes_.push_back("line flushed (no break)");
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::uint32_t SimLine::baudRate() const
@@ -196,12 +233,6 @@ bool SimLine::write(const std::vector<std::uint8_t>& bytes, bool pace)
 }
 
 namespace {
-
-long long steadyMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Where the Telnet parse stands.
 enum TelnetState { kInData, kAfterIac, kAfterVerb, kAtSbOption, kInSb, kInSbAfterIac };

@@ -16,6 +16,8 @@ struct SimInput {
 // The receiver's end of the line: the master side of a pseudo-terminal in packet mode, whose slave
 // the program opens, or a real serial device. On a pseudo-terminal a break does not travel; the
 // program discards its output right after every break, which the master sees as TIOCPKT_FLUSHWRITE.
+// A serial server in front of the slave (ser2net) flushes both queues when it closes the device,
+// which is no break (see takeFlush).
 // The slave descriptor stays open here, so that the program closing it does not hang up the line.
 class SimLine {
 public:
@@ -49,6 +51,10 @@ private:
     void telnetCommand(std::uint8_t verb, std::uint8_t option);
     void telnetSubnegotiation(SimInput& in);
     bool writeAll(const std::uint8_t* bytes, std::size_t n);
+    // A pseudo-terminal's packet status: true when it shows a break. A flush of both queues is one
+    // when the line stands at 9600 baud throughout the 20 ms after it.
+    bool takeFlush(std::uint8_t status);
+    static constexpr long long kFlushPairMs = 20;
 
     int fd_ = -1;
     int listenFd_ = -1;
@@ -61,6 +67,7 @@ private:
     std::vector<std::string> notes_;
     int slaveFd_ = -1;
     bool pseudoTerminal_ = false;
+    long long inputFlushAtMs_ = -1;
     bool pendingMark_ = false;  // PARMRK escapes split across reads
     std::vector<std::uint8_t> mark_;
     std::string path_;

@@ -50,7 +50,8 @@ ChildOutcome detailsOne(const std::string& port, CliStreams& io)
     for (const ReceiverDetails::Row& row : ReceiverDetails::kRows)
         if (row.value != nullptr)
             io.out << row.text << ' ' << terminalSafe(v.*row.value) << '\n';
-    if (!comm.link.currentCarriesBreak())
+    // The window says it beside its button; here with the reason.
+    if (!dialog.connectNote().empty())
         io.out << "Connect: identification request first (raw TCP carries no break and no line settings)\n";
     io.out.flush();
     return {0, v.type + ", firmware " + v.firmware};
