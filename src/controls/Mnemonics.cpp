@@ -38,6 +38,19 @@ char mnemonicOf(const std::string& text)
     return mark ? lower(text[*mark + 1]) : '\0';
 }
 
+std::string withoutMnemonicMark(const std::string& text)
+{
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&')
+            plain += text[i];
+        else if (i + 1 < text.size() && text[i + 1] == '&')
+            plain += text[++i];
+    }
+    return plain;
+}
+
 std::string withFreeMnemonic(const std::string& text, std::string& taken)
 {
     const auto mark = markOf(text);

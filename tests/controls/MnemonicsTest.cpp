@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace rigwell::test {
 namespace {
 
@@ -30,6 +32,16 @@ TEST(MnemonicsTest, ATakenMnemonicMovesToAFreeLetter)
     }
     EXPECT_EQ(mnemonicOf("A&vailable:"), 'v');
     EXPECT_EQ(mnemonicOf("R&&D"), '\0');
+}
+
+TEST(MnemonicsTest, TheTextReadOutHasNoMark)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"A&vailable:", "Available:"}, {"R&&D", "R&D"}, {"Fish && &Chips", "Fish & Chips"},
+        {"&&&Go", "&Go"}, {"Trailing &", "Trailing "}, {"Plain", "Plain"}, {"", ""},
+    };
+    for (const auto& [text, read] : cases)
+        EXPECT_EQ(withoutMnemonicMark(text), read) << text;
 }
 
 }  // namespace

@@ -33,7 +33,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
@@ -86,7 +85,7 @@ bool hasMnemonic(const std::string& text)
 // A label's text as a name: without the mnemonic marks.
 QString withoutMnemonic(const std::string& text)
 {
-    return qt(text).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return qt(withoutMnemonicMark(text));
 }
 
 // The columns of a list in columns at their tab stops, each widened where its text would be cut;

@@ -30,6 +30,27 @@
 
 namespace rigwell {
 
+namespace {
+
+// The help window, made when help is first asked for: most runs never show it, and its text
+// browser is one of the larger parts of the desktop.
+class HelpOnFirstUse final : public HelpViewer {
+public:
+    void showContents() override { window().showContents(); }
+    void showTopic(std::uint32_t context) override { window().showTopic(context); }
+
+private:
+    HelpWindow& window()
+    {
+        if (!window_)
+            window_ = std::make_unique<HelpWindow>();
+        return *window_;
+    }
+
+    std::unique_ptr<HelpWindow> window_;
+};
+
+}  // namespace
 
 struct DesktopProgram::Parts {
     Parts(const CommandLineOptions& given, SettingsStore& settingsStore)
@@ -49,7 +70,7 @@ struct DesktopProgram::Parts {
         services.whilePreparing = [this](const std::string& text, const std::function<void()>& work) {
             runWithPreparingWindow(text, work, activeOwner());
         };
-        services.antennas = antennas.get();
+        services.antennas = &antennas;
         services.executablePath = QCoreApplication::applicationFilePath().toStdString();
         services.homeFolder = QDir::homePath().toStdString();
         services.folderExists = [](const std::string& folder) { return QFileInfo(QString::fromStdString(folder)).isDir(); };
@@ -79,8 +100,8 @@ struct DesktopProgram::Parts {
     PosixFileSystem fileSystem;
     DesktopTextViewer viewer;
     LoadedDigest digest{std::cerr};
-    std::unique_ptr<CalibrationFileLibrary> antennas = loadProgramAntennas(settings);
-    HelpWindow help;
+    LazyProgramAntennas antennas{settings};
+    HelpOnFirstUse help;
     QtModalDialogs modal;
     CWaitWindow wait;
     std::unique_ptr<MainFrame> model;

@@ -4,8 +4,8 @@
 
 namespace rigwell {
 
-// The program's icon: rigwell.svg beside the program (the build tree) or in the installed icon
-// folder, else the desktop theme's "rigwell". Drawing it needs Qt's SVG image plugin.
+// The program's icon, drawn at the size asked for: the drawing of share/rigwell.svg (which the
+// desktop's menus use), in code, so that no window renders the file (at four sizes each) to show it.
 QIcon programIcon();
 
 }  // namespace rigwell

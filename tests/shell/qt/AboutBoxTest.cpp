@@ -6,9 +6,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace rigwell;
 
@@ -24,7 +28,6 @@ private slots:
         QCOMPARE(box.definitionText(), QStringLiteral("3.00   [February  11, 2002]"));
     }
 
-    // The icon is drawn only with Qt's SVG image plugin, which the set-up installs.
     void theProgramIconIsDrawnInTheAboutBox()
     {
         const QIcon icon = programIcon();
@@ -36,6 +39,41 @@ private slots:
         for (QLabel* label : box.findChildren<QLabel*>())
             shown = shown || (!label->pixmap().isNull() && label->pixmap().toImage() == expected);
         QVERIFY(shown);
+    }
+
+    // The icon the program draws is share/rigwell.svg, as Qt's SVG image plugin draws the file, at
+    // the sizes a window manager is offered.
+    void theDrawnIconIsTheSvgFile()
+    {
+        if (!QImageReader::supportedImageFormats().contains("svg"))
+            QSKIP("Qt's SVG image plugin is not installed");
+        const QIcon icon = programIcon();
+        QVERIFY(!icon.availableSizes().isEmpty());
+        for (const QSize& size : icon.availableSizes()) {
+            QImageReader reader(QStringLiteral(RIGWELL_SOURCE_DIR "/share/rigwell.svg"));
+            reader.setScaledSize(size);
+            const QImage svg = reader.read().convertToFormat(QImage::Format_ARGB32);
+            const QImage drawn = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(drawn.size(), size);
+            QCOMPARE(svg.size(), size);
+            // Both antialias the same shapes; only the edges may differ a little.
+            long long difference = 0;
+            int largest = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb a = svg.pixel(x, y);
+                    const QRgb b = drawn.pixel(x, y);
+                    for (int channel : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b),
+                                        qAlpha(a) - qAlpha(b)}) {
+                        difference += std::abs(channel);
+                        largest = std::max(largest, std::abs(channel));
+                    }
+                }
+            }
+            const double mean = static_cast<double>(difference) / (size.width() * size.height() * 4);
+            qInfo("%dx%d: mean difference %.2f, largest %d", size.width(), size.height(), mean, largest);
+            QVERIFY2(mean < 1.0, qPrintable(QStringLiteral("%1x%2: %3").arg(size.width()).arg(size.height()).arg(mean)));
+        }
     }
 
     // A command-line warning on a desktop is a box without owner, captioned "Rigwell", with the

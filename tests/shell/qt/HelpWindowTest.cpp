@@ -184,6 +184,7 @@ private slots:
             QStringLiteral("src/base/HelpViewer.h"),
             QStringLiteral("src/shell/qt/HelpWindow.h"),
             QStringLiteral("src/shell/qt/HelpWindow.cpp"),
+            QStringLiteral("src/shell/qt/DesktopProgram.cpp"),           // passes them on to the window
             QStringLiteral("src/editor/ConfigurationFileWindow.cpp"),   // the page kinds' topics
             QStringLiteral("src/comm/RemoteFileDialog.cpp"),            // RemoteFileDialog::helpContext
             QStringLiteral("src/coordsys/CoordinateSettingsDialog.cpp"), // kHelpTopic
