@@ -9,11 +9,7 @@ trap 'rm -rf "$WORK"' EXIT
 export XDG_CONFIG_HOME="$WORK/config"
 SETTINGS="$XDG_CONFIG_HOME/Veradyn/Rigwell.ini"
 mkdir -p "$(dirname "$SETTINGS")"
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 setting() {  # the value of "Antenna"/"Calibration Files"
     printf '[Antenna]\nCalibration%%20Files=%s\n' "$1" >"$SETTINGS"
 }
@@ -75,8 +71,4 @@ done
 grep -q 'no antenna "NOSUCH"' "$WORK/err" || fail "show NOSUCH: $(cat "$WORK/err")"
 "$CLI" antenna list NOGROUP >/dev/null 2>&1 && fail "list NOGROUP succeeded"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "antenna_commands: all passed"
+finish "antenna_commands"

@@ -11,11 +11,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"  # the database is seeded on first use
-failures=0
-fail() {
-    echo "FAIL $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 
 # batch NAME STATUS STDERR-TEXT LINES...: runs rigwell on an argument file of the lines.
 batch() {
@@ -68,4 +64,4 @@ batch dc-in-no-folder 1 "Rigwell: Unable to save \"$work/nowhere/Lyon.cfg\"." /D
 [ -e "$work/sites/Lyon_Original.blb" ] && fail "dc-in-no-folder: the original CSIB is left"
 [ -e "$work/sites/Lyon_Adjusted.blb" ] && fail "dc-in-no-folder: the adjusted CSIB is left"
 
-exit $((failures > 0))
+finish batch_modes

@@ -45,5 +45,4 @@ grep -qF "Could not open $work/no-such-device. No such port or directory" "$work
 [ $? -eq 1 ] || fail "no port: status"
 grep -q 'Usage: rigwell-cli details --port PATH' "$work/err" || fail "no port: no usage line"
 
-[ "$failures" -eq 0 ] && echo "comm_details: all passed"
-exit $((failures > 0))
+finish comm_details

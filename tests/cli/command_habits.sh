@@ -9,11 +9,7 @@ src="$(cd "$2" && pwd)"
 cli="$build/rigwell-cli"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
 rover="$src/examples/rover-z6x.cfg"
 
@@ -123,8 +119,4 @@ if [ -w /dev/full ]; then
   [ $? -eq 2 ] || fail "diff >/dev/full: not trouble (2)"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "command_habits: all passed"
+finish "command_habits"

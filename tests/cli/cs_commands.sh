@@ -11,9 +11,7 @@ export XDG_DATA_HOME="$work/data"   # the database is seeded here on first use
 export XDG_CONFIG_HOME="$work/config"   # the program's settings: none but those written below
 mkdir -p "$XDG_DATA_HOME/Rigwell/geoids"
 cp "$src/examples/dc/RGWDemo.sgd" "$XDG_DATA_HOME/Rigwell/geoids/"
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 
 # expect STATUS PATTERN COMMAND...: the command ends with STATUS and its output matches PATTERN.
 expect() {
@@ -214,5 +212,4 @@ expect 0 '' "$cli" cs csib --dc "$dc/utm_site.dc" "$work/d.blb"
 printf '[Coordinate%%20Systems]\nDatabase=%s\n' "$work/empty.db" >"$XDG_CONFIG_HOME/Veradyn/Rigwell.ini"
 expect 0 '^UTM North \(WGS 84\)$' "$cli" cs groups
 
-[ "$failures" -eq 0 ] && echo "cs_commands: all passed"
-exit $((failures > 0))
+finish cs_commands

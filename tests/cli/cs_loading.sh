@@ -12,8 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"  # the database is seeded on first use
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 
 cp "$src/examples/rover-z6x.cfg" "$work/plain.cfg"
 cp "$src/tests/shell/data/scaled-site.cfg" "$work/scaled-site.cfg"
@@ -86,5 +85,4 @@ printf '%s\n' /DCIn_BlobAndConfigOut "/dc=$work/Utm" >"$work/dc.args"
 grep -q 'Unknown Error accessing a Component - 80040154' "$work/err" || fail "DC in without the library: $(cat "$work/err")"
 [ -e "$work/Utm.cfg" ] && fail "DC in without the library wrote a file"
 
-[ $failures -eq 0 ] && echo "cs_loading: all passed"
-[ $failures -eq 0 ]
+finish cs_loading

@@ -8,11 +8,7 @@ build="$(cd "$1" && pwd)"
 src="$(cd "$2" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 for tool in desktop-file-validate appstreamcli update-mime-database gio; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/common.sh installs it)"
 done
@@ -55,8 +51,4 @@ for case in "Rover.cfg|$type" "rover-backup|$type" "notes.txt|text/plain"; do
   [ "$got" = "${case#*|}" ] || fail "$file is \"$got\", expected ${case#*|}"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "desktop_files: all passed"
+finish "desktop_files"

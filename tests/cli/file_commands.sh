@@ -6,12 +6,7 @@ src="$2"
 cli="$build/rigwell-cli"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 
 # expect STATUS DESCRIPTION -- COMMAND...: runs the command with stdout/stderr in $work/out, $work/err.
 expect() {
@@ -113,8 +108,4 @@ done
 expect 1 "rewrite into a missing folder" -- "$cli" rewrite "$any" "$work/no/such/out.cfg"
 grep -qF 'unable to write' "$work/err" || fail "no message for an unwritable output: $(cat "$work/err")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "file_commands: all passed"
+finish "file_commands"

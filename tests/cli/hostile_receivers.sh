@@ -77,4 +77,4 @@ run "get cut-off" 1 get --port "$pty" Survey "$work/got-cut.cfg"
 has err "Requested file is not a valid application file." || fail "get cut-off: $(cat "$work/err")"
 [ -e "$work/got-cut.cfg" ] && fail "get cut-off: a file was written"
 
-exit $((failures > 0))
+finish hostile_receivers

@@ -6,11 +6,7 @@ build="$(cd "$1" && pwd)"
 src="$(cd "$2" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
@@ -90,8 +86,4 @@ mv "$prefix/share/rigwell/help" "$work/help-away"
 "$prefix/bin/rigwell-cli" paths >"$work/paths" 2>&1 && fail "paths without help pages must fail"
 grep -qxF 'help pages: (not found)' "$work/paths" || fail "missing help pages not reported: $(cat "$work/paths")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "install: all passed"
+finish "install"

@@ -8,11 +8,7 @@ src="$(cd "$2" && pwd)"
 man="$src/docs/man"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 
 # The text of a manual page without roff requests' dots, font escapes and escaped dashes.
 plain() {
@@ -137,8 +133,4 @@ script -qec "bash $work/pty.sh $src/share/bash-completion/rigwell-cli" /dev/null
 grep -q '^offered /dev/' "$work/pty.out" && ! grep -q '^not a device' "$work/pty.out" ||
   fail "--port does not offer the serial devices: $(cat "$work/pty.out")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "manual_pages: all passed"
+finish "manual_pages"

@@ -177,5 +177,4 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && getent group dialout
     has err "You may not open $device: it belongs to the group dialout. Add yourself with \`sudo adduser \$USER dialout\` and log in again." permission
 fi
 
-[ "$failures" -eq 0 ] && echo "network_ports: all passed"
-exit $((failures > 0))
+finish network_ports

@@ -10,11 +10,7 @@ rigwell="$build/rigwell"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 
 fifo="$work/pipe.cfg"
 mkfifo "$fifo"
@@ -96,5 +92,4 @@ for kind in pipe zero large; do
 done
 rm -f "$ini"
 
-[ "$failures" -eq 0 ] && echo "all file inputs refuse what is no regular file"
-exit "$((failures > 0))"
+finish nonregular_inputs

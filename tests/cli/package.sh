@@ -9,11 +9,7 @@ build="$(cd "$1" && pwd)"
 src="$(cd "$2" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 for tool in lintian dpkg-deb dpkg-buildflags cpack; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/common.sh installs it)" >&2; exit 1; }
 done
@@ -52,8 +48,4 @@ if ! cmp -s "$deb_a" "$deb_b"; then
   fail "two builds of the same sources differ: $(diff -rq "$work/a" "$work/b" | sed "s|$work/||g" | tr '\n' ';')"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "package: all passed"
+finish "package"

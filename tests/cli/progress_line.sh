@@ -25,8 +25,4 @@ tr '\r' '\n' <"$work/get" | grep -qE '^Receiving page 1 of 1, 28 bytes at 9600 b
 "$cli" transmit --port "$pty" "$file" --yes >"$work/out" 2>"$work/err" </dev/null || fail "transmit: $(cat "$work/err")"
 grep -q 'page' "$work/err" && fail "a progress line went to a file: $(cat -v "$work/err")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "progress_line: all passed"
+finish progress_line

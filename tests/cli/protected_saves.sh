@@ -6,10 +6,6 @@ build="$1"
 src="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/rxsim.sh"
 trap 'chmod -R u+w "$work"; cleanup' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
 any="$src/examples/any-receiver.cfg"
 "$cli" export "$any" "$work/any.json" || fail "export to a new file"
@@ -108,5 +104,4 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
     grep -qx "keep me" "$work/shared/root-get" && fail "another user's get --force: not replaced"
 fi
 
-[ "$failures" -eq 0 ] && echo "protected_saves: all passed"
-exit $((failures > 0))
+finish protected_saves

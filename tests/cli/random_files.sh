@@ -8,11 +8,7 @@ cli="$build/rigwell-cli"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 count=200
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$@"; }
 
 # The report of /reportonly beside FILE and rigwell-cli report FILE > out: the same bytes. The two are
@@ -67,8 +63,4 @@ done < <(grep '^FAIL: ' "$work/all.log")
 [ "$ran" -eq "$count" ] || fail "ran $ran files, expected $count"
 echo "random_files: $ran random files: export, import, diff and report"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "random_files: all passed"
+finish "random_files"

@@ -129,5 +129,4 @@ run "unknown option" 1 reset --port "$pty" --erase-everything
 run "missing device" 1 dir --port "$work/no-such-device"
 has err "Could not open $work/no-such-device." || fail "missing device: $(cat "$work/err")"
 
-[ "$failures" -eq 0 ] && echo "receiver_commands: all passed"
-exit $((failures > 0))
+finish receiver_commands

@@ -34,5 +34,4 @@ grep -qaF -- 'Application filename: \x1b]0;X\x07' "$work/out" || fail "report: t
 tr -d '\r\n' <"$work/out" >"$work/flat"
 no_controls "$work/flat" report
 
-[ "$failures" -eq 0 ] && echo "receiver_text: all passed"
-exit $((failures > 0))
+finish receiver_text

@@ -6,12 +6,7 @@ CLI="$BUILD_DIR/rigwell-cli"
 RIGWELL="$BUILD_DIR/rigwell"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 
 # An application file of one page: File Control (device type 0), File Storage "site" and a Shutdown
 # record, each byte written out so the test needs nothing but the programs under test.
@@ -77,5 +72,4 @@ headless "$RIGWELL" /reportonly /nonotepad "/cfg=$WORK/missing.cfg" > /dev/null 
 [ $status -eq 1 ] || fail "/reportonly of a missing file: status $status"
 grep -q "Unable to open \"$WORK/missing.cfg\"." "$WORK/err" || fail "/reportonly missing file message: $(cat "$WORK/err")"
 
-[ $failures -eq 0 ] && echo "report_commands: all passed"
-exit $((failures > 0))
+finish report_commands

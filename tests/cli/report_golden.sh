@@ -10,11 +10,7 @@ src="$2"
 cli="$build/rigwell-cli"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 # The programs' own antenna catalogue and the NGS file, whatever the user running the tests has set.
 export XDG_CONFIG_HOME="$work/config"
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$@"; }
@@ -49,8 +45,4 @@ grep -qa $'^Model Calibration for L1 (mm):\r' "$work/terminal" || fail "the mode
 "$cli" report "$work/control.cfg" >"$work/piped" 2>/dev/null
 grep -qa $'^Application filename: \x1b\\[31m\t\r\r$' "$work/piped" || fail "the report into a file is not the report's bytes"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "report_golden: all passed"
+finish "report_golden"

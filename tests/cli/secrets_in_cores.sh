@@ -104,5 +104,4 @@ status=$?
 holds "$work/simkeyed" "$key_text" && fail "a core file of the simulator holds the key"
 ls "$work/simkeyed"/core* >/dev/null 2>&1 && fail "the simulator holding keys wrote a core file"
 
-[ "$failures" -eq 0 ] && echo "secrets_in_cores: all passed"
-exit $((failures > 0))
+finish secrets_in_cores

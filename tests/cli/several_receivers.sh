@@ -86,5 +86,4 @@ done
 "$cli" dir --port "$pe" </dev/null >/dev/null 2>"$work/err"
 grep -q 'Device or resource busy\|in use' "$work/err" && fail "orphans: the port is still held: $(cat "$work/err")"
 
-[ "$failures" -eq 0 ] && echo "several_receivers: all passed"
-exit $((failures > 0))
+finish several_receivers

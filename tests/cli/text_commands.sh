@@ -6,11 +6,7 @@ src="$2"
 cli="$build/rigwell-cli"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/checks.sh"
 
 # Every example comes back byte for byte, and a file equals itself.
 for f in "$src"/examples/*.cfg; do
@@ -84,8 +80,4 @@ grep -qF 'nested more than 64 levels deep' "$work/err" || fail "no message for d
 grep -qF 'warning: Test Mode record: has no page for device type 0; it is kept as it is' "$work/err" ||
   fail "no warning for the Test Mode record: $(cat "$work/err")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "text_commands: all passed"
+finish "text_commands"

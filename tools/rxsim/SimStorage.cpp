@@ -9,9 +9,9 @@
 
 #include "appfile/ApplicationFile.h"
 #include "appfile/Container.h"
-#include "appfile/RecordType.h"
-#include "comm/Frame.h"
 #include "base/Dialogs.h"
+#include "comm/Frame.h"
+#include "receivers/RecordType.h"
 
 #include <algorithm>
 #include <ctime>

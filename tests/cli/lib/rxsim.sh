@@ -18,11 +18,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-fail() {
-    echo "FAIL $1" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # startsim NAME OPTIONS...: starts a simulator; its device path ends up in $pty, its log in $work/NAME.log.
 startsim() {
